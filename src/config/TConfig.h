@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Hosts and ports of the chat service and of the maker's web server. They are settings (section
+// "Serveurs" of config.qel, except the login host and ports which live in "Connexion"); the
+// defaults point at the local service orbelia-server on this machine.
+struct TServiceHosts {
+    QString AdrAuth;      // authentication host (Referer of the first login request)
+    QString AdrServices;  // services host (profile and buddy pages)
+    QString AdrWeb;       // main web host
+    QString CookieDomain; // domain of the service's cookies
+    QString MailDomain;   // domain of the mail service
+    QString AdrEditeur;   // maker's web server (update information, news, skins)
+    int PortEditeur = 0;
+};
+
+// The one configuration record, loaded at start-up and after each save of the preferences.
+struct TConfig {
+    bool Show = false;
+    qint32 DefColor = 0;
+    qint32 DefTaille = 1;
+    QString Police;
+    QString Image;
+    qint32 TimeOccupe = 31;
+    bool AfficheFiltre = true;
+    bool Revenge = true;
+    bool DoNothing = false;
+    bool ListPerm = true;
+    bool AfficheHeure = true;
+    bool AfficheLog = true;
+    bool EnregistreLog = true;
+    bool AfficheMSN = true;
+    bool AfficheORBE = true;
+    QString AdrIDV2;       // max 255
+    QString PortID;        // max 5
+    QString AdrChat;       // max 255
+    QString PortChat;      // max 5
+    QString ProxyVersion;  // max 2
+    QString ProxyHTTPAdr;  // max 255
+    QString ProxyHTTPPort; // max 5
+    QString ProxyTCPAdr;   // max 255
+    QString ProxyTCPPort;  // max 5
+    QString ProxyIDName;   // max 255
+    QString ProxyIDPass;   // max 255
+    std::array<QString, 9> F; // F1..F9, max 255 each
+    qint32 Mode = 0;          // presence mode: 0 normal, 1 no new private, 2 busy, 3 answering machine
+    qint32 RepType = 0;
+    QString RepMsgGeneral;
+    QString RepMsgAmis;
+    QString RepMsgPerso;
+    QStringList RepPerso;
+
+    TServiceHosts Hosts;
+};
+
+// What the preferences dialog hands to SaveConfig. -1 in DefColor, DefTaille, TimeOccupe or RepType
+// leaves the stored value unchanged.
+struct TConfigSave {
+    qint32 DefColor = -1;
+    qint32 DefTaille = -1;
+    QString Police;
+    QString Image;
+    qint32 TimeOccupe = -1;
+    bool AfficheFiltre = true;
+    bool Revenge = true;
+    bool DoNothing = false;
+    bool ListPerm = true;
+    bool AfficheHeure = true;
+    bool AfficheLog = true;
+    bool EnregistreLog = true;
+    bool AfficheMSN = true;
+    bool AfficheORBE = true;
+    QString AdrIDV2;
+    QString PortID;
+    QString ProxyVersion;
+    QString ProxyHTTPAdr;
+    QString ProxyHTTPPort;
+    QString ProxyTCPAdr;
+    QString ProxyTCPPort;
+    QString ProxyIDName;
+    QString ProxyIDPass;
+    std::array<QString, 9> F;
+    qint32 RepType = -1;
+    QString RepMsgGeneral;
+    QString RepMsgAmis;
+    QString RepMsgPerso;
+    QStringList RepPerso;
+};

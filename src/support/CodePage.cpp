@@ -1,0 +1,158 @@
+#include "CodePage.h"
+
+#include <array>
+
+namespace {
+
+// Unicode values of the bytes 0x80..0x9F; the undefined bytes keep their own value.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int byteOf(char16_t unit)
+{
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+        return unit;
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[static_cast<size_t>(i)] == unit)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+} // namespace
+
+namespace CodePage {
+
+unsigned char toByte(QChar ch)
+{
+    const int byte = byteOf(ch.unicode());
+    return byte < 0 ? '?' : static_cast<unsigned char>(byte);
+}
+
+QChar fromByte(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0)
+        return QChar(kHigh[byte - 0x80]);
+    return QChar(static_cast<char16_t>(byte));
+}
+
+bool contains(QChar ch)
+{
+    return byteOf(ch.unicode()) >= 0;
+}
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.resize(text.size());
+    char *dst = out.data();
+    for (const QChar ch : text)
+        *dst++ = static_cast<char>(toByte(ch));
+    return out;
+}
+
+QString fromWindows1252(const char *data, qsizetype size)
+{
+    QString out;
+    out.resize(size);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = fromByte(static_cast<unsigned char>(data[i]));
+    return out;
+}
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    return fromWindows1252(bytes.constData(), bytes.size());
+}
+
+QString normalized(const QString &text)
+{
+    QString out = text;
+    for (QChar &ch : out) {
+        if (!contains(ch))
+            ch = QLatin1Char('?');
+    }
+    return out;
+}
+
+QByteArray toChatUtf8(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 8);
+    for (const QChar qc : text) {
+        // Program texts hold Windows-1252 characters only, all in the basic plane.
+        const char16_t c = contains(qc) ? qc.unicode() : u'?';
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.append(static_cast<char>(0xC0 | (c >> 6)));
+            out.append(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.append(static_cast<char>(0xE0 | (c >> 12)));
+            out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::optional<QString> fromChatUtf8(const char *data, qsizetype size)
+{
+    QString out;
+    out.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(data[i]);
+        if (lead < 0x80) {
+            out.append(QChar(static_cast<char16_t>(lead)));
+            ++i;
+            continue;
+        }
+        int extra;
+        quint32 code;
+        if (lead < 0xC0) {
+            extra = 0;
+            code = lead;
+        } else if (lead < 0xE0) {
+            extra = 1;
+            code = lead & 0x1Fu;
+        } else if (lead < 0xF0) {
+            extra = 2;
+            code = lead & 0x0Fu;
+        } else if (lead < 0xF8) {
+            extra = 3;
+            code = lead & 0x07u;
+        } else if (lead < 0xFC) {
+            extra = 4;
+            code = lead & 0x03u;
+        } else {
+            extra = 5;
+            code = lead & 0x01u;
+        }
+        if (size - i - 1 < extra)
+            return std::nullopt;
+        for (int k = 1; k <= extra; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3Fu);
+        i += 1 + extra;
+        // Anything beyond the basic plane, or a C1 control the code page does not hold, is not a
+        // Windows-1252 character and arrives as '?'.
+        if (code > 0xFFFF) {
+            out.append(QLatin1Char('?'));
+            continue;
+        }
+        const QChar ch(static_cast<char16_t>(code));
+        out.append(contains(ch) ? ch : QLatin1Char('?'));
+    }
+    return out;
+}
+
+std::optional<QString> fromChatUtf8(const QByteArray &field)
+{
+    return fromChatUtf8(field.constData(), field.size());
+}
+
+} // namespace CodePage
