@@ -1,9 +1,57 @@
+#include "OrbeliaServer.h"
+#include "ServerLog.h"
+#include "ServerOptions.h"
+#include "SignalWatcher.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "orbelia-server: not built yet\n";
-    return 0;
+    QCoreApplication::setApplicationName(u"orbelia-server"_s);
+
+    QString error;
+    const std::optional<ServerOptions> options = ServerOptions::parse(app.arguments().mid(1), &error);
+    if (!options) {
+        QTextStream err(stderr);
+        if (!error.isEmpty())
+            err << "orbelia-server: " << error << '\n';
+        err << ServerOptions::usage();
+        return error.isEmpty() ? 0 : 2;
+    }
+    ServerLog::setLevel(options->logLevel);
+
+    std::optional<AccountStore> accounts = AccountStore::builtIn();
+    if (!options->accountsFile.isEmpty()) {
+        accounts = AccountStore::fromFile(options->accountsFile, &error);
+        if (!accounts) {
+            ServerLog::error(u"accounts"_s, error);
+            return 2;
+        }
+    }
+    ServerLog::info(u"accounts"_s, u"%1 account(s)"_s.arg(accounts->size()));
+
+    OrbeliaServer server(*options, std::move(*accounts));
+    if (!server.start(&error)) {
+        ServerLog::error(u"server"_s, error);
+        return 1;
+    }
+    SignalWatcher watcher;
+    watcher.install();
+    QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [](int signal) {
+        ServerLog::info(u"server"_s, u"signal %1: stopping"_s.arg(signal));
+        QCoreApplication::quit();
+    });
+
+    const QByteArray line = server.portsLine().toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fflush(stdout);
+    const int rc = app.exec();
+    ServerLog::info(u"server"_s, u"stopped"_s);
+    return rc;
 }
