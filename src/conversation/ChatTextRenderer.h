@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class ChatView;
+struct TConfig;
+
+// Which codes become pictures.
+struct TRenderOptions {
+    bool smileys = true; // smiley codes (General/AfficheMSN)
+    bool faces = true;   // faces, special and numbered pictures (General/AfficheORBE)
+
+    static TRenderOptions fromConfig(const TConfig &config);
+};
+
+// Appends a chat text to the current paragraph of a view: smiley codes, faces, special and numbered
+// pictures become pictures, every other character a text run with the style NextStyle gives for
+// the base style. Consecutive characters of one style are appended as one run. Neither starts a
+// paragraph nor reformats the view.
+void RenderChatText(ChatView &view, const QString &text, int baseStyle,
+                    const TRenderOptions &options = TRenderOptions());

@@ -1,0 +1,157 @@
+#include "LinkStyler.h"
+
+#include "ChatStyleTable.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Range {
+    int start;
+    int end;
+    int style;
+};
+
+bool isDelimiter(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ': case u'"': case u'\'': case u'(': case u')': case u',': case u';':
+    case u'\t': case u'\n': case u'\r': case 0x00A0: case 0x2028: case 0x2029:
+    case QChar::ObjectReplacementCharacter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool startsWithCi(const QString &word, QStringView prefix)
+{
+    return word.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+// Text fragments of a block (pictures left out), with their style indexes.
+std::vector<Range> textFragments(const QTextBlock &block)
+{
+    std::vector<Range> ranges;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.charFormat().isImageFormat())
+            continue;
+        ranges.push_back({fragment.position(), fragment.position() + fragment.length(),
+                          ChatStyleTable::styleOf(fragment.charFormat())});
+    }
+    return ranges;
+}
+
+void applyFormat(QTextCursor &cursor, int start, int end, const QTextCharFormat &format)
+{
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(format);
+}
+
+} // namespace
+
+QString LinkStyler::linkTarget(const QString &word)
+{
+    if (!word.contains(u'.'))
+        return {};
+    for (QStringView scheme : {u"http://", u"https://", u"ftp://", u"mailto:", u"news:"}) {
+        if (startsWithCi(word, scheme))
+            return word.size() > scheme.size() ? word : QString();
+    }
+    if (startsWithCi(word, u"www."))
+        return u"http://"_s + word;
+    if (startsWithCi(word, u"ftp."))
+        return u"ftp://"_s + word;
+    // A mail address: an at sign with a dot after it, and no scheme or path of another kind.
+    const qsizetype at = word.indexOf(u'@');
+    if (at > 0 && word.indexOf(u'.', at + 1) > at + 1 && !word.contains(u':') && !word.contains(u'/')
+        && !word.endsWith(u'.'))
+        return u"mailto:"_s + word;
+    return {};
+}
+
+bool LinkStyler::isAllowedTarget(const QString &href)
+{
+    for (QStringView scheme : {u"http://", u"https://", u"ftp://", u"mailto:", u"news:"}) {
+        if (startsWithCi(href, scheme))
+            return true;
+    }
+    return false;
+}
+
+bool LinkStyler::styleBlock(QTextDocument *document, const QTextBlock &block)
+{
+    if (!document || !block.isValid())
+        return false;
+    ChatStyleTable &table = style_chat();
+    QTextCursor cursor(document);
+    bool changed = false;
+    bool editing = false;
+    auto edit = [&] {
+        if (!editing) {
+            cursor.beginEditBlock();
+            editing = true;
+        }
+        changed = true;
+    };
+
+    // First pass: links become plain copies of their styles.
+    for (const Range &r : textFragments(block)) {
+        const bool isLink = table.isValid(r.style) ? table.style(r.style).link : false;
+        if (!isLink)
+            continue;
+        edit();
+        applyFormat(cursor, r.start, r.end, table.format(table.plainVariant(r.style)));
+    }
+
+    // Second pass: address-like words become links, each piece keeping its own style's look.
+    const QString text = block.text();
+    const int base = block.position();
+    const std::vector<Range> fragments = textFragments(block);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isDelimiter(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && !isDelimiter(text[i]))
+            ++i;
+        if (i == start)
+            continue;
+        const QString href = linkTarget(text.mid(start, i - start));
+        if (href.isEmpty())
+            continue;
+        const int wordStart = base + int(start);
+        const int wordEnd = base + int(i);
+        for (const Range &f : fragments) {
+            const int s = qMax(f.start, wordStart);
+            const int e = qMin(f.end, wordEnd);
+            if (s >= e)
+                continue;
+            QTextCharFormat format = table.format(table.linkVariant(table.isValid(f.style) ? f.style : 0));
+            format.setAnchorHref(href);
+            edit();
+            applyFormat(cursor, s, e, format);
+        }
+    }
+    if (editing)
+        cursor.endEditBlock();
+    return changed;
+}
+
+bool LinkStyler::styleDocument(QTextDocument *document, int firstBlock)
+{
+    if (!document)
+        return false;
+    bool changed = false;
+    for (QTextBlock block = document->findBlockByNumber(qMax(0, firstBlock)); block.isValid();
+         block = block.next())
+        changed |= styleBlock(document, block);
+    return changed;
+}
