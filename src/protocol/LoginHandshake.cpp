@@ -271,6 +271,8 @@ QString request(TQelState state, const TRequestContext &c)
 
 TStepResult examine(TQelState state, const QByteArray &answer, const QString &loginServer, bool finished)
 {
+    if (answer.isEmpty())
+        return incomplete();
     switch (state) {
     case QelJsessionID:
         return examineLogin(answer, finished);

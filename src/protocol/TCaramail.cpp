@@ -160,8 +160,8 @@ void TCaramail::Disconnect()
     cancelPauses();
     m_retryTimer->stop();
     stopWatchdog();
-    closeConnection();
-    emit OnDisconnect();
+    if (!closeConnection())
+        emit OnDisconnect();
 }
 
 bool TCaramail::WriteLn(const QString &text)
@@ -198,10 +198,10 @@ void TCaramail::startConnection(const QString &host, int port)
     socket->connectToHost(host, static_cast<quint16>(port));
 }
 
-void TCaramail::closeConnection()
+bool TCaramail::closeConnection()
 {
     if (!m_socket)
-        return;
+        return false;
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     ++m_generation;
@@ -228,6 +228,7 @@ void TCaramail::closeConnection()
         emit Disconnected();
         emit OnDisconnect();
     }
+    return wasConnected;
 }
 
 void TCaramail::onSocketConnected()

@@ -151,7 +151,7 @@ private:
     void examineAnswer(bool finished);
     void dispatchLine(const QByteArray &line);
     void goToStep(TQelState next);
-    void closeConnection();
+    bool closeConnection(); // true when an open connection was closed
     void stopWatchdog();
     void cancelPauses();
     void fail(TQelError error);
