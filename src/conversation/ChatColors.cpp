@@ -70,19 +70,33 @@ QColor ColorFromName(const QString &name)
 QColor VariantColor(int variant)
 {
     switch (variant) {
-    case -4: return QColor(255, 0, 0);
-    case -3: return QColor(255, 160, 160);
-    case -2: return QColor(160, 160, 160);
-    case 0: return QColor(0, 192, 255);
-    case 1: return QColor(255, 32, 32);
-    case 2: return QColor(255, 64, 192);
-    case 3: return QColor(255, 192, 64);
-    case 4: return QColor(192, 192, 192);
-    case 5: return QColor(192, 192, 255);
-    case 6: return QColor(192, 255, 64);
-    case 7: return QColor(64, 255, 64);
-    case 8: return QColor(255, 160, 255);
-    case 9: return QColor(255, 255, 255);
-    default: return QColor(255, 255, 128);
+    case -4:
+        return QColor(255, 0, 0);
+    case -3:
+        return QColor(255, 160, 160);
+    case -2:
+        return QColor(160, 160, 160);
+    case 0:
+        return QColor(0, 192, 255);
+    case 1:
+        return QColor(255, 32, 32);
+    case 2:
+        return QColor(255, 64, 192);
+    case 3:
+        return QColor(255, 192, 64);
+    case 4:
+        return QColor(192, 192, 192);
+    case 5:
+        return QColor(192, 192, 255);
+    case 6:
+        return QColor(192, 255, 64);
+    case 7:
+        return QColor(64, 255, 64);
+    case 8:
+        return QColor(255, 160, 255);
+    case 9:
+        return QColor(255, 255, 255);
+    default:
+        return QColor(255, 255, 128);
     }
 }

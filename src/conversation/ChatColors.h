@@ -7,7 +7,7 @@
 // face variants.
 namespace ChatColors {
 
-constexpr int kColorCount = 12;   // codes 0 to 10 are colours, 11 is the rainbow
+constexpr int kColorCount = 12; // codes 0 to 10 are colours, 11 is the rainbow
 constexpr int kRainbowCode = 11;
 
 // Name of a colour code inside style names ("Noir", "Bleau", ... "Arc-en-ciel"); empty when out of range.

@@ -36,9 +36,9 @@ TChatStyle hyperStyle(const QString &name, int pointSize, bool bold, const QColo
 
 bool TChatStyle::sameLook(const TChatStyle &other) const
 {
-    return fontName == other.fontName && pointSize == other.pointSize && bold == other.bold
-        && underline == other.underline && color == other.color && link == other.link
-        && hoverBackground == other.hoverBackground && handCursor == other.handCursor;
+    return fontName == other.fontName && pointSize == other.pointSize && bold == other.bold &&
+           underline == other.underline && color == other.color && link == other.link &&
+           hoverBackground == other.hoverBackground && handCursor == other.handCursor;
 }
 
 ChatStyleTable::ChatStyleTable()
@@ -51,8 +51,8 @@ ChatStyleTable::ChatStyleTable()
     for (int size = 0; size < 3; ++size) {
         for (int weight = 0; weight < 2; ++weight) {
             for (int colour = 0; colour < ChatColors::kColorCount; ++colour) {
-                const QString name = sizeLetters[size] + (weight ? u"_G_"_s : u"_N_"_s)
-                    + ChatColors::styleColorName(colour);
+                const QString name =
+                    sizeLetters[size] + (weight ? u"_G_"_s : u"_N_"_s) + ChatColors::styleColorName(colour);
                 add(textStyle(name, pointSizes[size], weight == 1, ChatColors::codeColor(colour)));
             }
         }
@@ -60,12 +60,13 @@ ChatStyleTable::ChatStyleTable()
 
     // The "Vert" link styles use the colour of "Or", not the green of the "Vert" text styles.
     const QString linkColours[4] = {u"Bleu"_s, u"Rose"_s, u"Vert"_s, u"Gris"_s};
-    const QColor linkValues[4] = {kLinkBlue, QColor(255, 0, 200), QColor(155, 155, 20), QColor(100, 100, 100)};
+    const QColor linkValues[4] = {kLinkBlue, QColor(255, 0, 200), QColor(155, 155, 20),
+                                  QColor(100, 100, 100)};
     for (int weight = 0; weight < 2; ++weight) {
         for (int c = 0; c < 4; ++c) {
             for (int size = 0; size < 3; ++size) {
-                const QString name = u"Hyper_"_s + (weight ? u"G_"_s : u"N_"_s) + sizeLetters[size] + u'_'
-                    + linkColours[c];
+                const QString name =
+                    u"Hyper_"_s + (weight ? u"G_"_s : u"N_"_s) + sizeLetters[size] + u'_' + linkColours[c];
                 add(hyperStyle(name, pointSizes[size], weight == 1, linkValues[c]));
             }
         }

@@ -16,9 +16,9 @@ struct TChatStyle {
     bool bold = false;
     bool underline = false;
     QColor color = Qt::black;
-    bool link = false;        // a hyperlink style
-    QColor hoverBackground;   // background under the mouse (links only); invalid for none
-    bool handCursor = false;  // the pointing-hand cursor over the text
+    bool link = false;       // a hyperlink style
+    QColor hoverBackground;  // background under the mouse (links only); invalid for none
+    bool handCursor = false; // the pointing-hand cursor over the text
 
     // Same attributes (the name does not count).
     bool sameLook(const TChatStyle &other) const;

@@ -27,7 +27,10 @@ bool isDigit(int c)
 class RunBuffer
 {
 public:
-    explicit RunBuffer(ChatView &view) : m_view(view) {}
+    explicit RunBuffer(ChatView &view)
+        : m_view(view)
+    {
+    }
     void add(int style, QChar c)
     {
         if (style != m_style)
@@ -51,8 +54,17 @@ private:
 bool isSmileyShortSecond(int c)
 {
     switch (c) {
-    case u'#': case u'$': case u'(': case u')': case u'@': case u'[':
-    case u'd': case u'o': case u'p': case u's': case u'|':
+    case u'#':
+    case u'$':
+    case u'(':
+    case u')':
+    case u'@':
+    case u'[':
+    case u'd':
+    case u'o':
+    case u'p':
+    case u's':
+    case u'|':
         return true;
     default:
         return false;
@@ -145,8 +157,8 @@ void RenderChatText(ChatView &view, const QString &text, int baseStyle, const TR
                 picture = PaidPicture(QChar(c1), QChar(c2), QChar(c3));
                 key = u"paid/%1"_s.arg((c1 - u'0') * 100 + (c2 - u'0') * 10 + (c3 - u'0'));
             }
-            if (picture.isNull() && c1 != kAbsent && c2 != kAbsent
-                && !(c0 == u'O' && c1 == u'O' && c2 == u'O')) {
+            if (picture.isNull() && c1 != kAbsent && c2 != kAbsent &&
+                !(c0 == u'O' && c1 == u'O' && c2 == u'O')) {
                 const int e = PictureLists::eyesIndex(QChar(c0));
                 const int no = PictureLists::noseIndex(QChar(c1));
                 const int m = PictureLists::mouthIndex(QChar(c2));

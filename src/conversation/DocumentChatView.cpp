@@ -13,7 +13,11 @@ namespace {
 class PictureRegistry : public QObject
 {
 public:
-    explicit PictureRegistry(QTextDocument *document) : QObject(document) { setObjectName(name()); }
+    explicit PictureRegistry(QTextDocument *document)
+        : QObject(document)
+    {
+        setObjectName(name());
+    }
     static QString name() { return u"orbelia-picture-registry"_s; }
     static PictureRegistry *of(QTextDocument *document)
     {
@@ -57,8 +61,10 @@ void DocumentChatView::startParagraph(int paragraphStyle)
 
 void DocumentChatView::beginUpdate()
 {
-    if (m_document && m_depth++ == 0)
+    if (m_document && m_depth++ == 0) {
+        m_cursor.movePosition(QTextCursor::End);
         m_cursor.beginEditBlock();
+    }
 }
 
 void DocumentChatView::endUpdate()
@@ -71,7 +77,9 @@ void DocumentChatView::appendText(int style, const QString &text)
 {
     if (!m_document || text.isEmpty())
         return;
-    m_cursor.movePosition(QTextCursor::End);
+    // The cursor stays at the end: this view is the only writer of its document.
+    if (m_depth == 0)
+        m_cursor.movePosition(QTextCursor::End);
     m_cursor.insertText(text, style_chat().format(style));
 }
 
@@ -104,6 +112,7 @@ void DocumentChatView::insertPicture(const QString &key, const QImage &picture)
         }
         it = m_pictures.insert(key, *known);
     }
-    m_cursor.movePosition(QTextCursor::End);
+    if (m_depth == 0)
+        m_cursor.movePosition(QTextCursor::End);
     m_cursor.insertImage(*it);
 }

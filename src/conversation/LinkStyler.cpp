@@ -20,8 +20,19 @@ struct Range {
 bool isDelimiter(QChar c)
 {
     switch (c.unicode()) {
-    case u' ': case u'"': case u'\'': case u'(': case u')': case u',': case u';':
-    case u'\t': case u'\n': case u'\r': case 0x00A0: case 0x2028: case 0x2029:
+    case u' ':
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u',':
+    case u';':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+    case 0x00A0:
+    case 0x2028:
+    case 0x2029:
     case QChar::ObjectReplacementCharacter:
         return true;
     default:
@@ -71,8 +82,8 @@ QString LinkStyler::linkTarget(const QString &word)
         return u"ftp://"_s + word;
     // A mail address: an at sign with a dot after it, and no scheme or path of another kind.
     const qsizetype at = word.indexOf(u'@');
-    if (at > 0 && word.indexOf(u'.', at + 1) > at + 1 && !word.contains(u':') && !word.contains(u'/')
-        && !word.endsWith(u'.'))
+    if (at > 0 && word.indexOf(u'.', at + 1) > at + 1 && !word.contains(u':') && !word.contains(u'/') &&
+        !word.endsWith(u'.'))
         return u"mailto:"_s + word;
     return {};
 }

@@ -117,8 +117,8 @@ QRect PictureComposer::faceCrop(int noseIndex)
 
 QImage PictureComposer::composeFaceOpaque(int eyes, int nose, int mouth, int hands, int variant)
 {
-    if (eyes < 0 || eyes >= PictureLists::kEyesCount || nose < 0 || nose >= PictureLists::kNoseCount
-        || mouth < 0 || mouth >= PictureLists::kMouthCount)
+    if (eyes < 0 || eyes >= PictureLists::kEyesCount || nose < 0 || nose >= PictureLists::kNoseCount ||
+        mouth < 0 || mouth >= PictureLists::kMouthCount)
         return {};
     const PictureLists &lists = PictureLists::shared();
     const QRgb key = keyColor();
@@ -132,12 +132,24 @@ QImage PictureComposer::composeFaceOpaque(int eyes, int nose, int mouth, int han
         int first = -1;
         int second = -1;
         switch (hands) {
-        case 1: first = 0, second = 3; break;
-        case 2: first = 1, second = 3; break;
-        case 3: first = 1, second = 2; break;
-        case 4: first = 0, second = 2; break;
-        case 5: first = 0; break;
-        default: first = 1; break;
+        case 1:
+            first = 0, second = 3;
+            break;
+        case 2:
+            first = 1, second = 3;
+            break;
+        case 3:
+            first = 1, second = 2;
+            break;
+        case 4:
+            first = 0, second = 2;
+            break;
+        case 5:
+            first = 0;
+            break;
+        default:
+            first = 1;
+            break;
         }
         auto croppedHand = [&](int index) {
             const QImage &hand = lists.hand(index);
@@ -169,8 +181,8 @@ QImage PictureComposer::composeFace(int eyes, int nose, int mouth, int hands, in
         hands = 0;
     if (variant < -4 || variant > 9)
         variant = -1;
-    const quint32 key = quint32(eyes & 0xFF) | quint32(nose & 0xFF) << 8 | quint32(mouth & 0xFF) << 16
-        | quint32(hands) << 24 | quint32(variant + 4) << 27;
+    const quint32 key = quint32(eyes & 0xFF) | quint32(nose & 0xFF) << 8 | quint32(mouth & 0xFF) << 16 |
+                        quint32(hands) << 24 | quint32(variant + 4) << 27;
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
     const QImage opaque = composeFaceOpaque(eyes, nose, mouth, hands, variant);

@@ -30,7 +30,11 @@ QImage canvas(int width, int height, const QColor &background)
 class Pen
 {
 public:
-    explicit Pen(QImage &image) : m_p(&image) { m_p.setRenderHint(QPainter::Antialiasing, false); }
+    explicit Pen(QImage &image)
+        : m_p(&image)
+    {
+        m_p.setRenderHint(QPainter::Antialiasing, false);
+    }
     QPainter &p() { return m_p; }
     void line(int x1, int y1, int x2, int y2, const QColor &c = kInk)
     {
@@ -203,10 +207,12 @@ QImage drawMouth(int index)
             g.line(x, 15, x, 17);
         break;
     case 9: // '}' wavy
-        g.polyline(QPolygon({QPoint(10, 16), QPoint(12, 15), QPoint(14, 16), QPoint(16, 15), QPoint(18, 16)}));
+        g.polyline(
+            QPolygon({QPoint(10, 16), QPoint(12, 15), QPoint(14, 16), QPoint(16, 15), QPoint(18, 16)}));
         break;
     case 10: // '{' wavy the other way
-        g.polyline(QPolygon({QPoint(10, 15), QPoint(12, 16), QPoint(14, 15), QPoint(16, 16), QPoint(18, 15)}));
+        g.polyline(
+            QPolygon({QPoint(10, 15), QPoint(12, 16), QPoint(14, 15), QPoint(16, 16), QPoint(18, 15)}));
         break;
     case 11: // '|' straight
         g.line(10, 16, 18, 16);
@@ -438,8 +444,10 @@ QImage drawSpecial(int index)
         break;
     }
     case 11: // coffee (cropped with one more row)
-        g.polyline(QPolygon({QPoint(10, 9), QPoint(12, 6), QPoint(10, 3), QPoint(12, 0)}), QColor(160, 160, 160));
-        g.polyline(QPolygon({QPoint(16, 9), QPoint(18, 6), QPoint(16, 3), QPoint(18, 0)}), QColor(160, 160, 160));
+        g.polyline(QPolygon({QPoint(10, 9), QPoint(12, 6), QPoint(10, 3), QPoint(12, 0)}),
+                   QColor(160, 160, 160));
+        g.polyline(QPolygon({QPoint(16, 9), QPoint(18, 6), QPoint(16, 3), QPoint(18, 0)}),
+                   QColor(160, 160, 160));
         g.ellipse(20, 14, 6, 6, kWhite);
         g.rect(5, 11, 17, 15, kWhite);
         g.fill(6, 12, 16, 3, kBrown);
@@ -455,7 +463,8 @@ QImage drawSpecial(int index)
         break;
     case 13: // face with a cap
         bigFace(g);
-        g.polygon(QPolygon({QPoint(4, 11), QPoint(6, 3), QPoint(24, 3), QPoint(26, 11)}), QColor(40, 80, 200));
+        g.polygon(QPolygon({QPoint(4, 11), QPoint(6, 3), QPoint(24, 3), QPoint(26, 11)}),
+                  QColor(40, 80, 200));
         g.line(2, 11, 28, 11, QColor(20, 40, 120));
         g.fill(10, 14, 3, 3);
         g.fill(18, 14, 3, 3);
@@ -499,11 +508,21 @@ QImage drawPaid(int index)
     Pen g(image);
     g.rect(0, 0, 31, 19, background, ink);
     switch (index % 6) {
-    case 0: g.ellipse(2, 6, 7, 7, kWhite, ink); break;
-    case 1: g.rect(2, 6, 7, 7, kWhite, ink); break;
-    case 2: g.polygon(QPolygon({QPoint(5, 5), QPoint(9, 14), QPoint(1, 14)}), kWhite, ink); break;
-    case 3: g.polygon(QPolygon({QPoint(5, 5), QPoint(9, 9), QPoint(5, 14), QPoint(1, 9)}), kWhite, ink); break;
-    case 4: g.polygon(starPolygon(5, 10, 5, 2, 5), kWhite, ink); break;
+    case 0:
+        g.ellipse(2, 6, 7, 7, kWhite, ink);
+        break;
+    case 1:
+        g.rect(2, 6, 7, 7, kWhite, ink);
+        break;
+    case 2:
+        g.polygon(QPolygon({QPoint(5, 5), QPoint(9, 14), QPoint(1, 14)}), kWhite, ink);
+        break;
+    case 3:
+        g.polygon(QPolygon({QPoint(5, 5), QPoint(9, 9), QPoint(5, 14), QPoint(1, 9)}), kWhite, ink);
+        break;
+    case 4:
+        g.polygon(starPolygon(5, 10, 5, 2, 5), kWhite, ink);
+        break;
     default:
         g.ellipse(2, 6, 7, 7, kWhite, ink);
         g.ellipse(4, 8, 3, 3, background, ink);
@@ -554,25 +573,43 @@ int PictureLists::noseIndex(QChar c)
 int PictureLists::mouthIndex(QChar c)
 {
     switch (c.unicode()) {
-    case u')': return 0;
-    case u'/': return 1;
-    case u'(': return 2;
-    case u'\\': return 3;
+    case u')':
+        return 0;
+    case u'/':
+        return 1;
+    case u'(':
+        return 2;
+    case u'\\':
+        return 3;
     case u'p':
-    case u'P': return 4;
-    case u'D': return 5;
-    case u'o': return 6;
-    case u'O': return 7;
+    case u'P':
+        return 4;
+    case u'D':
+        return 5;
+    case u'o':
+        return 6;
+    case u'O':
+        return 7;
     case u'x':
-    case u'X': return 8;
-    case u'}': return 9;
-    case u'{': return 10;
-    case u'|': return 11;
-    case u'*': return 12;
-    case u'#': return 13;
-    case u'[': return 14;
-    case u'$': return 15;
-    case u'!': return 16;
-    default: return -1;
+    case u'X':
+        return 8;
+    case u'}':
+        return 9;
+    case u'{':
+        return 10;
+    case u'|':
+        return 11;
+    case u'*':
+        return 12;
+    case u'#':
+        return 13;
+    case u'[':
+        return 14;
+    case u'$':
+        return 15;
+    case u'!':
+        return 16;
+    default:
+        return -1;
     }
 }

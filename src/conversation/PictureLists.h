@@ -21,8 +21,8 @@ public:
     static constexpr int kHandCount = 4;
     static constexpr int kSpecialCount = 15;
     static constexpr int kPaidCount = 120;
-    static constexpr QRgb kBlue = 0xFF0000FF;    // the transparent colour of faces, hands and specials
-    static constexpr QRgb kSkin = 0xFFFFFF80;    // the skin colour as drawn (255, 255, 128)
+    static constexpr QRgb kBlue = 0xFF0000FF; // the transparent colour of faces, hands and specials
+    static constexpr QRgb kSkin = 0xFFFFFF80; // the skin colour as drawn (255, 255, 128)
 
     static const PictureLists &shared();
 

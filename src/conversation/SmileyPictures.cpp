@@ -16,21 +16,21 @@ struct Smiley {
 
 // Code "01" is the first entry, "45" the last.
 const Smiley kSmileys[45] = {
-    {u"ANGEL", u"\U0001F607"},    {u"ANGRY", u"\U0001F620"},  {u"BAT", u"\U0001F987"},
-    {u"BEER", u"\U0001F37A"},     {u"BHEART", u"\U0001F494"}, {u"CAKE", u"\U0001F382"},
-    {u"CAMERA", u"\U0001F4F7"},   {u"CLOCK", u"\U0001F552"},  {u"COFFEE", u"\u2615"},
-    {u"CONFUSED", u"\U0001F615"}, {u"CRY", u"\U0001F622"},    {u"DEVIL", u"\U0001F608"},
-    {u"DOG", u"\U0001F436"},      {u"DOWN", u"\U0001F44E"},   {u"EMBAR", u"\U0001F633"},
-    {u"FILM", u"\U0001F3AC"},     {u"FOOT", u"\u26BD"},       {u"GIRL", u"\U0001F467"},
+    {u"ANGEL", u"\U0001F607"},    {u"ANGRY", u"\U0001F620"},   {u"BAT", u"\U0001F987"},
+    {u"BEER", u"\U0001F37A"},     {u"BHEART", u"\U0001F494"},  {u"CAKE", u"\U0001F382"},
+    {u"CAMERA", u"\U0001F4F7"},   {u"CLOCK", u"\U0001F552"},   {u"COFFEE", u"\u2615"},
+    {u"CONFUSED", u"\U0001F615"}, {u"CRY", u"\U0001F622"},     {u"DEVIL", u"\U0001F608"},
+    {u"DOG", u"\U0001F436"},      {u"DOWN", u"\U0001F44E"},    {u"EMBAR", u"\U0001F633"},
+    {u"FILM", u"\U0001F3AC"},     {u"FOOT", u"\u26BD"},        {u"GIRL", u"\U0001F467"},
     {u"GUY", u"\U0001F466"},      {u"HEART", u"\u2764\uFE0F"}, {u"HUM", u"\U0001F914"},
-    {u"KISS", u"\U0001F618"},     {u"MOON", u"\U0001F319"},   {u"NERD", u"\U0001F913"},
-    {u"NOTE", u"\U0001F3B5"},     {u"OMG", u"\U0001F631"},    {u"PARTY", u"\U0001F973"},
+    {u"KISS", u"\U0001F618"},     {u"MOON", u"\U0001F319"},    {u"NERD", u"\U0001F913"},
+    {u"NOTE", u"\U0001F3B5"},     {u"OMG", u"\U0001F631"},     {u"PARTY", u"\U0001F973"},
     {u"PHONE", u"\U0001F4DE"},    {u"PRESENT", u"\U0001F381"}, {u"ROSE", u"\U0001F339"},
-    {u"SAD", u"\U0001F641"},      {u"SHADE", u"\U0001F60E"},  {u"SICK", u"\U0001F922"},
-    {u"SLEEPY", u"\U0001F634"},   {u"SLOW", u"\U0001F422"},   {u"SMILE", u"\U0001F642"},
-    {u"STAR", u"\u2B50"},         {u"TEETH", u"\U0001F601"},  {u"TELLME", u"\U0001F4AC"},
-    {u"TONGUE", u"\U0001F61B"},   {u"UP", u"\U0001F44D"},     {u"VANGRY", u"\U0001F621"},
-    {u"WHAT", u"\U0001F610"},     {u"WINK", u"\U0001F609"},   {u"ZIP", u"\U0001F910"},
+    {u"SAD", u"\U0001F641"},      {u"SHADE", u"\U0001F60E"},   {u"SICK", u"\U0001F922"},
+    {u"SLEEPY", u"\U0001F634"},   {u"SLOW", u"\U0001F422"},    {u"SMILE", u"\U0001F642"},
+    {u"STAR", u"\u2B50"},         {u"TEETH", u"\U0001F601"},   {u"TELLME", u"\U0001F4AC"},
+    {u"TONGUE", u"\U0001F61B"},   {u"UP", u"\U0001F44D"},      {u"VANGRY", u"\U0001F621"},
+    {u"WHAT", u"\U0001F610"},     {u"WINK", u"\U0001F609"},    {u"ZIP", u"\U0001F910"},
 };
 
 const QString kEmojiFamily = u"Noto Color Emoji"_s;
@@ -113,8 +113,8 @@ QString SmileyPictures::emojiFor(const QString &name)
 
 bool SmileyPictures::emojiFontAvailable()
 {
-    static const bool available = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr
-        && QFontDatabase::families().contains(kEmojiFamily);
+    static const bool available = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr &&
+                                  QFontDatabase::families().contains(kEmojiFamily);
     return available;
 }
 
@@ -172,9 +172,9 @@ QString SmileyPictureName(const QString &code)
         return {};
     }
     static const QHash<QString, QString> shortCodes = {
-        {u":["_s, u"BAT"_s},    {u":s"_s, u"CONFUSED"_s}, {u":("_s, u"SAD"_s},   {u":)"_s, u"SMILE"_s},
-        {u":d"_s, u"TEETH"_s},  {u":p"_s, u"TONGUE"_s},   {u":@"_s, u"VANGRY"_s}, {u":|"_s, u"WHAT"_s},
-        {u";)"_s, u"WINK"_s},
+        {u":["_s, u"BAT"_s},    {u":s"_s, u"CONFUSED"_s}, {u":("_s, u"SAD"_s},
+        {u":)"_s, u"SMILE"_s},  {u":d"_s, u"TEETH"_s},    {u":p"_s, u"TONGUE"_s},
+        {u":@"_s, u"VANGRY"_s}, {u":|"_s, u"WHAT"_s},     {u";)"_s, u"WINK"_s},
     };
     return shortCodes.value(code);
 }

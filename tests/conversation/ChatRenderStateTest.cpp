@@ -24,7 +24,9 @@ std::ostream &operator<<(std::ostream &os, const IndexCase &c)
     return os << c.name;
 }
 
-class ChatStyleIndexCases : public ::testing::TestWithParam<IndexCase> {};
+class ChatStyleIndexCases : public ::testing::TestWithParam<IndexCase>
+{
+};
 
 TEST_P(ChatStyleIndexCases, GivesBaseStyleAndFlags)
 {
@@ -70,7 +72,8 @@ TEST(NextStyle, RainbowRunsThroughElevenColours)
 {
     ChatRenderState state;
     const int base = state.styleIndex(u"01"_s, u"11"_s, false);
-    EXPECT_EQ(styles(state, base, 13), (std::vector<int>{25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 24, 25, 26}));
+    EXPECT_EQ(styles(state, base, 13),
+              (std::vector<int>{25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 24, 25, 26}));
 }
 
 TEST(NextStyle, WaveCyclesSmallNormalLarge)

@@ -1,5 +1,5 @@
-#include "ChatColors.h"
 #include "ChatStyleTable.h"
+#include "ChatColors.h"
 #include "SmileyPictures.h"
 #include "TestSupport.h"
 
@@ -25,7 +25,9 @@ std::ostream &operator<<(std::ostream &os, const StyleCase &c)
     return os << c.index << ' ' << c.name;
 }
 
-class StyleTableCases : public ::testing::TestWithParam<StyleCase> {};
+class StyleTableCases : public ::testing::TestWithParam<StyleCase>
+{
+};
 
 TEST_P(StyleTableCases, HasNameSizeWeightColourAndLinkFlag)
 {
@@ -142,7 +144,9 @@ struct NameCase {
     QColor color;
 };
 
-class ColorFromNameCases : public ::testing::TestWithParam<NameCase> {};
+class ColorFromNameCases : public ::testing::TestWithParam<NameCase>
+{
+};
 
 TEST_P(ColorFromNameCases, GivesTheColour)
 {
@@ -153,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ColorFromNameCases,
     ::testing::Values(NameCase{u"Bleu"_s, kBlue}, NameCase{u"Rouge"_s, QColor(255, 0, 0)},
                       NameCase{u"Rose"_s, QColor(255, 0, 200)}, NameCase{u"Orange"_s, QColor(255, 157, 0)},
-                      NameCase{u"Gris"_s, QColor(100, 100, 100)}, NameCase{u"Bleu-nuit"_s, QColor(26, 26, 140)},
+                      NameCase{u"Gris"_s, QColor(100, 100, 100)},
+                      NameCase{u"Bleu-nuit"_s, QColor(26, 26, 140)},
                       NameCase{u"Bordeau"_s, QColor(125, 0, 0)}, NameCase{u"Vert"_s, QColor(20, 115, 0)},
                       NameCase{u"Mauve"_s, QColor(110, 38, 95)}, NameCase{u"Or"_s, kOr},
                       NameCase{u"Arc en ciel"_s, QColor()}, NameCase{u"Noir"_s, Qt::black},
@@ -162,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChatColors, ComboNamesInCodeOrder)
 {
-    const QStringList expected = {u"Noir"_s,  u"Bleu"_s,    u"Rouge"_s, u"Rose"_s, u"Orange"_s, u"Gris"_s,
-                                  u"Bleu-nuit"_s, u"Bordeau"_s, u"Vert"_s, u"Mauve"_s, u"Or"_s, u"Arc en ciel"_s};
+    const QStringList expected = {u"Noir"_s,   u"Bleu"_s,  u"Rouge"_s,     u"Rose"_s,
+                                  u"Orange"_s, u"Gris"_s,  u"Bleu-nuit"_s, u"Bordeau"_s,
+                                  u"Vert"_s,   u"Mauve"_s, u"Or"_s,        u"Arc en ciel"_s};
     for (int code = 0; code < ChatColors::kColorCount; ++code)
         EXPECT_EQ(ChatColors::comboColorName(code), expected[code]);
     EXPECT_TRUE(ChatColors::comboColorName(12).isEmpty());
@@ -172,11 +178,11 @@ TEST(ChatColors, ComboNamesInCodeOrder)
 TEST(VariantColor, SkinColoursByVariant)
 {
     const std::pair<int, QColor> cases[] = {
-        {-4, QColor(255, 0, 0)},      {-3, QColor(255, 160, 160)}, {-2, QColor(160, 160, 160)},
-        {-1, QColor(255, 255, 128)},  {0, QColor(0, 192, 255)},    {1, QColor(255, 32, 32)},
-        {2, QColor(255, 64, 192)},    {3, QColor(255, 192, 64)},   {4, QColor(192, 192, 192)},
-        {5, QColor(192, 192, 255)},   {6, QColor(192, 255, 64)},   {7, QColor(64, 255, 64)},
-        {8, QColor(255, 160, 255)},   {9, QColor(255, 255, 255)},  {10, QColor(255, 255, 128)},
+        {-4, QColor(255, 0, 0)},     {-3, QColor(255, 160, 160)}, {-2, QColor(160, 160, 160)},
+        {-1, QColor(255, 255, 128)}, {0, QColor(0, 192, 255)},    {1, QColor(255, 32, 32)},
+        {2, QColor(255, 64, 192)},   {3, QColor(255, 192, 64)},   {4, QColor(192, 192, 192)},
+        {5, QColor(192, 192, 255)},  {6, QColor(192, 255, 64)},   {7, QColor(64, 255, 64)},
+        {8, QColor(255, 160, 255)},  {9, QColor(255, 255, 255)},  {10, QColor(255, 255, 128)},
         {-5, QColor(255, 255, 128)},
     };
     for (const auto &[variant, colour] : cases)
@@ -188,24 +194,28 @@ struct SmileyCase {
     QString name;
 };
 
-class SmileyNameCases : public ::testing::TestWithParam<SmileyCase> {};
+class SmileyNameCases : public ::testing::TestWithParam<SmileyCase>
+{
+};
 
 TEST_P(SmileyNameCases, MapsCodeToPicture)
 {
     EXPECT_EQ(SmileyPictureName(GetParam().code), GetParam().name) << GetParam().code.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, SmileyNameCases,
-    ::testing::Values(SmileyCase{u"01"_s, u"ANGEL"_s}, SmileyCase{u"03"_s, u"BAT"_s}, SmileyCase{u":["_s, u"BAT"_s},
-                      SmileyCase{u"10"_s, u"CONFUSED"_s}, SmileyCase{u":s"_s, u"CONFUSED"_s},
-                      SmileyCase{u"11"_s, u"CRY"_s}, SmileyCase{u"31"_s, u"SAD"_s}, SmileyCase{u":("_s, u"SAD"_s},
-                      SmileyCase{u"36"_s, u"SMILE"_s}, SmileyCase{u":)"_s, u"SMILE"_s},
-                      SmileyCase{u":d"_s, u"TEETH"_s}, SmileyCase{u":p"_s, u"TONGUE"_s},
-                      SmileyCase{u":@"_s, u"VANGRY"_s}, SmileyCase{u":|"_s, u"WHAT"_s},
-                      SmileyCase{u";)"_s, u"WINK"_s}, SmileyCase{u"45"_s, u"ZIP"_s}, SmileyCase{u":D"_s, QString()},
-                      SmileyCase{u":P"_s, QString()}, SmileyCase{u":S"_s, QString()}, SmileyCase{u"00"_s, QString()},
-                      SmileyCase{u"46"_s, QString()}, SmileyCase{u"1"_s, QString()}, SmileyCase{u"011"_s, QString()},
-                      SmileyCase{QString(), QString()}));
+INSTANTIATE_TEST_SUITE_P(Codes, SmileyNameCases,
+                         ::testing::Values(SmileyCase{u"01"_s, u"ANGEL"_s}, SmileyCase{u"03"_s, u"BAT"_s},
+                                           SmileyCase{u":["_s, u"BAT"_s}, SmileyCase{u"10"_s, u"CONFUSED"_s},
+                                           SmileyCase{u":s"_s, u"CONFUSED"_s}, SmileyCase{u"11"_s, u"CRY"_s},
+                                           SmileyCase{u"31"_s, u"SAD"_s}, SmileyCase{u":("_s, u"SAD"_s},
+                                           SmileyCase{u"36"_s, u"SMILE"_s}, SmileyCase{u":)"_s, u"SMILE"_s},
+                                           SmileyCase{u":d"_s, u"TEETH"_s}, SmileyCase{u":p"_s, u"TONGUE"_s},
+                                           SmileyCase{u":@"_s, u"VANGRY"_s}, SmileyCase{u":|"_s, u"WHAT"_s},
+                                           SmileyCase{u";)"_s, u"WINK"_s}, SmileyCase{u"45"_s, u"ZIP"_s},
+                                           SmileyCase{u":D"_s, QString()}, SmileyCase{u":P"_s, QString()},
+                                           SmileyCase{u":S"_s, QString()}, SmileyCase{u"00"_s, QString()},
+                                           SmileyCase{u"46"_s, QString()}, SmileyCase{u"1"_s, QString()},
+                                           SmileyCase{u"011"_s, QString()},
+                                           SmileyCase{QString(), QString()}));
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "DocumentChatView.h"
 #include "ChatRenderState.h"
 #include "ChatStyleTable.h"
 #include "ChatTextRenderer.h"
-#include "DocumentChatView.h"
 #include "TestSupport.h"
 
 #include <QTextBlock>

@@ -1,8 +1,8 @@
+#include "LinkStyler.h"
 #include "ChatRenderState.h"
 #include "ChatStyleTable.h"
 #include "ChatTextRenderer.h"
 #include "DocumentChatView.h"
-#include "LinkStyler.h"
 #include "TestSupport.h"
 
 #include <QTextBlock>
@@ -25,7 +25,9 @@ std::ostream &operator<<(std::ostream &os, const TargetCase &c)
     return os << c.name;
 }
 
-class LinkTargets : public ::testing::TestWithParam<TargetCase> {};
+class LinkTargets : public ::testing::TestWithParam<TargetCase>
+{
+};
 
 TEST_P(LinkTargets, WordToTarget)
 {

@@ -109,7 +109,9 @@ TEST(PictureComposer, KeyAndSkinColoursAreSampledFromTheLists)
     EXPECT_NE(PictureComposer::skinColor(), PictureComposer::keyColor());
 }
 
-class FaceCrops : public ::testing::TestWithParam<int> {};
+class FaceCrops : public ::testing::TestWithParam<int>
+{
+};
 
 TEST_P(FaceCrops, FaceHasTheSizeOfItsCrop)
 {

@@ -24,7 +24,10 @@ constexpr int kMargin = 16;
 class Sheet
 {
 public:
-    explicit Sheet(QPainter &p) : m_p(p) {}
+    explicit Sheet(QPainter &p)
+        : m_p(p)
+    {
+    }
 
     void title(const QString &text)
     {
@@ -104,8 +107,7 @@ void drawSheet(QPainter &p)
                    QString(eyes[n % 15]) + noses[n] + mouths[n % 17], 64);
     sheet.newRow();
     for (int v = -4; v <= 9; ++v)
-        sheet.cell(ComposeFace(u':', u'-', u')', 0, v), u":-) %1"_s.arg(v),
-                   56);
+        sheet.cell(ComposeFace(u':', u'-', u')', 0, v), u":-) %1"_s.arg(v), 56);
     sheet.newRow();
     const char *handCodes[7] = {"", "#dd", "#cd", "#cc", "#dc", "#d", "#c"};
     for (int h = 1; h <= 6; ++h)
@@ -127,7 +129,7 @@ void drawSheet(QPainter &p)
         sheet.cell(PictureComposer::paid(i), u"@%1"_s.arg(i, 3, 10, QChar(u'0')), 72);
 
     sheet.title(SmileyPictures::emojiFontAvailable() ? u"Smileys (45, police emoji couleur)"_s
-                                                    : u"Smileys (45, dessins de remplacement)"_s);
+                                                     : u"Smileys (45, dessins de remplacement)"_s);
     for (const QString &name : SmileyPictures::names())
         sheet.cell(SmileyPictures::picture(name), name, 72);
     sheet.title(u"Smileys de remplacement (sans police emoji)"_s);
