@@ -247,7 +247,8 @@ void TCaramail::onSocketConnected()
         stopWatchdog();
         // The welcome line goes through the same path as the server's lines, before any of them:
         // the socket's data is only read after this handler returns.
-        dispatchLine(QByteArrayLiteral("100\ttoto"));
+        static const char welcome[] = "100\ttoto";
+        dispatchLine(welcome, sizeof(welcome) - 1);
         return;
     }
     if (!isLoginStep(m_state))
@@ -512,21 +513,19 @@ void TCaramail::goToStep(TQelState next)
 void TCaramail::handleChatBytes(const QByteArray &bytes)
 {
     const int dropped = m_framer.droppedLines();
-    const QList<QByteArray> lines = m_framer.feed(bytes);
-    if (m_framer.droppedLines() != dropped)
-        debug(u"Ligne trop longue reçue du serveur de Chat : ignorée"_s, QelDWarning);
     const quint64 generation = m_generation;
-    for (const QByteArray &line : lines) {
-        dispatchLine(line);
+    m_framer.feed(bytes.constData(), bytes.size(), [&](const char *line, qsizetype size) {
+        dispatchLine(line, size);
         // A handler may have closed or replaced the connection: its remaining lines are dropped.
-        if (generation != m_generation || m_state != QelSChat)
-            break;
-    }
+        return generation == m_generation && m_state == QelSChat;
+    });
+    if (generation == m_generation && m_framer.droppedLines() != dropped)
+        debug(u"Ligne trop longue reçue du serveur de Chat : ignorée"_s, QelDWarning);
 }
 
-void TCaramail::dispatchLine(const QByteArray &line)
+void TCaramail::dispatchLine(const char *line, qsizetype size)
 {
-    std::optional<ChatLine> decoded = ChatLineCodec::decode(line);
+    std::optional<ChatLine> decoded = ChatLineCodec::decode(line, size);
     if (!decoded) {
         debug(u"Ligne reçue ignorée : séquence UTF-8 incomplète"_s, QelDWarning);
         return;

@@ -149,7 +149,7 @@ private:
     void handleAnswerChunk(const QByteArray &chunk);
     void handleChatBytes(const QByteArray &bytes);
     void examineAnswer(bool finished);
-    void dispatchLine(const QByteArray &line);
+    void dispatchLine(const char *line, qsizetype size);
     void goToStep(TQelState next);
     bool closeConnection(); // true when an open connection was closed
     void stopWatchdog();
