@@ -77,15 +77,15 @@ bool IdentityStore::save(const TSavedIdentity &identity, bool storePassword, con
 {
     IniFile ini(fileName());
     const QString &s = identity.Alias;
-    const bool ok = ini.writeString(s, u"pseudo"_s, identity.Pseudo.left(32))
-                    && ini.writeString(s, u"age"_s, identity.Age.left(5))
-                    && ini.writeString(s, u"sexe"_s, identity.Sexe.left(7))
-                    && ini.writeString(s, u"ville"_s, identity.Ville.left(25))
-                    && ini.writeString(s, u"salon"_s, identity.Salon.left(48))
-                    && ini.writeString(s, u"status"_s, identity.Status.left(80))
-                    && (storePassword ? ini.writeString(s, u"password"_s, m_cipher.encipher(plainPassword))
-                                      : ini.deleteKey(s, u"password"_s))
-                    && ini.writeBool(s, u"Amis"_s, identity.Amis);
+    const bool ok = ini.writeString(s, u"pseudo"_s, identity.Pseudo.left(32)) &&
+                    ini.writeString(s, u"age"_s, identity.Age.left(5)) &&
+                    ini.writeString(s, u"sexe"_s, identity.Sexe.left(7)) &&
+                    ini.writeString(s, u"ville"_s, identity.Ville.left(25)) &&
+                    ini.writeString(s, u"salon"_s, identity.Salon.left(48)) &&
+                    ini.writeString(s, u"status"_s, identity.Status.left(80)) &&
+                    (storePassword ? ini.writeString(s, u"password"_s, m_cipher.encipher(plainPassword))
+                                   : ini.deleteKey(s, u"password"_s)) &&
+                    ini.writeBool(s, u"Amis"_s, identity.Amis);
     m_lastError = ok ? QString() : ini.lastError();
     return ok;
 }
@@ -100,12 +100,12 @@ bool IdentityStore::remove(const QString &alias)
 
 QString IdentityStore::itemHtml(const TSavedIdentity &id)
 {
-    return u"<b><font color=\"#0080C0\">"_s + escaped(id.Alias) + u"</font></b><br>"_s
-           + u"<li>pseudo: <font color=\"#FF0000\">"_s + escaped(id.Pseudo) + u"</font></li>"_s
-           + u"<li>age : <font color=\"#FF0000\">"_s + escaped(id.Age) + u"</font>"_s
-           + u" - sexe : <font color=\"#FF0000\">"_s + escaped(id.Sexe) + u"</font></li>"_s
-           + u"<li>ville : <font color=\"#FF0000\">"_s + escaped(id.Ville) + u"</font></li>"_s
-           + u"<li>salon : <font color=\"#FF0000\">"_s + escaped(id.Salon) + u"</font></li>"_s;
+    return u"<b><font color=\"#0080C0\">"_s + escaped(id.Alias) + u"</font></b><br>"_s +
+           u"<li>pseudo: <font color=\"#FF0000\">"_s + escaped(id.Pseudo) + u"</font></li>"_s +
+           u"<li>age : <font color=\"#FF0000\">"_s + escaped(id.Age) + u"</font>"_s +
+           u" - sexe : <font color=\"#FF0000\">"_s + escaped(id.Sexe) + u"</font></li>"_s +
+           u"<li>ville : <font color=\"#FF0000\">"_s + escaped(id.Ville) + u"</font></li>"_s +
+           u"<li>salon : <font color=\"#FF0000\">"_s + escaped(id.Salon) + u"</font></li>"_s;
 }
 
 QString IdentityStore::aliasFromItem(const QString &html)

@@ -8,15 +8,15 @@
 // One saved identity of ID.qel (one section per identity, named after the alias).
 struct TSavedIdentity {
     QString Alias;
-    QString Pseudo;             // 32 characters kept
-    QString Age;                // 5
-    QString Sexe = QStringLiteral("Inconnu"); // "Homme", "Femme" or "Inconnu" (7)
-    QString Ville;              // 25
-    QString Salon;              // 48
+    QString Pseudo;                              // 32 characters kept
+    QString Age;                                 // 5
+    QString Sexe = QStringLiteral("Inconnu");    // "Homme", "Femme" or "Inconnu" (7)
+    QString Ville;                               // 25
+    QString Salon;                               // 48
     QString Status = QStringLiteral("en ligne"); // 80
-    bool HasPassword = false;   // a password key is stored
-    QString PasswordHex;        // the stored enciphered password
-    bool Amis = true;           // friends are told of the arrival
+    bool HasPassword = false;                    // a password key is stored
+    QString PasswordHex;                         // the stored enciphered password
+    bool Amis = true;                            // friends are told of the arrival
 };
 
 // The saved identities of the connection dialog, in ID.qel of the data folder. Every call is one

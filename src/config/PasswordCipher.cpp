@@ -24,14 +24,14 @@ void swapHalves(QByteArray &data)
     }
 }
 
-template <typename Fn>
-QByteArray runBlocks(const QByteArray &key, QByteArray data, Fn fn)
+template <typename Fn> QByteArray runBlocks(const QByteArray &key, QByteArray data, Fn fn)
 {
     if (data.isEmpty() || data.size() % BLOWFISH_BLOCK_SIZE != 0)
         return {};
     blowfish_ctx ctx;
     // A "weak" key (a repeated S-box entry) is still a usable key; nettle only reports it.
-    blowfish_set_key(&ctx, static_cast<size_t>(key.size()), reinterpret_cast<const uint8_t *>(key.constData()));
+    blowfish_set_key(&ctx, static_cast<size_t>(key.size()),
+                     reinterpret_cast<const uint8_t *>(key.constData()));
     swapHalves(data);
     auto *bytes = reinterpret_cast<uint8_t *>(data.data());
     fn(&ctx, static_cast<size_t>(data.size()), bytes, bytes);

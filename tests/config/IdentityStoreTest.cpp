@@ -97,7 +97,9 @@ struct PasswordSize {
     int digits;
 };
 
-class StoredPasswordSize : public IdentityStoreTest, public ::testing::WithParamInterface<PasswordSize> {};
+class StoredPasswordSize : public IdentityStoreTest, public ::testing::WithParamInterface<PasswordSize>
+{
+};
 
 TEST_P(StoredPasswordSize, IsWholeBlocksOfHexadecimal)
 {
@@ -115,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StoredPasswordSize,
 
 TEST_F(IdentityStoreTest, DamagedPasswordIsRefusedWithAMessage)
 {
-    ASSERT_TRUE(testsupport::writeFile(m_dir.filePath(u"ID.qel"_s),
-                                       "[Lili]\r\npseudo=compte\r\npassword=12345\r\n"));
+    ASSERT_TRUE(
+        testsupport::writeFile(m_dir.filePath(u"ID.qel"_s), "[Lili]\r\npseudo=compte\r\npassword=12345\r\n"));
     const TSavedIdentity id = store().load(u"Lili"_s);
     QString plain = u"x"_s;
     QString error;
@@ -131,7 +133,9 @@ struct SexCase {
     int index;
 };
 
-class SexChoice : public ::testing::TestWithParam<SexCase> {};
+class SexChoice : public ::testing::TestWithParam<SexCase>
+{
+};
 
 TEST_P(SexChoice, SelectsTheMatchingItem)
 {

@@ -37,7 +37,9 @@ QByteArray swapHalves(QByteArray data)
     return data;
 }
 
-class BlowfishVectors : public ::testing::TestWithParam<Vector> {};
+class BlowfishVectors : public ::testing::TestWithParam<Vector>
+{
+};
 
 TEST_P(BlowfishVectors, MatchesPublishedValuesInTheSavedByteOrder)
 {
@@ -58,7 +60,9 @@ struct LengthCase {
     int hexDigits;
 };
 
-class CipherLengths : public ::testing::TestWithParam<LengthCase> {};
+class CipherLengths : public ::testing::TestWithParam<LengthCase>
+{
+};
 
 TEST_P(CipherLengths, PadsToWholeBlocksAndRoundTrips)
 {
@@ -89,7 +93,9 @@ struct BadCase {
     const char *fragment;
 };
 
-class CipherRejects : public ::testing::TestWithParam<BadCase> {};
+class CipherRejects : public ::testing::TestWithParam<BadCase>
+{
+};
 
 TEST_P(CipherRejects, GivesAFrenchMessageAndNoPassword)
 {
@@ -111,7 +117,8 @@ QString otherKeyText()
 INSTANTIATE_TEST_SUITE_P(Malformed, CipherRejects,
                          ::testing::Values(BadCase{"empty", QString(), "multiple de 8 octets"},
                                            BadCase{"odd_digits", u"ABC"_s, "multiple de 8 octets"},
-                                           BadCase{"one_byte_short", u"00112233445566"_s, "multiple de 8 octets"},
+                                           BadCase{"one_byte_short", u"00112233445566"_s,
+                                                   "multiple de 8 octets"},
                                            BadCase{"not_hex", u"ZZ112233445566778"_s, "hexadécimaux"},
                                            BadCase{"blank_inside", u"0011223344 566778"_s, "hexadécimaux"},
                                            BadCase{"other_key", otherKeyText(), "autre clé"}),
