@@ -1,26 +1,35 @@
-#include "ConfigStore.h"
+#include "CommandLine.h"
 #include "DataFolder.h"
+#include "TabIcons.h"
+#include "Tform_main.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
+    // The command line is checked first, so that a wrong option is reported even without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = CommandLine::parse(arguments);
+    if (!line.ok()) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(line.error), qPrintable(CommandLine::usage()));
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orbelia"_s);
     QApplication::setApplicationVersion(QStringLiteral(ORBELIA_VERSION));
+    QApplication::setWindowIcon(TabIcons::applicationIcon());
 
-    const QString folder = DataFolder::initialise(QApplication::arguments());
-    ConfigStore store(folder);
-    store.LoadConfig();
-
-    QMainWindow window;
-    window.setWindowTitle(u"Orbelia v"_s + QApplication::applicationVersion());
-    window.setCentralWidget(new QMdiArea(&window));
-    window.resize(1024, 700);
+    Tform_main::Options options;
+    options.dataFolder = DataFolder::initialise(arguments);
+    options.connectAlias = line.connectAlias;
+    Tform_main window(options);
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+
+// The program's own small pictures, drawn by code: the icons of the tab strip (in the order of
+// TabRules::Icon), the application icon and the frames of the tray icon.
+class TabIcons
+{
+public:
+    static QList<QIcon> tabIcons();
+    static QIcon icon(int index);
+    static QIcon applicationIcon();
+    // Frames of the tray icon's attention animation; frame 0 is the resting picture.
+    static QList<QIcon> trayFrames();
+};

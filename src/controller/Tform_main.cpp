@@ -1,0 +1,855 @@
+#include "Tform_main.h"
+
+#include "DataFolder.h"
+#include "IniFile.h"
+#include "MenuState.h"
+#include "ShortcutRouter.h"
+#include "StartupSequence.h"
+#include "TCaramail.h"
+#include "TMDITab.h"
+#include "TabIcons.h"
+#include "TabRules.h"
+#include "Tform_apropos.h"
+#include "Tform_connex.h"
+#include "Tform_debug.h"
+#include "UiMessages.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSplashScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Fixed windows and their display items, in the order of the "Modules" menu.
+struct DisplayItem {
+    const char16_t *name;
+    TChildKind kind;
+};
+
+const DisplayItem kDisplayItems[] = {
+    {u"SM_A_Debug", TChildKind::Debug},          {u"SM_A_Salons", TChildKind::RoomList},
+    {u"SM_A_Connectes", TChildKind::UserSearch}, {u"SM_A_Infos", TChildKind::Infos},
+    {u"SM_A_Amis", TChildKind::Friends},         {u"SM_A_Salon", TChildKind::Room},
+};
+
+} // namespace
+
+Tform_main::Tform_main(const Options &options, QWidget *parent)
+    : QMainWindow(parent)
+    , m_folder(options.dataFolder.endsWith(u'/') ? options.dataFolder : options.dataFolder + u'/')
+    , m_connectAlias(options.connectAlias)
+    , m_configStore(m_folder)
+    , m_sounds(m_folder)
+    , m_cipher(PasswordCipher::keyFromSettings(m_folder))
+{
+    setObjectName(u"form_main"_s);
+    setWindowTitle(u"Orbelia - Brumeval"_s);
+    setWindowIcon(TabIcons::applicationIcon());
+    QFont f(u"Tahoma"_s);
+    f.setPointSize(8);
+    setFont(f);
+
+    m_quit = [] { QCoreApplication::exit(0); };
+
+    // A refused write of any data file is reported with the file's name.
+    QPointer<Tform_main> self(this);
+    IniFile::setErrorHandler([self](const QString &fileName, const QString &message) {
+        UiMessages::error(self, u"Impossible d'enregistrer le fichier %1.\n%2"_s.arg(fileName, message));
+    });
+
+    m_caramail = new TCaramail(this);
+    m_caramail->setObjectName(u"Caramail"_s);
+    connect(m_caramail, &TCaramail::OnChatCommande, this, &Tform_main::CaramailChatCommande);
+    connect(m_caramail, &TCaramail::OnConnect, this, &Tform_main::CaramailConnect);
+    connect(m_caramail, &TCaramail::Connected, this, &Tform_main::CaramailConnected);
+    connect(m_caramail, &TCaramail::Disconnected, this, &Tform_main::CaramailDisconnected);
+    connect(m_caramail, &TCaramail::OnDebug, this, &Tform_main::CaramailDebug);
+    connect(m_caramail, &TCaramail::OnError, this, &Tform_main::CaramailError);
+    connect(m_caramail, &TCaramail::ConnectStarting, this, [this] {
+        m_notInChat = true;
+        m_loginInProgress = true;
+    });
+
+    // Tab strip above the multi-document area.
+    auto *central = new QWidget(this);
+    m_panelTab = new QWidget(central);
+    m_panelTab->setObjectName(u"Panel_Tab"_s);
+    m_panelTab->setAutoFillBackground(true);
+    QPalette pal = m_panelTab->palette();
+    pal.setColor(QPalette::Window, QColor(TMDITab::BrushColour));
+    m_panelTab->setPalette(pal);
+    m_tab = new TMDITab(m_panelTab);
+    m_tab->setIcons(TabIcons::tabIcons());
+    auto *panelLayout = new QVBoxLayout(m_panelTab);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_tab);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(u"ClientArea"_s);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_panelTab);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    connect(m_tab, &TMDITab::currentChanged, this, &Tform_main::MDITabChange);
+    connect(m_tab, &TMDITab::mouseReleased, this, &Tform_main::MDITabMouseUp);
+    connect(m_tab, &TMDITab::tabsChanged, this, &Tform_main::ResizeTabStrip);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (sub)
+            m_tab->setCurrentIndex(m_tab->indexOf(sub));
+    });
+
+    buildMenus();
+    buildStatusBar();
+    buildTray();
+    startUp(options);
+
+    qApp->installEventFilter(this);
+}
+
+Tform_main::~Tform_main()
+{
+    qApp->removeEventFilter(this);
+    IniFile::setErrorHandler({});
+    m_tab->disconnect(this);
+    m_mdi->disconnect(this);
+    m_caramail->disconnect(this);
+    // The child windows go first, while the menus their departure updates still exist.
+    delete takeCentralWidget();
+}
+
+void Tform_main::startUp(const Options &options)
+{
+    const StartupSequence startup(m_folder);
+    // 1. The data folder (today's statistics come with their own module).
+    DataFolder::setPath(m_folder);
+    // 2-3. Working lists and default room (QRandomGenerator::global() seeds itself).
+    m_defaultRoom = u"france"_s;
+    // 4. Caption with the version.
+    m_version = QCoreApplication::applicationVersion();
+    if (m_version.isEmpty())
+        m_version = u"1.4.2"_s;
+    setWindowTitle(u"Orbelia "_s + m_version + u" - Brumeval"_s);
+    // 6. Sound list (the program's own sounds are installed on first run) and general sounds.
+    startup.installDefaultSounds();
+    m_soundList = startup.soundList();
+    m_sounds.load();
+    // 7-8. Folders and empty list files.
+    startup.createFolders();
+    startup.createListFiles();
+    // 9-11. Skins.
+    const QStringList skinFolders = startup.scanSkins();
+    m_skinCaptions = StartupSequence::skinCaptions(skinFolders);
+    buildSkinsMenu();
+    const int stored =
+        IniFile(DataFolder::resolve(m_folder, u"config.qel"_s)).readInteger(u"General"_s, u"skin"_s, 1);
+    m_currentSkin = StartupSequence::chooseSkin(stored, static_cast<int>(skinFolders.size()));
+    applySkin(m_currentSkin);
+    if (QAction *item = m_skinsGroup->actions().value(m_currentSkin))
+        item->setChecked(true);
+    // 12. Splash.
+    m_autoBusy = false;
+    QSplashScreen *splash = nullptr;
+    if (options.showSplash) {
+        splash = new QSplashScreen(Tform_apropos::splashPicture(m_version));
+        splash->show();
+        QCoreApplication::processEvents();
+    }
+    // 14. Presence mode and configuration (the macros come with their own module).
+    m_presenceMode = 0;
+    m_configStore.LoadConfig();
+    // 15. Splash closed, strip sized.
+    if (splash) {
+        splash->close();
+        delete splash;
+    }
+    ResizeTabStrip();
+    // 16. Maximised (the normal size is what a window manager restores to).
+    resize(1024, 700);
+    if (options.maximise)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QAction *Tform_main::addItem(QMenu *menu, const QString &name, const QString &caption,
+                             const QKeySequence &shortcut)
+{
+    auto *action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void Tform_main::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"MainMenu1"_s);
+
+    QMenu *modules = bar->addMenu(u"&Modules"_s);
+    modules->setObjectName(u"Modules1"_s);
+    connect(addItem(modules, u"SM_Connexion"_s, u"&Connexion"_s, QKeySequence(u"Ctrl+K"_s)),
+            &QAction::triggered, this, &Tform_main::SM_ConnexionClick);
+    const std::pair<const char16_t *, const char16_t *> display[] = {
+        {u"SM_A_Debug", u"Afficher le &debug"},
+        {u"SM_A_Salons", u"Afficher la &liste des salons"},
+        {u"SM_A_Connectes", u"Afficher la liste des co&nnectés"},
+        {u"SM_A_Infos", u"Afficher les &infos"},
+        {u"SM_A_Amis", u"Afficher les &ami(e)s"},
+        {u"SM_A_Salon", u"Afficher le &salon courant"},
+    };
+    const QString keys[] = {u"Ctrl+D"_s, u"Ctrl+L"_s, u"Ctrl+N"_s, u"Ctrl+I"_s, QString(), u"Ctrl+S"_s};
+    for (size_t i = 0; i < std::size(display); ++i) {
+        const QString name = QString::fromUtf16(display[i].first);
+        QString caption = QString::fromUtf16(display[i].second);
+        // The friends item shows Ctrl+I too, but the key belongs to the protection lists item.
+        if (name == u"SM_A_Amis"_s)
+            caption += u"\tCtrl+I"_s;
+        QAction *item =
+            addItem(modules, name, caption, keys[i].isEmpty() ? QKeySequence() : QKeySequence(keys[i]));
+        const TChildKind kind = kDisplayItems[i].kind;
+        connect(item, &QAction::triggered, this, [this, kind] { focusFixed(kind); });
+    }
+    addItem(modules, u"SM_A_Prives"_s, u"Afficher la liste des &privés"_s, QKeySequence(u"Ctrl+P"_s));
+    modules->addSeparator();
+    connect(addItem(modules, u"SM_A_Quitter"_s, u"&Quitter Orbelia"_s), &QAction::triggered, this,
+            &Tform_main::SM_A_QuitterClick);
+
+    QMenu *outils = bar->addMenu(u"&Outils"_s);
+    outils->setObjectName(u"Outils1"_s);
+    // The preferences, skins download, mailbox, cookies, text-file sender and statistics windows come
+    // with their own modules; until then their items do nothing.
+    addItem(outils, u"Configuration1"_s, u"&Configuration ..."_s);
+    addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s);
+    addItem(outils, u"Accedezvotreboitemail1"_s, u"&Accedez à votre boite mail"_s);
+    addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s);
+    addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s);
+    addItem(outils, u"AfficherStats1"_s, u"Afficher &Stats"_s);
+
+    QMenu *prives = bar->addMenu(u"&Privés"_s);
+    prives->setObjectName(u"Privs1"_s);
+    auto *presence = new QActionGroup(this);
+    presence->setExclusive(true);
+    const std::tuple<const char16_t *, const char16_t *, const char16_t *> modes[] = {
+        {u"FonctionnementNormal1", u"Fonctionnement &Normal", u"Ctrl+F"},
+        {u"Pasdenouveaupriv1", u"Pas de nouveau &privé", u"Ctrl+T"},
+        {u"Occupe1", u"&Occupé(e) ...", u"Ctrl+O"},
+        {u"Repondeur1", u"&Répondeur", u"Ctrl+R"},
+    };
+    for (const auto &[name, caption, key] : modes) {
+        QAction *item = addItem(prives, QString::fromUtf16(name), QString::fromUtf16(caption),
+                                QKeySequence(QString::fromUtf16(key)));
+        item->setCheckable(true);
+        item->setActionGroup(presence);
+    }
+    m_actions.value(u"FonctionnementNormal1"_s)->setChecked(true);
+    QMenu *filtre = prives->addMenu(u"Filtrer les privés"_s);
+    filtre->setObjectName(u"Filtrerlesprivs1"_s);
+    for (const auto &[name, caption] : {std::pair{u"PasdePVdeshommes1", u"Pas de PV des Hommes"},
+                                        std::pair{u"PasdePVdesfemmes1", u"Pas de PV des Femmes"},
+                                        std::pair{u"PasdePVdesinconnus1", u"Pas de PV des Inconnus"}})
+        addItem(filtre, QString::fromUtf16(name), QString::fromUtf16(caption))->setCheckable(true);
+    addItem(prives, u"Configurationdurpondeur1"_s, u"&Configuration du répondeur ..."_s);
+
+    QMenu *fenetres = bar->addMenu(u"Fenêtres"_s);
+    fenetres->setObjectName(u"Fenetres1"_s);
+    connect(addItem(fenetres, u"Cascade1"_s, u"&Cascade"_s), &QAction::triggered, this,
+            &Tform_main::Cascade1Click);
+    connect(addItem(fenetres, u"Mosaquehorizontale1"_s, u"&Mosaïque"_s), &QAction::triggered, this,
+            &Tform_main::Mosaquehorizontale1Click);
+    connect(addItem(fenetres, u"ouspleincran1"_s, u"Tout &plein écran"_s), &QAction::triggered, this,
+            &Tform_main::ouspleincran1Click);
+    connect(addItem(fenetres, u"Toutrduire1"_s, u"Tout &réduire"_s), &QAction::triggered, this,
+            &Tform_main::Toutrduire1Click);
+    connect(addItem(fenetres, u"outRstaurer1"_s, u"Tout Rest&aurer"_s), &QAction::triggered, this,
+            &Tform_main::outRstaurer1Click);
+    fenetres->addSeparator();
+    connect(addItem(fenetres, u"Systray1"_s, u"&Systray"_s, QKeySequence(u"Ctrl+Z"_s)), &QAction::triggered,
+            this, &Tform_main::Systray1Click);
+    connect(addItem(fenetres, u"FermertouslesPV1"_s, u"&Fermer tous les PV"_s), &QAction::triggered, this,
+            &Tform_main::FermertouslesPV1Click);
+
+    m_skinsMenu = bar->addMenu(u"Skins"_s);
+    m_skinsMenu->setObjectName(u"Skins1"_s);
+    m_skinsGroup = new QActionGroup(this);
+    m_skinsGroup->setExclusive(true);
+
+    QMenu *scripts = bar->addMenu(u"Scripts"_s);
+    scripts->setObjectName(u"Scripts1"_s);
+    addItem(scripts, u"Concepteurdescripts1"_s, u"&Concepteur de scripts"_s);
+
+    QMenu *aide = bar->addMenu(u"Aide"_s);
+    aide->setObjectName(u"Aide1"_s);
+    connect(addItem(aide, u"APropos1"_s, u"&A Propos ..."_s), &QAction::triggered, this,
+            &Tform_main::APropos1Click);
+
+    for (const QString &name : MenuState::disabledAtStart()) {
+        if (QAction *item = m_actions.value(name))
+            item->setEnabled(false);
+    }
+}
+
+void Tform_main::buildSkinsMenu()
+{
+    for (QAction *old : m_skinsGroup->actions())
+        delete old;
+    for (int i = 0; i < m_skinCaptions.size(); ++i) {
+        // The caption is a folder name: no '&' may turn into a hot key.
+        QString caption = m_skinCaptions[i];
+        caption.replace(u'&', u"&&"_s);
+        QAction *item = m_skinsMenu->addAction(caption);
+        item->setCheckable(true);
+        item->setActionGroup(m_skinsGroup);
+        connect(item, &QAction::triggered, this, [this, i] { Skins1Click(i); });
+    }
+}
+
+void Tform_main::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(u"StatusBar"_s);
+    const std::pair<const char16_t *, int> panels[] = {
+        {u"Alias : ", 150}, {u"Age :", 55},   {u"Sexe : ", 50}, {u"Ville :", 110},
+        {u"Status :", 150}, {u"Cache :", 60}, {u"Salon :", 0},
+    };
+    for (const auto &[text, width] : panels) {
+        auto *label = new QLabel(QString::fromUtf16(text), bar);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (width > 0)
+            label->setFixedWidth(width);
+        bar->addWidget(label, width > 0 ? 0 : 1);
+        m_panels.append(label);
+    }
+}
+
+void Tform_main::buildTray()
+{
+    m_tray = new QSystemTrayIcon(this);
+    m_tray->setObjectName(u"bsTrayIcon1"_s);
+    m_tray->setIcon(TabIcons::trayFrames().value(0));
+    m_tray->setToolTip(u"Orbelia"_s);
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason) { RestoreFromTray(); });
+    m_trayTimer = new QTimer(this);
+    m_trayTimer->setInterval(200);
+    connect(m_trayTimer, &QTimer::timeout, this, [this] {
+        const QList<QIcon> frames = TabIcons::trayFrames();
+        m_trayFrame = (m_trayFrame + 1) % static_cast<int>(frames.size());
+        m_tray->setIcon(frames.value(m_trayFrame));
+    });
+}
+
+// --- Child windows -------------------------------------------------------------------------------
+
+int Tform_main::AddWindowTab(QWidget *window, int icon)
+{
+    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(TabIcons::icon(icon));
+    m_tab->addTab(sub, icon);
+    sub->show();
+    ResizeTabStrip();
+    return m_tab->currentIndex();
+}
+
+void Tform_main::ReleaseWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        sub->hide();
+        sub->deleteLater();
+    } else {
+        window->deleteLater();
+    }
+}
+
+void Tform_main::SetSessionWindow(TChildKind kind, QWidget *window, int icon)
+{
+    if (QWidget *old = m_sessionWindows.value(kind))
+        ReleaseWindow(old);
+    m_sessionWindows.insert(kind, window);
+    AddWindowTab(window, icon);
+    setDisplayItem(kind, true);
+    connect(window, &QObject::destroyed, this, [this, kind] { setDisplayItem(kind, false); });
+}
+
+QWidget *Tform_main::SessionWindow(TChildKind kind) const
+{
+    return m_sessionWindows.value(kind);
+}
+
+int Tform_main::AddPrivateWindow(QWidget *window)
+{
+    m_privateWindows.append(window);
+    AddWindowTab(window, TabRules::IconPrivate);
+    return static_cast<int>(m_privateWindows.size()) - 1;
+}
+
+int Tform_main::AddBrowserWindow(QWidget *window)
+{
+    m_browserWindows.append(window);
+    AddWindowTab(window, TabRules::IconWeb);
+    return static_cast<int>(m_browserWindows.size()) - 1;
+}
+
+void Tform_main::setDisplayItem(TChildKind kind, bool enabled)
+{
+    const QString name = MenuState::displayItemFor(kind);
+    if (QAction *item = m_actions.value(name))
+        item->setEnabled(enabled);
+}
+
+void Tform_main::OpenDebugConsole()
+{
+    if (m_debug)
+        return;
+    m_debug = new Tform_debug;
+    connect(m_debug, &Tform_debug::SendLineRequested, this, &Tform_main::SendLine);
+    m_debug->setChatEnabled(m_caramail->State() == QelSChat && m_caramail->IsConnected());
+    AddWindowTab(m_debug, TabRules::IconDebug);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_debug->parentWidget())) {
+        // Its Close entry is greyed: the console stays for the whole session.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint);
+        if (QMenu *menu = sub->systemMenu()) {
+            for (QAction *a : menu->actions()) {
+                if (a->shortcut() == QKeySequence::Close ||
+                    a->text().contains(u"Close"_s, Qt::CaseInsensitive))
+                    a->setEnabled(false);
+            }
+        }
+        sub->resize(600, 360);
+        sub->show();
+    }
+    setDisplayItem(TChildKind::Debug, true);
+    connect(m_debug, &QObject::destroyed, this, [this] { setDisplayItem(TChildKind::Debug, false); });
+}
+
+void Tform_main::OpenConnexDialog()
+{
+    if (m_connex)
+        return;
+    m_connex = new Tform_connex(m_folder, m_cipher, m_caramail, &m_configStore.config());
+    connect(m_connex, &Tform_connex::ConnectStarting, this, [this] {
+        // No web login or mailbox windows exist yet; the first tab comes to the front.
+        m_tab->setCurrentIndex(0);
+    });
+    connect(m_connex, &Tform_connex::ConnexionCaptionReset, this,
+            [this] { m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s); });
+    connect(m_connex, &Tform_connex::ReleaseRequested, this, [this] {
+        Tform_connex *dialog = m_connex;
+        m_connex = nullptr;
+        ReleaseWindow(dialog);
+    });
+    // While the dialog exists the connect item is disabled.
+    m_actions.value(u"SM_Connexion"_s)->setEnabled(false);
+    connect(m_connex, &QObject::destroyed, this,
+            [this] { m_actions.value(u"SM_Connexion"_s)->setEnabled(true); });
+    AddWindowTab(m_connex, TabRules::IconConnex);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_connex->parentWidget())) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                            Qt::WindowSystemMenuHint);
+        sub->setFixedSize(sub->sizeHint().expandedTo(QSize(540, 380)));
+        // Centred on the main window's client area.
+        const QRect area = m_mdi->viewport()->rect();
+        sub->move(std::max(0, (area.width() - sub->width()) / 2),
+                  std::max(0, (area.height() - sub->height()) / 2));
+        sub->show();
+    }
+}
+
+bool Tform_main::ConnectWithIdentity(const QString &alias)
+{
+    OpenConnexDialog();
+    if (!m_connex || !m_connex->selectIdentity(alias)) {
+        CaramailDebug(u"Identité inconnue : %1 (aucune section de ce nom dans ID.qel)"_s.arg(alias),
+                      QelDError);
+        return false;
+    }
+    m_connex->btn_useidClick();
+    m_connex->btn_connexClick();
+    return true;
+}
+
+void Tform_main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        FormShow();
+    }
+}
+
+void Tform_main::FormShow()
+{
+    if (m_caramail->IsConnected())
+        return;
+    OpenDebugConsole();
+    OpenConnexDialog();
+    if (!m_connectAlias.isEmpty()) {
+        const QString alias = m_connectAlias;
+        m_connectAlias.clear();
+        // Once the window has settled, as if the user had pressed the connect button.
+        QTimer::singleShot(0, this, [this, alias] { ConnectWithIdentity(alias); });
+    }
+}
+
+TChildKind Tform_main::kindOf(QWidget *window) const
+{
+    const auto *child = dynamic_cast<const IChildWindow *>(window);
+    return child ? child->childKind() : TChildKind::Other;
+}
+
+void Tform_main::focusFixed(TChildKind kind)
+{
+    QWidget *window = kind == TChildKind::Debug ? m_debug.data() : m_sessionWindows.value(kind).data();
+    if (!window)
+        return;
+    const int index = m_tab->indexOfWidget(window);
+    if (index >= 0) {
+        m_tab->setCurrentIndex(index);
+        MDITabChange(index);
+    }
+}
+
+// --- Tab strip -----------------------------------------------------------------------------------
+
+void Tform_main::ResizeTabStrip()
+{
+    const int rows = m_tab->rowCountForWidth(m_tab->width() > 0 ? m_tab->width() : width());
+    if (rows == m_tabRows)
+        return;
+    m_tabRows = rows;
+    const int height = TabRules::stripHeight(rows);
+    m_tab->setFixedHeight(height);
+    m_panelTab->setFixedHeight(height);
+}
+
+void Tform_main::MDITabChange(int index)
+{
+    if (m_tab->count() == 0 || index < 0)
+        return;
+    QMdiSubWindow *sub = m_tab->subWindow(index);
+    QWidget *window = m_tab->window(index);
+    if (sub) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (m_mdi->activeSubWindow() != sub)
+            m_mdi->setActiveSubWindow(sub);
+    }
+    auto *child = dynamic_cast<IChildWindow *>(window);
+    const TChildKind kind = child ? child->childKind() : TChildKind::Other;
+    const TabRules::Selection s = TabRules::select(index, kind, isMaximized());
+    if (child && s.clearActivity)
+        child->setActivityFlag(false);
+    if (s.multilines != TabRules::Multilines::Unchanged)
+        m_actions.value(u"AfficherMultilines1"_s)->setEnabled(s.multilines == TabRules::Multilines::Enable);
+    if (s.maximiseChildren)
+        ouspleincran1Click();
+    if (child && s.focusWindow)
+        child->focusForTab(m_loginInProgress);
+    if (child && s.target == TabRules::SendTarget::Room)
+        m_currentSend = {child->sendTargetName(), u"Salon"_s, u"0"_s};
+    else if (child && s.target == TabRules::SendTarget::Private)
+        m_currentSend = {child->sendTargetName(), u"Privé"_s, child->sendTargetId()};
+    if (s.repaintStrip)
+        m_tab->update();
+    ResizeTabStrip();
+}
+
+void Tform_main::MDITabMouseUp(Qt::MouseButton button, int index)
+{
+    if (button == Qt::MiddleButton && index >= 0) {
+        QWidget *window = m_tab->window(index);
+        auto *child = dynamic_cast<IChildWindow *>(window);
+        if (child && TabRules::closesOnMiddleClick(child->childKind())) {
+            QList<QPointer<QWidget>> &list =
+                child->childKind() == TChildKind::Private ? m_privateWindows : m_browserWindows;
+            for (QPointer<QWidget> &slot : list) {
+                if (slot && slot->windowTitle() == window->windowTitle()) {
+                    QWidget *target = slot;
+                    slot = nullptr;
+                    if (auto *c = dynamic_cast<IChildWindow *>(target))
+                        c->closeCommand();
+                    ReleaseWindow(target);
+                    break;
+                }
+            }
+        }
+    }
+    ResizeTabStrip();
+}
+
+void Tform_main::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    ResizeTabStrip();
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+bool Tform_main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int index = m_tab->currentIndex();
+    QWidget *window = m_tab->window(index);
+    const ShortcutRouter::Decision d =
+        ShortcutRouter::route(key->key(), key->modifiers(), index, kindOf(window));
+    switch (d.action) {
+    case ShortcutRouter::Action::None:
+        return false;
+    case ShortcutRouter::Action::Quit:
+        SM_A_QuitterClick();
+        return true;
+    case ShortcutRouter::Action::Phrase:
+        if (auto *child = dynamic_cast<IChildWindow *>(window))
+            child->appendToInput(Config().F[static_cast<size_t>(d.phraseIndex)]);
+        return true;
+    case ShortcutRouter::Action::Swallow:
+        return true;
+    }
+    return false;
+}
+
+// --- Menu commands -------------------------------------------------------------------------------
+
+void Tform_main::SM_ConnexionClick()
+{
+    QAction *item = m_actions.value(u"SM_Connexion"_s);
+    if (item->text() != u"&Connexion"_s) {
+        m_caramail->Disconnect();
+        m_caramail->setState(QelJsessionID);
+        m_loginInProgress = false;
+        CloseSessionWindows();
+        m_actions.value(u"FonctionnementNormal1"_s)->setChecked(true);
+        OpenDebugConsole();
+        return;
+    }
+    OpenConnexDialog();
+}
+
+void Tform_main::SM_A_QuitterClick()
+{
+    if (m_caramail->IsConnected())
+        m_caramail->Disconnect();
+    CloseSessionWindows();
+    quitNow();
+}
+
+void Tform_main::quitNow()
+{
+    if (m_quit)
+        m_quit();
+}
+
+void Tform_main::CloseSessionWindows()
+{
+    if (m_debug) {
+        Tform_debug *debug = m_debug;
+        m_debug = nullptr;
+        ReleaseWindow(debug);
+    }
+    for (auto it = m_sessionWindows.begin(); it != m_sessionWindows.end(); ++it) {
+        if (*it)
+            ReleaseWindow(*it);
+    }
+    m_sessionWindows.clear();
+    for (QList<QPointer<QWidget>> *list : {&m_privateWindows, &m_browserWindows}) {
+        for (const QPointer<QWidget> &window : *list) {
+            if (window)
+                ReleaseWindow(window);
+        }
+        list->clear();
+    }
+}
+
+void Tform_main::Skins1Click(int index)
+{
+    if (index == m_currentSkin)
+        return;
+    if (QAction *item = m_skinsGroup->actions().value(index))
+        item->setChecked(true);
+    applySkin(index);
+    IniFile ini(DataFolder::resolve(m_folder, u"config.qel"_s));
+    if (ini.writeInteger(u"General"_s, u"skin"_s, index))
+        m_currentSkin = index;
+    else
+        m_currentSkin = index; // the error handler has told the user; the choice holds for this run
+}
+
+void Tform_main::applySkin(int index)
+{
+    // 0: no skin, 1: the built-in look, 2 and up: the skin.ini of the folder. The skin engine comes
+    // with its own module; the file is remembered for it.
+    m_skinFile = StartupSequence(m_folder).skinFile(m_skinCaptions, index);
+}
+
+void Tform_main::Cascade1Click()
+{
+    m_mdi->cascadeSubWindows();
+}
+
+void Tform_main::Mosaquehorizontale1Click()
+{
+    m_mdi->tileSubWindows();
+}
+
+void Tform_main::ouspleincran1Click()
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        sub->showMaximized();
+}
+
+void Tform_main::Toutrduire1Click()
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        sub->showMinimized();
+}
+
+void Tform_main::outRstaurer1Click()
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        sub->showNormal();
+}
+
+void Tform_main::Systray1Click()
+{
+    m_wasMaximised = isMaximized();
+    m_tray->show();
+    hide();
+}
+
+void Tform_main::RestoreFromTray()
+{
+    m_trayTimer->stop();
+    m_trayFrame = 0;
+    m_tray->setIcon(TabIcons::trayFrames().value(0));
+    m_tray->hide();
+    if (m_wasMaximised)
+        showMaximized();
+    else
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void Tform_main::AttentionSignal()
+{
+    if (isHidden() && m_tray->isVisible()) {
+        if (!m_trayTimer->isActive())
+            m_trayTimer->start();
+    } else {
+        QApplication::alert(this);
+    }
+}
+
+void Tform_main::FermertouslesPV1Click()
+{
+    for (QPointer<QWidget> &slot : m_privateWindows) {
+        if (slot) {
+            if (auto *c = dynamic_cast<IChildWindow *>(slot.data()))
+                c->closeCommand();
+            ReleaseWindow(slot);
+        }
+        slot = nullptr;
+    }
+}
+
+void Tform_main::APropos1Click()
+{
+    Tform_apropos about(m_version, this);
+    about.exec();
+}
+
+void Tform_main::closeEvent(QCloseEvent *event)
+{
+    // Closing by the frame ends the program at once, without disconnecting.
+    event->accept();
+    quitNow();
+}
+
+// --- Session -------------------------------------------------------------------------------------
+
+void Tform_main::SendLine(const QString &text)
+{
+    // Until the send cache exists, lines go straight to the session, and only in the chat.
+    if (m_caramail->State() != QelSChat)
+        return;
+    m_caramail->WriteLn(text);
+}
+
+void Tform_main::CaramailChatCommande(const QString &commande, const QStringList &params)
+{
+    Q_UNUSED(params);
+    // The welcome line: the chat is open. The full dispatcher comes with its own module.
+    if (commande == u"100"_s) {
+        m_notInChat = false;
+        m_loginInProgress = false;
+        SendLine(u"0\t0\t"_s + m_caramail->TempID());
+    }
+}
+
+void Tform_main::CaramailConnect()
+{
+    m_loginInProgress = true;
+    if (m_debug)
+        m_debug->setChatEnabled(false);
+}
+
+void Tform_main::CaramailConnected()
+{
+    m_actions.value(u"SM_Connexion"_s)->setText(u"Dé&connexion"_s);
+    menuBar()->findChild<QMenu *>(u"Privs1"_s)->setEnabled(true);
+    if (m_debug && m_caramail->State() == QelSChat) {
+        m_debug->setChatEnabled(true);
+        for (const QString &name : MenuState::sessionItems())
+            m_actions.value(name)->setEnabled(true);
+    }
+}
+
+void Tform_main::CaramailDisconnected()
+{
+    m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s);
+    menuBar()->findChild<QMenu *>(u"Privs1"_s)->setEnabled(false);
+    if (m_debug) {
+        m_debug->setChatEnabled(false);
+        for (const QString &name : MenuState::sessionItems())
+            m_actions.value(name)->setEnabled(false);
+        m_actions.value(u"Concepteurdescripts1"_s)->setEnabled(false);
+    }
+}
+
+void Tform_main::CaramailDebug(const QString &text, TQelDebug kind)
+{
+    if (m_debug)
+        m_debug->AddLine(text, static_cast<int>(kind));
+}
+
+void Tform_main::CaramailError(TQelError erreur, TQelState state)
+{
+    Q_UNUSED(state);
+    m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s);
+    CaramailDebug(TCaramail::ErrorText(erreur), QelDError);
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "ChildWindow.h"
+#include "ConfigStore.h"
+#include "PasswordCipher.h"
+#include "QelTypes.h"
+#include "SoundChoices.h"
+#include "TcurrentSend.h"
+#include "Tform_connex.h"
+#include "Tform_debug.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSplashScreen;
+class QSystemTrayIcon;
+class QTimer;
+class TCaramail;
+class TMDITab;
+
+// The program's only top-level window: menus, status bar, the tab strip of the child windows, the
+// session component and every child window. It coordinates; each feature's logic lives in its own
+// class.
+class Tform_main : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString dataFolder;   // with or without a trailing '/'
+        QString connectAlias; // a saved identity to connect with once shown
+        bool showSplash = true;
+        bool maximise = true;
+    };
+
+    explicit Tform_main(const Options &options, QWidget *parent = nullptr);
+    ~Tform_main() override;
+
+    // --- Routines shared with the child windows ---------------------------------------------------
+    // Adds a tab for a child window (wrapped in a sub-window of the multi-document area) with an icon
+    // of the tab strip; returns the index of the selected tab.
+    int AddWindowTab(QWidget *window, int icon);
+    // Frees a child window and drops its tab.
+    void ReleaseWindow(QWidget *window);
+    // Registers one of the fixed session windows (room list ... room), adds its tab and enables its
+    // display menu item while it exists.
+    void SetSessionWindow(TChildKind kind, QWidget *window, int icon);
+    QWidget *SessionWindow(TChildKind kind) const;
+    // Private and web page windows: slots of the lists (closed windows leave an empty slot).
+    int AddPrivateWindow(QWidget *window);
+    int AddBrowserWindow(QWidget *window);
+    // The only way windows send a chat line.
+    void SendLine(const QString &text);
+    void CloseSessionWindows();
+    void AttentionSignal();
+    void ResizeTabStrip();
+
+    // --- State read by the windows and the tests --------------------------------------------------
+    TCaramail *Caramail() const { return m_caramail; }
+    TMDITab *MDITab() const { return m_tab; }
+    QWidget *PanelTab() const { return m_panelTab; }
+    QMdiArea *MdiArea() const { return m_mdi; }
+    Tform_debug *DebugWindow() const { return m_debug; }
+    Tform_connex *ConnexWindow() const { return m_connex; }
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QMenu *SkinsMenu() const { return m_skinsMenu; }
+    QStringList SkinCaptions() const { return m_skinCaptions; }
+    int CurrentSkin() const { return m_currentSkin; }
+    const TConfig &Config() const { return m_configStore.config(); }
+    QStringList SoundList() const { return m_soundList; }
+    QString DataFolder() const { return m_folder; }
+    QString VersionText() const { return m_version; }
+    QLabel *StatusPanel(int index) const { return m_panels.value(index); }
+    TcurrentSend CurrentSend() const { return m_currentSend; }
+    bool LoginInProgress() const { return m_loginInProgress; }
+    QSystemTrayIcon *TrayIcon() const { return m_tray; }
+    int TabRowCount() const { return m_tabRows; }
+
+    // Replaces what ends the process (tests observe it instead).
+    void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+
+    // --- Handlers ---------------------------------------------------------------------------------
+    void FormShow();
+    void MDITabChange(int index);
+    void MDITabMouseUp(Qt::MouseButton button, int index);
+    void SM_ConnexionClick();
+    void SM_A_QuitterClick();
+    void Skins1Click(int index);
+    void Cascade1Click();
+    void Mosaquehorizontale1Click();
+    void ouspleincran1Click();
+    void Toutrduire1Click();
+    void outRstaurer1Click();
+    void Systray1Click();
+    void FermertouslesPV1Click();
+    void APropos1Click();
+    void RestoreFromTray();
+
+    // Session events.
+    void CaramailChatCommande(const QString &commande, const QStringList &params);
+    void CaramailConnect();
+    void CaramailConnected();
+    void CaramailDisconnected();
+    void CaramailDebug(const QString &text, TQelDebug kind);
+    void CaramailError(TQelError erreur, TQelState state);
+
+    // Opens the debug console (tab 0) and the connection dialog (tab 1) when missing.
+    void OpenDebugConsole();
+    void OpenConnexDialog();
+    // Connects with a saved identity as the connect button would; false when it does not exist.
+    bool ConnectWithIdentity(const QString &alias);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startUp(const Options &options);
+    void buildMenus();
+    void buildStatusBar();
+    void buildSkinsMenu();
+    void buildTray();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     const QKeySequence &shortcut = {});
+    void focusFixed(TChildKind kind);
+    void setDisplayItem(TChildKind kind, bool enabled);
+    void quitNow();
+    TChildKind kindOf(QWidget *window) const;
+    void applySkin(int index);
+
+    QString m_folder;
+    QString m_version;
+    QString m_connectAlias;
+    ConfigStore m_configStore;
+    SoundChoices m_sounds;
+    PasswordCipher m_cipher;
+    QStringList m_soundList;
+    QStringList m_skinCaptions;
+    int m_currentSkin = 1;
+    QString m_skinFile;
+    int m_tabRows = 0;
+    bool m_firstShowDone = false;
+    bool m_loginInProgress = false;
+    bool m_notInChat = true;
+    bool m_autoBusy = false;
+    int m_presenceMode = 0;
+    QString m_defaultRoom;
+    TcurrentSend m_currentSend;
+    std::function<void()> m_quit;
+
+    TCaramail *m_caramail = nullptr;
+    QWidget *m_panelTab = nullptr;
+    TMDITab *m_tab = nullptr;
+    QMdiArea *m_mdi = nullptr;
+    QList<QLabel *> m_panels;
+    QHash<QString, QAction *> m_actions;
+    QMenu *m_skinsMenu = nullptr;
+    QActionGroup *m_skinsGroup = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    QTimer *m_trayTimer = nullptr;
+    int m_trayFrame = 0;
+    bool m_wasMaximised = true;
+
+    QPointer<Tform_debug> m_debug;
+    QPointer<Tform_connex> m_connex;
+    QMap<TChildKind, QPointer<QWidget>> m_sessionWindows;
+    QList<QPointer<QWidget>> m_privateWindows;
+    QList<QPointer<QWidget>> m_browserWindows;
+};
