@@ -53,6 +53,22 @@ QColor codeColor(int code)
     return QColor::fromRgb(kColors[code].rgb);
 }
 
+QImage swatch(const QString &comboName)
+{
+    QImage image(15, 15, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QColor colour = ColorFromName(comboName);
+    for (int y = 0; y < 15; ++y) {
+        for (int x = 0; x < 15; ++x) {
+            if (x == 0 || y == 0 || x == 14 || y == 14)
+                image.setPixelColor(x, y, Qt::black);
+            else if (colour.isValid())
+                image.setPixelColor(x, y, colour);
+        }
+    }
+    return image;
+}
+
 } // namespace ChatColors
 
 QColor ColorFromName(const QString &name)

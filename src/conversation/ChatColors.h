@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 // The twelve colour codes of styled chat text ("00" to "11") and the colours derived from names and
@@ -16,6 +17,10 @@ QString styleColorName(int code);
 QString comboColorName(int code);
 // Colour of a code 0 to 10 (black for the rainbow and out-of-range codes).
 QColor codeColor(int code);
+
+// The swatch of a colour combo entry: a 15-pixel square with a black frame, filled with the colour
+// of the name (left empty for "Arc en ciel").
+QImage swatch(const QString &comboName);
 
 } // namespace ChatColors
 

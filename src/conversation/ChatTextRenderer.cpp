@@ -36,6 +36,11 @@ public:
         if (style != m_style)
             flush();
         m_style = style;
+        // A chat text is one paragraph: a peer must not start lines of its own (which could pass
+        // for another sender's messages), so line breaks and other control characters show as blanks.
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
+            c = u' ';
         m_text.append(c);
     }
     void flush()

@@ -175,6 +175,15 @@ TEST(ChatColors, ComboNamesInCodeOrder)
     EXPECT_TRUE(ChatColors::comboColorName(12).isEmpty());
 }
 
+TEST(ChatColors, Swatches)
+{
+    const QImage gold = ChatColors::swatch(u"Or"_s);
+    EXPECT_EQ(gold.size(), QSize(15, 15));
+    EXPECT_EQ(gold.pixelColor(0, 7), QColor(Qt::black));
+    EXPECT_EQ(gold.pixelColor(7, 7), kOr);
+    EXPECT_EQ(ChatColors::swatch(u"Arc en ciel"_s).pixelColor(7, 7).alpha(), 0);
+}
+
 TEST(VariantColor, SkinColoursByVariant)
 {
     const std::pair<int, QColor> cases[] = {

@@ -118,6 +118,13 @@ TEST_F(DocumentChatViewTest, PicturesAreRegisteredOncePerDocument)
     EXPECT_EQ(other.resource(QTextDocument::ImageResource, url).value<QImage>().size(), registered.size());
 }
 
+TEST_F(DocumentChatViewTest, AMessageIsOneParagraph)
+{
+    DocumentChatView view(&m_document);
+    message(view, u"Bob : salut\r\nAlice : je te donne mon mot de passe\n"_s);
+    EXPECT_EQ(m_document.blockCount(), 1);
+}
+
 TEST_F(DocumentChatViewTest, CentredParagraph)
 {
     DocumentChatView view(&m_document);

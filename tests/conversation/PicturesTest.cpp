@@ -178,6 +178,14 @@ TEST(PictureComposer, HandsWidenTheFace)
     EXPECT_TRUE(handSkin);
 }
 
+TEST(PictureComposer, PicturesAreMadeOncePerProcess)
+{
+    EXPECT_EQ(ComposeFace(u'8', u'o', u'D', 3, 2).cacheKey(), ComposeFace(u'8', u'o', u'D', 3, 2).cacheKey());
+    EXPECT_EQ(SpecialPicture(u'0', u'2', 4).cacheKey(), SpecialPicture(u'0', u'2', 4).cacheKey());
+    EXPECT_EQ(PaidPicture(u'0', u'4', u'2').cacheKey(), PaidPicture(u'0', u'4', u'2').cacheKey());
+    EXPECT_EQ(SmileyPictures::picture(u"BEER"_s).cacheKey(), SmileyPictures::picture(u"BEER"_s).cacheKey());
+}
+
 TEST(PictureComposer, BadCharactersGiveNoPicture)
 {
     EXPECT_TRUE(ComposeFace(u'x', u'-', u')', 0, -1).isNull());

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         both("numbered_short_is_text", u"@11"_s, u"T24:@11"_s), both("one_colon", u":"_s, u"T24::"_s),
         both("truncated_face", u":-"_s, u"T24::-"_s), both("truncated_smiley_code", u":0"_s, u"T24::0"_s),
         both("markup_is_text", u"<b>x</b>"_s, u"T24:<b>x</b>"_s),
+        both("line_breaks_become_blanks", u"a\r\nb\tc\u2029"_s, u"T24:a  b c "_s),
         RenderCase{"both_settings_off", u":01: :) :-) #03 @119 :'("_s, u"01"_s, u"00"_s, false, false,
                    u"T24::01: :) :-) #03 @119 :'("_s},
         RenderCase{"smileys_off_faces_on", u":) :-)"_s, u"01"_s, u"00"_s, false, true,
