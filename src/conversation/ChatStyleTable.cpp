@@ -43,8 +43,6 @@ bool TChatStyle::sameLook(const TChatStyle &other) const
 
 ChatStyleTable::ChatStyleTable()
 {
-    m_styles.reserve(128);
-    m_formats.reserve(128);
 
     const QString sizeLetters[3] = {u"M"_s, u"P"_s, u"H"_s};
     const int pointSizes[3] = {8, 10, 12};

@@ -6,7 +6,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
-#include <vector>
+#include <deque>
 
 // One text style of the conversation views.
 struct TChatStyle {
@@ -75,8 +75,8 @@ private:
     void add(const TChatStyle &style);
     static QTextCharFormat makeFormat(const TChatStyle &style, int index);
 
-    std::vector<TChatStyle> m_styles;
-    std::vector<QTextCharFormat> m_formats;
+    std::deque<TChatStyle> m_styles; // a deque: references stay valid when styles are appended
+    std::deque<QTextCharFormat> m_formats;
     QHash<int, int> m_linkOf;
     QHash<int, int> m_plainOf;
 };
