@@ -160,14 +160,23 @@ void BM_RenderedVsPlain(benchmark::State &state)
     state.counters["ratio"] = renderTotal / plainTotal;
 }
 
-// One private message: the sender's name, the styled text, then the links of its paragraph.
-void privateExchange(DocumentChatView &view, QTextDocument &document, int i)
+// One private message: the sender's name, the styled text, then the links of its paragraph. The
+// time of each half goes to the optional sinks.
+void privateExchange(DocumentChatView &view, QTextDocument &document, int i, double *renderUs = nullptr,
+                     double *linksUs = nullptr)
 {
+    QElapsedTimer timer;
+    timer.start();
     view.startParagraph();
     view.appendText(38, u"Alice : "_s);
     RenderChatText(view, privateMessage(i), ChatStyleIndex(u"01"_s, u"02"_s, false));
+    const qint64 rendered = timer.nsecsElapsed();
     if (LinkStyler::styleBlock(&document, document.lastBlock()))
         benchmark::ClobberMemory();
+    if (renderUs)
+        *renderUs = rendered / 1e3;
+    if (linksUs)
+        *linksUs = (timer.nsecsElapsed() - rendered) / 1e3;
 }
 
 void BM_PrivateGrowth(benchmark::State &state)
@@ -176,6 +185,8 @@ void BM_PrivateGrowth(benchmark::State &state)
     constexpr int kWindow = 101;
     double earlyTotal = 0;
     double lateTotal = 0;
+    double earlyParts[2] = {0, 0};
+    double lateParts[2] = {0, 0};
     for (auto _ : state) {
         QTextDocument document;
         if (laidOut)
@@ -183,27 +194,33 @@ void BM_PrivateGrowth(benchmark::State &state)
         DocumentChatView view(&document);
         QElapsedTimer timer;
         // Median cost of one message (with the layout of the view when asked) over a window.
-        auto measure = [&](int from) {
-            std::vector<double> costs;
+        auto measure = [&](int from, double *parts) {
+            std::vector<double> costs, renders, links;
             for (int i = from; i < from + kWindow; ++i) {
+                double render = 0;
+                double link = 0;
                 timer.start();
-                privateExchange(view, document, i);
+                privateExchange(view, document, i, &render, &link);
                 if (laidOut)
                     layOut(document);
                 costs.push_back(timer.nsecsElapsed() / 1e3);
+                renders.push_back(render);
+                links.push_back(link);
             }
+            parts[0] += median(renders);
+            parts[1] += median(links);
             return median(costs);
         };
         for (int i = 0; i < 99; ++i)
             privateExchange(view, document, i);
         if (laidOut)
             layOut(document);
-        const double early = measure(99); // messages 100 to 200
+        const double early = measure(99, earlyParts); // messages 100 to 200
         for (int i = 99 + kWindow; i < kMessages - 1; ++i)
             privateExchange(view, document, i);
         if (laidOut)
             layOut(document);
-        const double late = measure(kMessages - 1); // messages 10,000 to 10,100
+        const double late = measure(kMessages - 1, lateParts); // messages 10,000 to 10,100
         earlyTotal += early;
         lateTotal += late;
         state.SetIterationTime(late / 1e6);
@@ -212,6 +229,9 @@ void BM_PrivateGrowth(benchmark::State &state)
     state.counters["msg100_us"] = earlyTotal / n;
     state.counters["msg10000_us"] = lateTotal / n;
     state.counters["ratio"] = lateTotal / earlyTotal;
+    state.counters["render_ratio"] = lateParts[0] / earlyParts[0];
+    state.counters["links_ratio"] = lateParts[1] / earlyParts[1];
+    state.counters["links10000_us"] = lateParts[1] / n;
 }
 
 // For reference: re-styling the whole document after each message, as a plain URL scanner would.

@@ -46,15 +46,21 @@ bool startsWithCi(const QString &word, QStringView prefix)
 }
 
 // Text fragments of a block (pictures left out), with their style indexes.
-std::vector<Range> textFragments(const QTextBlock &block)
+// Positions are counted from the start of the block: asking each fragment for its position would
+// walk the document's fragment tree every time.
+std::vector<Range> textFragments(const QTextBlock &block, int blockPosition)
 {
     std::vector<Range> ranges;
+    int position = blockPosition;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (!fragment.isValid() || fragment.charFormat().isImageFormat())
+        if (!fragment.isValid())
             continue;
-        ranges.push_back({fragment.position(), fragment.position() + fragment.length(),
-                          ChatStyleTable::styleOf(fragment.charFormat())});
+        const int length = fragment.length();
+        const QTextCharFormat format = fragment.charFormat();
+        if (!format.isImageFormat())
+            ranges.push_back({position, position + length, ChatStyleTable::styleOf(format)});
+        position += length;
     }
     return ranges;
 }
@@ -102,30 +108,30 @@ bool LinkStyler::styleBlock(QTextDocument *document, const QTextBlock &block)
     if (!document || !block.isValid())
         return false;
     ChatStyleTable &table = style_chat();
-    QTextCursor cursor(document);
+    QTextCursor cursor;
     bool changed = false;
-    bool editing = false;
     auto edit = [&] {
-        if (!editing) {
+        if (!changed) {
+            cursor = QTextCursor(document);
             cursor.beginEditBlock();
-            editing = true;
+            changed = true;
         }
-        changed = true;
     };
+    const int base = block.position();
+    std::vector<Range> fragments = textFragments(block, base);
 
     // First pass: links become plain copies of their styles.
-    for (const Range &r : textFragments(block)) {
+    for (Range &r : fragments) {
         const bool isLink = table.isValid(r.style) ? table.style(r.style).link : false;
         if (!isLink)
             continue;
         edit();
-        applyFormat(cursor, r.start, r.end, table.format(table.plainVariant(r.style)));
+        r.style = table.plainVariant(r.style);
+        applyFormat(cursor, r.start, r.end, table.format(r.style));
     }
 
     // Second pass: address-like words become links, each piece keeping its own style's look.
     const QString text = block.text();
-    const int base = block.position();
-    const std::vector<Range> fragments = textFragments(block);
     qsizetype i = 0;
     while (i < text.size()) {
         while (i < text.size() && isDelimiter(text[i]))
@@ -151,7 +157,7 @@ bool LinkStyler::styleBlock(QTextDocument *document, const QTextBlock &block)
             applyFormat(cursor, s, e, format);
         }
     }
-    if (editing)
+    if (changed)
         cursor.endEditBlock();
     return changed;
 }
