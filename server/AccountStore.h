@@ -3,6 +3,7 @@
 #include "Account.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -29,6 +30,7 @@ public:
     static std::optional<AccountStore> fromText(const QByteArray &bytes, QString *error);
 
     void add(const Account &account);
+    QList<Account> all() const { return m_accounts.values(); }
     int size() const { return int(m_accounts.size()); }
 
     // The account of that name (case-insensitive), or nullptr.

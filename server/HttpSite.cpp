@@ -488,6 +488,8 @@ HttpResponse HttpSite::buddyPage(const HttpRequest &request, const QString &rawN
     ServerLog::info(u"http"_s, account + u" added the buddy "_s + buddy->pseudo);
     if (m_hub)
         m_hub->buddiesChanged(account);
+    if (m_accountsChanged)
+        m_accountsChanged();
     return HttpResponse::page(200, u"Ami(e)s"_s,
                               u"<h1>Ami(e)s</h1><p>"_s + esc(buddy->pseudo) + u" a été ajouté(e) à vos ami(e)s.</p>"_s);
 }

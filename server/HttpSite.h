@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class AccountStore;
 class ChatHub;
 class MailStore;
@@ -26,6 +28,8 @@ public:
              const Settings &settings);
 
     void setChatPort(quint16 port) { m_settings.chatPort = port; }
+    // Called after the accounts changed (a buddy was added), to keep them between runs.
+    void setAccountsChanged(std::function<void()> callback) { m_accountsChanged = std::move(callback); }
     HttpResponse handle(const HttpRequest &request) override;
 
     static constexpr const char *kLoginPath = "/lsu/Bin/Authentication/actionLoginPage.jsp";
@@ -57,4 +61,5 @@ private:
     MailStore *m_mail;
     ChatHub *m_hub;
     Settings m_settings;
+    std::function<void()> m_accountsChanged;
 };

@@ -7,6 +7,8 @@
 #include "HttpSite.h"
 #include "MailStore.h"
 #include "MakerSite.h"
+#include "ServerLog.h"
+#include "ServerState.h"
 #include "WebSessionStore.h"
 
 using namespace Qt::StringLiterals;
@@ -36,6 +38,13 @@ OrbeliaServer::OrbeliaServer(const ServerOptions &options, AccountStore accounts
     ss.chatPort = options.chatPort;
     ss.down = options.down;
     m_site = std::make_unique<HttpSite>(&m_accounts, m_sessions.get(), m_mail.get(), m_hub.get(), ss);
+    if (!options.stateDir.isEmpty()) {
+        m_site->setAccountsChanged([this] {
+            QString error;
+            if (!ServerState(m_options.stateDir).save(m_accounts, &error))
+                ServerLog::error(u"state"_s, error);
+        });
+    }
     m_maker = std::make_unique<MakerSite>(u"France"_s, u"Bienvenue sur le serveur local Orbelia !"_s);
     ChatConnection::Limits limits;
     limits.rateBurst = options.lineRateBurst;
@@ -58,6 +67,10 @@ OrbeliaServer::~OrbeliaServer()
 bool OrbeliaServer::start(QString *error)
 {
     QString why;
+    if (!ServerState(m_options.stateDir).load(&m_accounts, &why)) {
+        *error = why;
+        return false;
+    }
     if (!m_chat->listen(m_options.listen, m_options.chatPort, &why)) {
         *error = u"chat port %1: %2"_s.arg(m_options.chatPort).arg(why);
         return false;

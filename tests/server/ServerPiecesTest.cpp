@@ -2,8 +2,11 @@
 #include "HttpRequestParser.h"
 #include "MakerSite.h"
 #include "ServerOptions.h"
+#include "ServerState.h"
 #include "TestSupport.h"
 #include "ZipWriter.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,31 @@ TEST(MakerSiteTest, UpdateInformationEndsWithTheRoom)
               HttpRequestParser::State::Complete);
     const QByteArray news = site.handle(parser.request()).body;
     EXPECT_TRUE(news.contains("Bonjour &lt;script&gt; (demo)"));
+}
+
+TEST(ServerStateTest, BuddiesSurviveARestart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ServerState state(dir.path() + u"/state"_s);
+    AccountStore before = AccountStore::builtIn();
+    Account carol;
+    carol.pseudo = u"carol"_s;
+    before.add(carol);
+    ASSERT_TRUE(before.addBuddy(u"bob"_s, u"carol"_s));
+    QString error;
+    ASSERT_TRUE(state.save(before, &error)) << error.toStdString();
+
+    AccountStore after = AccountStore::builtIn();
+    after.add(carol);
+    ASSERT_TRUE(state.load(&after, &error)) << error.toStdString();
+    EXPECT_EQ(after.find(u"bob"_s)->buddies, (QStringList{u"alice"_s, u"demo"_s, u"carol"_s}));
+    // A missing file, and lines naming unknown accounts, change nothing.
+    testsupport::writeFile(state.buddiesPath(), "ghost\tbob\nbob\tnobody\n\n");
+    AccountStore fresh = AccountStore::builtIn();
+    ASSERT_TRUE(state.load(&fresh, &error));
+    EXPECT_EQ(fresh.find(u"bob"_s)->buddies, (QStringList{u"alice"_s, u"demo"_s}));
+    EXPECT_TRUE(ServerState(dir.path() + u"/none"_s).load(&fresh, &error));
 }
 
 struct OptionCase {
