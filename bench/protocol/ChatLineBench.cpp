@@ -21,10 +21,12 @@ namespace {
 constexpr int kLines = 1000000;
 constexpr qsizetype kReadSize = 64 * 1024; // what one socket read typically hands over
 
-const char *const kWords[] = {"salut", "ça", "va", "très", "bien", "et", "toi", "été", "café", "à", "demain",
-                              "Noël", "où", "es-tu", "mdr", "ok", "bisous", "français", "cœur", "€"};
+const char *const kWords[] = {"salut", "ça",   "va",     "très",     "bien", "et", "toi",
+                              "été",   "café", "à",      "demain",   "Noël", "où", "es-tu",
+                              "mdr",   "ok",   "bisous", "français", "cœur", "€"};
 const char *const kCities[] = {"Paris", "Lyon", "Orléans", "Besançon", "Nîmes", "Saint-Étienne", "Brest"};
-const char *const kNames[] = {"jeanne", "Zoé", "marco_75", "Léa", "bob", "Hélène", "dédé", "xXx_Darkangel_xXx"};
+const char *const kNames[] = {"jeanne", "Zoé",    "marco_75", "Léa",
+                              "bob",    "Hélène", "dédé",     "xXx_Darkangel_xXx"};
 
 QByteArray phrase(QRandomGenerator &gen, int words)
 {
@@ -54,19 +56,20 @@ const QByteArray &corpus()
             if (kind < 10) {
                 out += "85\t0";
                 for (int m = 0; m < 8; ++m) {
-                    out += "\t" + QByteArray::number(gen.bounded(100000, 999999)) + "\t0\t" + name(gen) + "\t"
-                           + (gen.bounded(4) == 0 ? "64" : "0") + "\t" + QByteArray::number(gen.bounded(18, 70))
-                           + "\t" + QByteArray::number(gen.bounded(-1, 2)) + "\t"
-                           + kCities[gen.bounded(static_cast<int>(std::size(kCities)))] + "\t"
-                           + phrase(gen, 2) + "\t";
+                    out += "\t" + QByteArray::number(gen.bounded(100000, 999999)) + "\t0\t" + name(gen) +
+                           "\t" + (gen.bounded(4) == 0 ? "64" : "0") + "\t" +
+                           QByteArray::number(gen.bounded(18, 70)) + "\t" +
+                           QByteArray::number(gen.bounded(-1, 2)) + "\t" +
+                           kCities[gen.bounded(static_cast<int>(std::size(kCities)))] + "\t" +
+                           phrase(gen, 2) + "\t";
                 }
                 out += '\n';
             } else if (kind < 75) {
-                out += "70\t" + QByteArray::number(gen.bounded(100000, 999999)) + "\t0\t" + name(gen) + "\t0102"
-                       + phrase(gen, 3 + gen.bounded(10)) + "\n";
+                out += "70\t" + QByteArray::number(gen.bounded(100000, 999999)) + "\t0\t" + name(gen) +
+                       "\t0102" + phrase(gen, 3 + gen.bounded(10)) + "\n";
             } else {
-                out += "72\t" + QByteArray::number(gen.bounded(100000, 999999)) + "\t\t" + name(gen) + "\t0004"
-                       + phrase(gen, 2 + gen.bounded(8)) + "\r\n";
+                out += "72\t" + QByteArray::number(gen.bounded(100000, 999999)) + "\t\t" + name(gen) +
+                       "\t0004" + phrase(gen, 2 + gen.bounded(8)) + "\r\n";
             }
         }
         return out;
@@ -87,7 +90,8 @@ void BM_Baseline_MemchrSplit(benchmark::State &state)
             const char *lineEnd = lf ? lf : end;
             const char *f = p;
             while (true) {
-                const char *tab = static_cast<const char *>(std::memchr(f, '\t', static_cast<size_t>(lineEnd - f)));
+                const char *tab =
+                    static_cast<const char *>(std::memchr(f, '\t', static_cast<size_t>(lineEnd - f)));
                 const char *fieldEnd = tab ? tab : lineEnd;
                 ++fields;
                 fieldBytes += fieldEnd - f;
@@ -145,7 +149,8 @@ void BM_Floor_SplitAndAllocate(benchmark::State &state)
             QStringList fields;
             const char *f = p;
             while (true) {
-                const char *tab = static_cast<const char *>(std::memchr(f, '\t', static_cast<size_t>(lineEnd - f)));
+                const char *tab =
+                    static_cast<const char *>(std::memchr(f, '\t', static_cast<size_t>(lineEnd - f)));
                 const char *fieldEnd = tab ? tab : lineEnd;
                 fields.append(fieldEnd > f ? QString(fieldEnd - f, Qt::Uninitialized) : QString());
                 if (!tab)
@@ -197,7 +202,8 @@ int main(int argc, char **argv)
     if (base != reporter.times.end() && disp != reporter.times.end() && base->second > 0)
         std::cout << "dispatcher / baseline (CPU time) = " << disp->second / base->second << '\n';
     if (base != reporter.times.end() && floor != reporter.times.end() && base->second > 0)
-        std::cout << "split and allocate only / baseline (CPU time) = " << floor->second / base->second << '\n';
+        std::cout << "split and allocate only / baseline (CPU time) = " << floor->second / base->second
+                  << '\n';
     benchmark::Shutdown();
     return 0;
 }

@@ -81,7 +81,10 @@ enum class PrivateMode : int {
 constexpr int MaxMessageLength = 187;
 constexpr int MaxPollAliasLength = 22;
 // Style of automatic replies: normal size, colour 02.
-inline QString autoReplyStyle() { return QStringLiteral("0102"); }
+inline QString autoReplyStyle()
+{
+    return QStringLiteral("0102");
+}
 
 // A field of a line: tabs and line breaks removed so it cannot split the line.
 QString field(const QString &text);
@@ -101,7 +104,7 @@ QString joinRoom(const QString &room, bool privateRoom); // "40\t" + room + "\t"
 // "56\t" + text + "\t" + age code + "\t" + sex code (age "-2" any, "1".."10", "-1"; sex "-2" any)
 QString searchByNick(const QString &text, const QString &ageCode, const QString &sexCode);
 QString searchByCity(const QString &text, const QString &ageCode, const QString &sexCode);
-QString friendsPoll(const QString &alias);               // "56\t" + alias (22 chars) + "\t-2\t-2"
+QString friendsPoll(const QString &alias); // "56\t" + alias (22 chars) + "\t-2\t-2"
 // "70\t" + style + text; the text loses tabs and line breaks and is cut to 187 characters.
 QString roomMessage(const QString &style, const QString &text);
 // "72\t" + identifier + "\t" + style + text; the same cleaning and cut.
@@ -111,15 +114,15 @@ QString privateMessage(const QString &identifier, const QString &style, const QS
 QString privateAutoReply(const QString &identifier, const QString &text);
 // "70\t0100" + line: a line of the text-file sender (line breaks and tabs removed, no cut).
 QString roomFileLine(const QString &line);
-QString profileRequest(const QString &identifier);       // "82\t" + identifier
-QString setStatus(const QString &text);                  // "84\t" + text
-QString busyStatus(const QString &reason);               // "84\toccupé(e) " + reason
-QString awayStatus();                                    // "84\tAbsent(e)..."
-QString memberListRequest();                             // "85"
-QString roomListAll();                                   // "90"
-QString roomListPermanent();                             // "94"
-QString connectedCountRequest();                         // "199"
-QString behaviourReport();                               // "550"
-QString pingAnswer();                                    // "667"
+QString profileRequest(const QString &identifier); // "82\t" + identifier
+QString setStatus(const QString &text);            // "84\t" + text
+QString busyStatus(const QString &reason);         // "84\toccupé(e) " + reason
+QString awayStatus();                              // "84\tAbsent(e)..."
+QString memberListRequest();                       // "85"
+QString roomListAll();                             // "90"
+QString roomListPermanent();                       // "94"
+QString connectedCountRequest();                   // "199"
+QString behaviourReport();                         // "550"
+QString pingAnswer();                              // "667"
 
 } // namespace ChatCommands

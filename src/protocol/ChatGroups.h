@@ -11,11 +11,10 @@
 // apart (`partial`) with the number of fields it really has.
 namespace ChatGroups {
 
-template <typename T>
-struct TGroups {
-    QList<T> groups;           // complete groups, in order
-    std::optional<T> partial;  // the last group when it lacks fields (missing ones empty)
-    int partialFields = 0;     // how many fields that last group has
+template <typename T> struct TGroups {
+    QList<T> groups;          // complete groups, in order
+    std::optional<T> partial; // the last group when it lacks fields (missing ones empty)
+    int partialFields = 0;    // how many fields that last group has
 };
 
 // One member of a room (85, groups of nine from p1). Texts cut to the widths of a member record.
@@ -80,9 +79,9 @@ struct TFriendGroup {
 };
 constexpr int FriendGroupSize = 8;
 struct TFriendInfo {
-    QString kind;                      // p0: "0", "-1" (details) or "1" (gone)
-    TGroups<TFriendGroup> friends;     // kinds "0" and "-1"
-    QStringList gone;                  // kind "1": the nicknames (fields 1, 3, 5...)
+    QString kind;                  // p0: "0", "-1" (details) or "1" (gone)
+    TGroups<TFriendGroup> friends; // kinds "0" and "-1"
+    QStringList gone;              // kind "1": the nicknames (fields 1, 3, 5...)
 };
 TFriendInfo readFriendInfo(const QStringList &params);
 

@@ -22,8 +22,7 @@ public:
     // The same without copies: calls onLine(const char *line, qsizetype size) for each complete line
     // (the pointer is valid during the call only). onLine returns false to stop: the rest of the
     // bytes is then ignored, and the framer may be cleared or destroyed from inside the call.
-    template <typename OnLine>
-    void feed(const char *data, qsizetype size, OnLine &&onLine);
+    template <typename OnLine> void feed(const char *data, qsizetype size, OnLine &&onLine);
 
     // Bytes of the unfinished line.
     qsizetype pending() const { return m_buffer.size(); }
@@ -41,8 +40,7 @@ private:
     int m_dropped = 0;
 };
 
-template <typename OnLine>
-void ChatLineFramer::feed(const char *data, qsizetype size, OnLine &&onLine)
+template <typename OnLine> void ChatLineFramer::feed(const char *data, qsizetype size, OnLine &&onLine)
 {
     const char *p = data;
     const char *const end = data + size;

@@ -12,12 +12,14 @@ namespace {
 
 const QString kA1 = u"Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
                     u"application/x-shockwave-flash, */*"_s;
-const QString kA2 = u"Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
-                    u"application/vnd.ms-powerpoint, application/msword, application/x-shockwave-flash, */*"_s;
+const QString kA2 =
+    u"Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
+    u"application/vnd.ms-powerpoint, application/msword, application/x-shockwave-flash, */*"_s;
 const QString kU1 =
     u"User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; FREE; MyIE2; .NET CLR 1.1.4322)"_s;
-const QString kU2 = u"User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; FREE; Crazy Browser 1.0.5; "
-                    u".NET CLR 1.0.3705)"_s;
+const QString kU2 =
+    u"User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; FREE; Crazy Browser 1.0.5; "
+    u".NET CLR 1.0.3705)"_s;
 const QString kCT = u"Content-Type: application/x-www-form-urlencoded"_s;
 const QString kW = u"http://"_s;
 const QString kCRLF = u"\r\n"_s;
@@ -35,8 +37,8 @@ QString clean(const QString &value)
 
 QString cookieHeader(const TRequestContext &c, bool withSession)
 {
-    QString line = u"Cookie: "_s + clean(c.loginServer) + u'#' + clean(c.idAddress) + u"; AAD1=1; IDENTIFIANT="_s
-                   + clean(c.identifiant);
+    QString line = u"Cookie: "_s + clean(c.loginServer) + u'#' + clean(c.idAddress) +
+                   u"; AAD1=1; IDENTIFIANT="_s + clean(c.identifiant);
     if (withSession)
         line += u"; JSESSIONID="_s + clean(c.jsessionId);
     return line;
@@ -222,46 +224,48 @@ QString request(TQelState state, const TRequestContext &c)
     const TChatIdentity &id = c.identity;
     switch (state) {
     case QelJsessionID: {
-        const QString body = u"membername="_s + clean(id.Pseudo()) + u"&password="_s + clean(id.Pass())
-                             + u"&service=CHAT"_s + u"&redirect="_s;
-        return u"POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF
-               + u"Accept-Language:\tfr"_s + kCRLF + u"Accept-Encoding: deflate"_s + kCRLF + u"Referer:\t"_s + kW
-               + clean(c.authHost) + u'/' + kCRLF + kCT + kCRLF + kU1 + kCRLF + u"Host: "_s + clean(c.idAddress)
-               + kCRLF + u"Content-Length: "_s + QString::number(body.size()) + kCRLF
-               + u"Cache-Control: no-cache"_s + kCRLF + u"Connection: Keep-Alive"_s + kCRLF + kCRLF + body;
+        const QString body = u"membername="_s + clean(id.Pseudo()) + u"&password="_s + clean(id.Pass()) +
+                             u"&service=CHAT"_s + u"&redirect="_s;
+        return u"POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF +
+               u"Accept-Language:\tfr"_s + kCRLF + u"Accept-Encoding: deflate"_s + kCRLF + u"Referer:\t"_s +
+               kW + clean(c.authHost) + u'/' + kCRLF + kCT + kCRLF + kU1 + kCRLF + u"Host: "_s +
+               clean(c.idAddress) + kCRLF + u"Content-Length: "_s + QString::number(body.size()) + kCRLF +
+               u"Cache-Control: no-cache"_s + kCRLF + u"Connection: Keep-Alive"_s + kCRLF + kCRLF + body;
     }
     case QelLoginPage: {
         const QString body = u"MEMBERNAME="_s + clean(id.Pseudo()) + u"&PASSWORD="_s + clean(id.Pass());
-        return u"POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF
-               + u"Accept-Language:\tfr"_s + kCRLF + u"Accept-Encoding: deflate"_s + kCRLF + u"Referer:\t"_s + kW
-               + clean(c.loginHost) + u"/general.jsp"_s + kCRLF + kCT + kCRLF + kU1 + kCRLF + u"Host: "_s
-               + clean(c.loginServer) + kCRLF + u"Cache-Control: no-cache"_s + kCRLF + u"Content-Length: "_s
-               + QString::number(body.size()) + kCRLF + u"Connection: Keep-Alive"_s + kCRLF + kCRLF + body;
+        return u"POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF +
+               u"Accept-Language:\tfr"_s + kCRLF + u"Accept-Encoding: deflate"_s + kCRLF + u"Referer:\t"_s +
+               kW + clean(c.loginHost) + u"/general.jsp"_s + kCRLF + kCT + kCRLF + kU1 + kCRLF + u"Host: "_s +
+               clean(c.loginServer) + kCRLF + u"Cache-Control: no-cache"_s + kCRLF + u"Content-Length: "_s +
+               QString::number(body.size()) + kCRLF + u"Connection: Keep-Alive"_s + kCRLF + kCRLF + body;
     }
     case QelSPageChat:
-        return u"GET /Local/Bin/Chat/chat.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF + u"Referer: "_s + kW
-               + clean(c.idAddress) + u"/Local/Bin/Home/home.jsp"_s + kCRLF + u"Accept-Language:\tfr"_s + kCRLF
-               + u"Accept-Encoding: deflate"_s + kCRLF + kU1 + kCRLF + u"Host: "_s + clean(c.idAddress) + kCRLF
-               + u"Connection: Keep-Alive"_s + kCRLF + cookieHeader(c, false) + kCRLF;
+        return u"GET /Local/Bin/Chat/chat.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF + u"Referer: "_s + kW +
+               clean(c.idAddress) + u"/Local/Bin/Home/home.jsp"_s + kCRLF + u"Accept-Language:\tfr"_s +
+               kCRLF + u"Accept-Encoding: deflate"_s + kCRLF + kU1 + kCRLF + u"Host: "_s +
+               clean(c.idAddress) + kCRLF + u"Connection: Keep-Alive"_s + kCRLF + cookieHeader(c, false) +
+               kCRLF;
     case QelSValidChat: {
-        const QString body = u"nickname="_s + clean(id.Alias()) + u"&g="_s + id.sexLetter() + u"&a="_s
-                             + formEncode(id.Age()) + u"&c="_s + formEncode(id.Ville())
-                             + u"&age=&country=&topic="_s + u"&r2="_s + formEncode(id.Salon())
-                             + u"&invisible="_s + id.invisibleCode() + u"&status="_s + formEncode(id.Status())
-                             + u"&pager=0"_s + u"&res=800"_s + u"&room0="_s + formEncode(id.Salon())
-                             + u"&jvmcheck="_s;
-        return u"POST /Local/Bin/Chat/validate.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF + u"Referer:\t"_s + kW
-               + clean(c.idAddress) + u"/Local/Bin/Chat/chat.jsp"_s + kCRLF + u"Accept-Language:\tfr"_s + kCRLF
-               + kCT + kCRLF + u"Accept-Encoding: deflate"_s + kCRLF + kU1 + kCRLF + u"Host: "_s
-               + clean(c.idAddress) + kCRLF + u"Content-Length: "_s + QString::number(body.size()) + kCRLF
-               + u"Connection: Keep-Alive"_s + kCRLF + u"Cache-Control: no-cache"_s + kCRLF
-               + cookieHeader(c, true) + kCRLF + kCRLF + body;
+        const QString body = u"nickname="_s + clean(id.Alias()) + u"&g="_s + id.sexLetter() + u"&a="_s +
+                             formEncode(id.Age()) + u"&c="_s + formEncode(id.Ville()) +
+                             u"&age=&country=&topic="_s + u"&r2="_s + formEncode(id.Salon()) +
+                             u"&invisible="_s + id.invisibleCode() + u"&status="_s + formEncode(id.Status()) +
+                             u"&pager=0"_s + u"&res=800"_s + u"&room0="_s + formEncode(id.Salon()) +
+                             u"&jvmcheck="_s;
+        return u"POST /Local/Bin/Chat/validate.jsp HTTP/1.1"_s + kCRLF + kA1 + kCRLF + u"Referer:\t"_s + kW +
+               clean(c.idAddress) + u"/Local/Bin/Chat/chat.jsp"_s + kCRLF + u"Accept-Language:\tfr"_s +
+               kCRLF + kCT + kCRLF + u"Accept-Encoding: deflate"_s + kCRLF + kU1 + kCRLF + u"Host: "_s +
+               clean(c.idAddress) + kCRLF + u"Content-Length: "_s + QString::number(body.size()) + kCRLF +
+               u"Connection: Keep-Alive"_s + kCRLF + u"Cache-Control: no-cache"_s + kCRLF +
+               cookieHeader(c, true) + kCRLF + kCRLF + body;
     }
     case QelSTempID:
-        return u"GET /Local/Bin/Chat/interface_next.jsp?m=0&r=800&r0="_s + formEncode(id.Salon())
-               + u"&p=8617984%2cHelvetica%2c192%2c192%2c192&l=1 HTTP/1.1"_s + kCRLF + kA2 + kCRLF
-               + u"Accept-Language: fr"_s + kCRLF + kCT + kCRLF + kU2 + kCRLF + u"Host: "_s + clean(c.idAddress)
-               + kCRLF + u"Connection: Keep-Alive"_s + kCRLF + cookieHeader(c, true) + kCRLF;
+        return u"GET /Local/Bin/Chat/interface_next.jsp?m=0&r=800&r0="_s + formEncode(id.Salon()) +
+               u"&p=8617984%2cHelvetica%2c192%2c192%2c192&l=1 HTTP/1.1"_s + kCRLF + kA2 + kCRLF +
+               u"Accept-Language: fr"_s + kCRLF + kCT + kCRLF + kU2 + kCRLF + u"Host: "_s +
+               clean(c.idAddress) + kCRLF + u"Connection: Keep-Alive"_s + kCRLF + cookieHeader(c, true) +
+               kCRLF;
     case QelSNil:
     case QelSChat:
         break;

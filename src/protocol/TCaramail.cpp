@@ -94,8 +94,10 @@ QString TCaramail::ErrorText(TQelError error)
     case QelEMS:
         return u"Erreur Microsoft"_s;
     case QelEIBadState:
-        return u"Erreur interne : mauvais QelState (Essayez plus tard ou avec un autre compte - Vérifiez votre "
-               u"firewall - routeur : désactivez votre firewall, ouvrez le port 80 et 6000 jusqu'à 7000 en TCP "
+        return u"Erreur interne : mauvais QelState (Essayez plus tard ou avec un autre compte - Vérifiez "
+               u"votre "
+               u"firewall - routeur : désactivez votre firewall, ouvrez le port 80 et 6000 jusqu'à 7000 en "
+               u"TCP "
                u"sur votre firewall/routeur!)"_s;
     case QelEBadTextPseudo:
         return u"Pseudo non entré ou érroné"_s;

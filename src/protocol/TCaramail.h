@@ -182,8 +182,8 @@ private:
     // Connection
     QPointer<QTcpSocket> m_socket;
     bool m_tcpConnected = false;
-    quint64 m_generation = 0;  // changes whenever the connection is replaced or closed
-    QByteArray m_answer;       // what the current login step received so far
+    quint64 m_generation = 0; // changes whenever the connection is replaced or closed
+    QByteArray m_answer;      // what the current login step received so far
     bool m_refusalReported = false;
     ChatLineFramer m_framer{MaxLineLength};
 

@@ -21,16 +21,16 @@ public:
     static constexpr quint8 SexWoman = 1;
     static constexpr quint8 SexUnknown = 2;
 
-    const QString &Pseudo() const { return m_pseudo; }      // account name
-    const QString &Alias() const { return m_alias; }        // nickname shown in the chat
-    const QString &Pass() const { return m_pass; }          // password
-    const QString &ChatID() const { return m_chatId; }      // own identifier on the chat
+    const QString &Pseudo() const { return m_pseudo; } // account name
+    const QString &Alias() const { return m_alias; }   // nickname shown in the chat
+    const QString &Pass() const { return m_pass; }     // password
+    const QString &ChatID() const { return m_chatId; } // own identifier on the chat
     const QString &Age() const { return m_age; }
-    const QString &Ville() const { return m_ville; }        // city
-    quint8 Sexe() const { return m_sexe; }                  // 0 man, 1 woman, 2 not given
-    const QString &Salon() const { return m_salon; }        // start room, later the current room
-    const QString &Status() const { return m_status; }      // status text
-    quint8 Invisible() const { return m_invisible; }        // 1: do not appear in friends' lists
+    const QString &Ville() const { return m_ville; }   // city
+    quint8 Sexe() const { return m_sexe; }             // 0 man, 1 woman, 2 not given
+    const QString &Salon() const { return m_salon; }   // start room, later the current room
+    const QString &Status() const { return m_status; } // status text
+    quint8 Invisible() const { return m_invisible; }   // 1: do not appear in friends' lists
 
     void setPseudo(const QString &text) { m_pseudo = text.left(PseudoSize); }
     void setAlias(const QString &text) { m_alias = text.left(AliasSize); }

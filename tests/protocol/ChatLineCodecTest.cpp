@@ -54,13 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"OutsideCodePage", "77\t\xE4\xB8\xAD", true, u"77"_s, {u"?"_s}},
         DecodeCase{"BeyondBasicPlane", "77\t\xF0\x9F\x98\x80!", true, u"77"_s, {u"?!"_s}},
         DecodeCase{"LeadByteRightBeforeTab", "77\t\xC3\tb", false, {}, {}},
-        DecodeCase{"LeadByteTakesAnyNextByte", "77\t\xC3" "A", true, u"77"_s, {u"Á"_s}},
+        DecodeCase{"LeadByteTakesAnyNextByte",
+                   "77\t\xC3"
+                   "A",
+                   true,
+                   u"77"_s,
+                   {u"Á"_s}},
         DecodeCase{"EmptyLine", "", true, QString(), {}}),
     [](const ::testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
 
 TEST(EncodeTest, WritesUtf8AndLineFeed)
 {
-    EXPECT_EQ(ChatLineCodec::encode(u"70"_s, {u"0100"_s + u"été"_s}), QByteArray("70\t0100\xC3\xA9t\xC3\xA9\n"));
+    EXPECT_EQ(ChatLineCodec::encode(u"70"_s, {u"0100"_s + u"été"_s}),
+              QByteArray("70\t0100\xC3\xA9t\xC3\xA9\n"));
     EXPECT_EQ(ChatLineCodec::encodeText(u"85"_s), QByteArray("85\n"));
 }
 

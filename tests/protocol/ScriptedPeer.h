@@ -16,10 +16,10 @@ class ScriptedPeer : public QObject
 public:
     struct Entry {
         QByteArray reply;
-        int chunk = 0;         // 0: in one write
-        bool close = true;     // close after the reply
+        int chunk = 0;     // 0: in one write
+        bool close = true; // close after the reply
         bool waitRequest = true;
-        bool silent = false;   // never answer
+        bool silent = false; // never answer
     };
 
     ScriptedPeer();
@@ -30,7 +30,10 @@ public:
     void addReply(const QByteArray &reply, int chunk = 0) { add({reply, chunk, true, true, false}); }
 
     int connections() const { return static_cast<int>(m_sockets.size()); }
-    QByteArray request(int index) const { return index < m_requests.size() ? m_requests.at(index) : QByteArray(); }
+    QByteArray request(int index) const
+    {
+        return index < m_requests.size() ? m_requests.at(index) : QByteArray();
+    }
     QTcpSocket *socket(int index) const { return index < m_sockets.size() ? m_sockets.at(index) : nullptr; }
 
 signals:

@@ -1,5 +1,5 @@
-#include "ScriptedPeer.h"
 #include "TCaramail.h"
+#include "ScriptedPeer.h"
 #include "TestSupport.h"
 
 #include <QRandomGenerator>
@@ -12,26 +12,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray kA1 = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, */*";
-const QByteArray kA2 = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
-                       "application/vnd.ms-powerpoint, application/msword, application/x-shockwave-flash, */*";
-const QByteArray kU1 = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; FREE; MyIE2; .NET CLR 1.1.4322)";
-const QByteArray kU2 = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; FREE; Crazy Browser 1.0.5; "
-                       ".NET CLR 1.0.3705)";
+const QByteArray kA1 =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, */*";
+const QByteArray kA2 =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
+    "application/vnd.ms-powerpoint, application/msword, application/x-shockwave-flash, */*";
+const QByteArray kU1 =
+    "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; FREE; MyIE2; .NET CLR 1.1.4322)";
+const QByteArray kU2 =
+    "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; FREE; Crazy Browser 1.0.5; "
+    ".NET CLR 1.0.3705)";
 const QByteArray kCT = "Content-Type: application/x-www-form-urlencoded";
 
-const QByteArray kPage1 = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
-                          "<form method=post action=\"http://127.0.0.1/lsu/Bin/Authentication/actionLoginPage.jsp\">\r\n";
-const QByteArray kPage2 = "HTTP/1.1 302 Found\r\nSet-Cookie: IDENTIFIANT=ID42; path=/\r\n"
-                          "Set-Cookie: JSESSIONID=JS1; path=/\r\nSet-Cookie: SERVERS=127.0.0.1#127.0.0.1; path=/\r\n\r\n";
+const QByteArray kPage1 =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
+    "<form method=post action=\"http://127.0.0.1/lsu/Bin/Authentication/actionLoginPage.jsp\">\r\n";
+const QByteArray kPage2 =
+    "HTTP/1.1 302 Found\r\nSet-Cookie: IDENTIFIANT=ID42; path=/\r\n"
+    "Set-Cookie: JSESSIONID=JS1; path=/\r\nSet-Cookie: SERVERS=127.0.0.1#127.0.0.1; path=/\r\n\r\n";
 const QByteArray kPage3 = "HTTP/1.1 200 OK\r\nSet-Cookie: JSESSIONID=JS2; path=/\r\n\r\n<html>chat</html>";
 const QByteArray kPage4 = "HTTP/1.1 200 OK\r\n\r\n<html>validation faite</html>";
 
 QByteArray page5(quint16 port, const QByteArray &portText = {})
 {
     return "HTTP/1.1 200 OK\r\n\r\n<applet codebase=\"http://127.0.0.1\" code=Chat>\r\n"
-           "<param name=\"tempid value=T123>\r\n<param name=\"port\" value=\""
-           + (portText.isEmpty() ? QByteArray::number(port) : portText) + "\">\r\n</applet>";
+           "<param name=\"tempid value=T123>\r\n<param name=\"port\" value=\"" +
+           (portText.isEmpty() ? QByteArray::number(port) : portText) + "\">\r\n</applet>";
 }
 
 class SessionTest : public ::testing::Test
@@ -68,11 +74,13 @@ protected:
             errors.append({e, s});
             connectionsAtError.append(peer.connections());
         });
-        QObject::connect(&session, &TCaramail::OnChatCommande, [this](const QString &c, const QStringList &p) {
-            commands.append({c, p});
-        });
+        QObject::connect(&session, &TCaramail::OnChatCommande,
+                         [this](const QString &c, const QStringList &p) {
+                             commands.append({c, p});
+                         });
         QObject::connect(&session, &TCaramail::OnDataAvailable, [this](const QString &) { ++chunks; });
-        QObject::connect(&session, &TCaramail::Connected, [this] { statesAtConnect.append(session.State()); });
+        QObject::connect(&session, &TCaramail::Connected,
+                         [this] { statesAtConnect.append(session.State()); });
         QObject::connect(&session, &TCaramail::Disconnected, [this] { ++disconnects; });
         QObject::connect(&session, &TCaramail::ConnectStarting, [this] { ++starts; });
     }
@@ -128,41 +136,44 @@ TEST_F(SessionTest, FullLoginSendsEachRequestExactly)
     ASSERT_TRUE(reachChat());
 
     const QByteArray body1 = "membername=x&password=y&service=CHAT&redirect=";
-    EXPECT_EQ(peer.request(0), "POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1\r\n" + kA1
-                                   + "\r\nAccept-Language:\tfr\r\nAccept-Encoding: deflate\r\n"
-                                     "Referer:\thttp://auth.test/\r\n"
-                                   + kCT + "\r\n" + kU1
-                                   + "\r\nHost: 127.0.0.1\r\nContent-Length: 46\r\nCache-Control: no-cache\r\n"
-                                     "Connection: Keep-Alive\r\n\r\n"
-                                   + body1 + "\n");
-    EXPECT_EQ(peer.request(1), "POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1\r\n" + kA1
-                                   + "\r\nAccept-Language:\tfr\r\nAccept-Encoding: deflate\r\n"
-                                     "Referer:\thttp://127.0.0.1/general.jsp\r\n"
-                                   + kCT + "\r\n" + kU1
-                                   + "\r\nHost: 127.0.0.1\r\nCache-Control: no-cache\r\nContent-Length: 23\r\n"
-                                     "Connection: Keep-Alive\r\n\r\nMEMBERNAME=x&PASSWORD=y\n");
-    EXPECT_EQ(peer.request(2), "GET /Local/Bin/Chat/chat.jsp HTTP/1.1\r\n" + kA1
-                                   + "\r\nReferer: http://127.0.0.1/Local/Bin/Home/home.jsp\r\n"
-                                     "Accept-Language:\tfr\r\nAccept-Encoding: deflate\r\n"
-                                   + kU1
-                                   + "\r\nHost: 127.0.0.1\r\nConnection: Keep-Alive\r\n"
-                                     "Cookie: 127.0.0.1#127.0.0.1; AAD1=1; IDENTIFIANT=ID42\r\n\n");
-    const QByteArray body4 = "nickname=&g=F&a=25&c=l%27\xE9t\xE9&age=&country=&topic=&r2=Caf\xE9+Paris&invisible=0"
-                             "&status=l\xE0%2Dbas&pager=0&res=800&room0=Caf\xE9+Paris&jvmcheck=";
-    EXPECT_EQ(peer.request(3), "POST /Local/Bin/Chat/validate.jsp HTTP/1.1\r\n" + kA1
-                                   + "\r\nReferer:\thttp://127.0.0.1/Local/Bin/Chat/chat.jsp\r\n"
-                                     "Accept-Language:\tfr\r\n"
-                                   + kCT + "\r\nAccept-Encoding: deflate\r\n" + kU1
-                                   + "\r\nHost: 127.0.0.1\r\nContent-Length: 134\r\nConnection: Keep-Alive\r\n"
-                                     "Cache-Control: no-cache\r\n"
-                                     "Cookie: 127.0.0.1#127.0.0.1; AAD1=1; IDENTIFIANT=ID42; JSESSIONID=JS2\r\n\r\n"
-                                   + body4 + "\n");
+    EXPECT_EQ(peer.request(0), "POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1\r\n" + kA1 +
+                                   "\r\nAccept-Language:\tfr\r\nAccept-Encoding: deflate\r\n"
+                                   "Referer:\thttp://auth.test/\r\n" +
+                                   kCT + "\r\n" + kU1 +
+                                   "\r\nHost: 127.0.0.1\r\nContent-Length: 46\r\nCache-Control: no-cache\r\n"
+                                   "Connection: Keep-Alive\r\n\r\n" +
+                                   body1 + "\n");
+    EXPECT_EQ(peer.request(1), "POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1\r\n" + kA1 +
+                                   "\r\nAccept-Language:\tfr\r\nAccept-Encoding: deflate\r\n"
+                                   "Referer:\thttp://127.0.0.1/general.jsp\r\n" +
+                                   kCT + "\r\n" + kU1 +
+                                   "\r\nHost: 127.0.0.1\r\nCache-Control: no-cache\r\nContent-Length: 23\r\n"
+                                   "Connection: Keep-Alive\r\n\r\nMEMBERNAME=x&PASSWORD=y\n");
+    EXPECT_EQ(peer.request(2), "GET /Local/Bin/Chat/chat.jsp HTTP/1.1\r\n" + kA1 +
+                                   "\r\nReferer: http://127.0.0.1/Local/Bin/Home/home.jsp\r\n"
+                                   "Accept-Language:\tfr\r\nAccept-Encoding: deflate\r\n" +
+                                   kU1 +
+                                   "\r\nHost: 127.0.0.1\r\nConnection: Keep-Alive\r\n"
+                                   "Cookie: 127.0.0.1#127.0.0.1; AAD1=1; IDENTIFIANT=ID42\r\n\n");
+    const QByteArray body4 =
+        "nickname=&g=F&a=25&c=l%27\xE9t\xE9&age=&country=&topic=&r2=Caf\xE9+Paris&invisible=0"
+        "&status=l\xE0%2Dbas&pager=0&res=800&room0=Caf\xE9+Paris&jvmcheck=";
+    EXPECT_EQ(peer.request(3),
+              "POST /Local/Bin/Chat/validate.jsp HTTP/1.1\r\n" + kA1 +
+                  "\r\nReferer:\thttp://127.0.0.1/Local/Bin/Chat/chat.jsp\r\n"
+                  "Accept-Language:\tfr\r\n" +
+                  kCT + "\r\nAccept-Encoding: deflate\r\n" + kU1 +
+                  "\r\nHost: 127.0.0.1\r\nContent-Length: 134\r\nConnection: Keep-Alive\r\n"
+                  "Cache-Control: no-cache\r\n"
+                  "Cookie: 127.0.0.1#127.0.0.1; AAD1=1; IDENTIFIANT=ID42; JSESSIONID=JS2\r\n\r\n" +
+                  body4 + "\n");
     EXPECT_EQ(body4.size(), 134);
-    EXPECT_EQ(peer.request(4), "GET /Local/Bin/Chat/interface_next.jsp?m=0&r=800&r0=Caf\xE9+Paris"
-                               "&p=8617984%2cHelvetica%2c192%2c192%2c192&l=1 HTTP/1.1\r\n"
-                                   + kA2 + "\r\nAccept-Language: fr\r\n" + kCT + "\r\n" + kU2
-                                   + "\r\nHost: 127.0.0.1\r\nConnection: Keep-Alive\r\n"
-                                     "Cookie: 127.0.0.1#127.0.0.1; AAD1=1; IDENTIFIANT=ID42; JSESSIONID=JS2\r\n\n");
+    EXPECT_EQ(peer.request(4),
+              "GET /Local/Bin/Chat/interface_next.jsp?m=0&r=800&r0=Caf\xE9+Paris"
+              "&p=8617984%2cHelvetica%2c192%2c192%2c192&l=1 HTTP/1.1\r\n" +
+                  kA2 + "\r\nAccept-Language: fr\r\n" + kCT + "\r\n" + kU2 +
+                  "\r\nHost: 127.0.0.1\r\nConnection: Keep-Alive\r\n"
+                  "Cookie: 127.0.0.1#127.0.0.1; AAD1=1; IDENTIFIANT=ID42; JSESSIONID=JS2\r\n\n");
 
     EXPECT_EQ(statesAtConnect, (QList<TQelState>{QelJsessionID, QelLoginPage, QelSPageChat, QelSValidChat,
                                                  QelSTempID, QelSChat}));
@@ -289,29 +300,74 @@ TEST_P(FailureTest, ReportsOneErrorAndRetriesOrNot)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
     ::testing::Values(
-        FailureCase{"BadPassword", 0, {"<b>Mauvais LOGIN ou mot de passe</b>", 0, true, true, false}, QelEBadPass,
-                    QelJsessionID, false},
-        FailureCase{"ProblemMinus3", 0, {"Un probl&eacute;me -3 est survenu", 0, true, true, false}, QelE3,
-                    QelJsessionID, true},
-        FailureCase{"ProblemMinus4", 0, {"UN PROBL&EACUTE;ME -4 EST SURVENU", 0, true, true, false}, QelE4,
-                    QelJsessionID, true},
-        FailureCase{"Microsoft", 4, {"unfortunately, MICROSOFT has added something", 0, true, true, false},
-                    QelEMS, QelSTempID, true},
-        FailureCase{"Msg4WaitsForTheWatchdog", 0, {"<a href=\"?msg=4\">", 0, false, true, false}, QelEIBadState,
-                    QelJsessionID, true, 6},
+        FailureCase{"BadPassword",
+                    0,
+                    {"<b>Mauvais LOGIN ou mot de passe</b>", 0, true, true, false},
+                    QelEBadPass,
+                    QelJsessionID,
+                    false},
+        FailureCase{"ProblemMinus3",
+                    0,
+                    {"Un probl&eacute;me -3 est survenu", 0, true, true, false},
+                    QelE3,
+                    QelJsessionID,
+                    true},
+        FailureCase{"ProblemMinus4",
+                    0,
+                    {"UN PROBL&EACUTE;ME -4 EST SURVENU", 0, true, true, false},
+                    QelE4,
+                    QelJsessionID,
+                    true},
+        FailureCase{"Microsoft",
+                    4,
+                    {"unfortunately, MICROSOFT has added something", 0, true, true, false},
+                    QelEMS,
+                    QelSTempID,
+                    true},
+        FailureCase{"Msg4WaitsForTheWatchdog",
+                    0,
+                    {"<a href=\"?msg=4\">", 0, false, true, false},
+                    QelEIBadState,
+                    QelJsessionID,
+                    true,
+                    6},
         FailureCase{"SilentServer", 1, {{}, 0, false, true, true}, QelEIBadState, QelLoginPage, true, 6},
-        FailureCase{"PeerClosesMidStep", 2, {"HTTP/1.1 200 OK\r\nSet-Cook", 0, true, true, false},
-                    QelEIBadState, QelSPageChat, true},
-        FailureCase{"PortNotANumber", 4, {page5(1, "66x"), 0, true, true, false}, QelEIBadState, QelSTempID,
+        FailureCase{"PeerClosesMidStep",
+                    2,
+                    {"HTTP/1.1 200 OK\r\nSet-Cook", 0, true, true, false},
+                    QelEIBadState,
+                    QelSPageChat,
                     true},
-        FailureCase{"RandomBytes", 0, {randomBytes(8192), 0, true, true, false}, QelEIBadState, QelJsessionID,
+        FailureCase{
+            "PortNotANumber", 4, {page5(1, "66x"), 0, true, true, false}, QelEIBadState, QelSTempID, true},
+        FailureCase{
+            "RandomBytes", 0, {randomBytes(8192), 0, true, true, false}, QelEIBadState, QelJsessionID, true},
+        FailureCase{"HugeAnswer",
+                    0,
+                    {QByteArray(3 * 1024 * 1024, 'x'), 0, false, true, false},
+                    QelEUnknown,
+                    QelJsessionID,
                     true},
-        FailureCase{"HugeAnswer", 0, {QByteArray(3 * 1024 * 1024, 'x'), 0, false, true, false}, QelEUnknown,
-                    QelJsessionID, true},
-        FailureCase{"EmptyPseudo", 4, {page5(1), 0, true, true, false}, QelEBadTextPseudo, QelSTempID, false,
-                    60, u" "_s, u"a"_s, u"y"_s},
-        FailureCase{"EmptyPassword", 4, {page5(1), 0, true, true, false}, QelEBadTextPass, QelSTempID, false,
-                    60, u"x"_s, u"a"_s, u"  "_s}),
+        FailureCase{"EmptyPseudo",
+                    4,
+                    {page5(1), 0, true, true, false},
+                    QelEBadTextPseudo,
+                    QelSTempID,
+                    false,
+                    60,
+                    u" "_s,
+                    u"a"_s,
+                    u"y"_s},
+        FailureCase{"EmptyPassword",
+                    4,
+                    {page5(1), 0, true, true, false},
+                    QelEBadTextPass,
+                    QelSTempID,
+                    false,
+                    60,
+                    u"x"_s,
+                    u"a"_s,
+                    u"  "_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, Msg4IsReportedOnceAsDebug)
@@ -387,7 +443,8 @@ TEST_F(SessionTest, ServiceInterruptedRestartsFromTheFirstPage)
     session.Connect();
     ASSERT_TRUE(reachChat());
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(hasDebug(u"Erreur! Le service Caramail semble interrompu. Verifiez par la procédure"_s, QelDError));
+    EXPECT_TRUE(
+        hasDebug(u"Erreur! Le service Caramail semble interrompu. Verifiez par la procédure"_s, QelDError));
     EXPECT_TRUE(hasDebug(u"de connexion normale (applet java)"_s, QelDError));
     EXPECT_TRUE(peer.request(4).startsWith("POST /lsu/Bin/Authentication/actionLoginPage.jsp"));
     EXPECT_EQ(peer.connections(), 10);
@@ -453,7 +510,8 @@ TEST_F(SessionTest, ChatLinesAreSplitAndDecoded)
     scriptLogin();
     session.Connect();
     ASSERT_TRUE(reachChat());
-    const QByteArray stream = "70\n82\ta\t\tb\n85\t0\t\n667\r\n70\ta\t\xE9\n77\t\xA9\n72\tid\t\t\xC3\xA9t\xC3\xA9\n";
+    const QByteArray stream =
+        "70\n82\ta\t\tb\n85\t0\t\n667\r\n70\ta\t\xE9\n77\t\xA9\n72\tid\t\t\xC3\xA9t\xC3\xA9\n";
     QTcpSocket *chat = peer.socket(5);
     ASSERT_NE(chat, nullptr);
     for (const char byte : stream) {
@@ -553,10 +611,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{QelENoServeur, u"Impossible de se connecter au serveur"_s},
         TextCase{QelEBadPass, u"Mot de passe incorrect"_s}, TextCase{QelE3, u"Erreur -3"_s},
         TextCase{QelE4, u"Erreur -4"_s}, TextCase{QelEMS, u"Erreur Microsoft"_s},
-        TextCase{QelEIBadState,
-                 u"Erreur interne : mauvais QelState (Essayez plus tard ou avec un autre compte - Vérifiez votre "
-                 u"firewall - routeur : désactivez votre firewall, ouvrez le port 80 et 6000 jusqu'à 7000 en TCP sur "
-                 u"votre firewall/routeur!)"_s},
+        TextCase{
+            QelEIBadState,
+            u"Erreur interne : mauvais QelState (Essayez plus tard ou avec un autre compte - Vérifiez votre "
+            u"firewall - routeur : désactivez votre firewall, ouvrez le port 80 et 6000 jusqu'à 7000 en TCP "
+            u"sur "
+            u"votre firewall/routeur!)"_s},
         TextCase{QelEBadTextPseudo, u"Pseudo non entré ou érroné"_s},
         TextCase{QelEBadTextAlias, u"Alias non entré ou érroné"_s},
         TextCase{QelEBadTextPass, u"Pass non entré ou érroné"_s},

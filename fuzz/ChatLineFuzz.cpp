@@ -1,0 +1,93 @@
+// Feeds arbitrary bytes to the chat line framer (cut into reads of varying size) and decodes every
+// line. Checks that cutting the stream differently changes nothing, and that the decoder agrees
+// with a plain reference written from the rules: split at each tab, drop an empty last field,
+// decode each field with CodePage::fromChatUtf8.
+
+#include "ChatLineCodec.h"
+#include "ChatLineFramer.h"
+#include "CodePage.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::optional<ChatLine> referenceDecode(const QByteArray &bytes)
+{
+    QByteArray line = bytes;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    ChatLine out;
+    const qsizetype tab = line.indexOf('\t');
+    auto command = CodePage::fromChatUtf8(tab < 0 ? line : line.left(tab));
+    if (!command)
+        return std::nullopt;
+    out.command = *command;
+    if (tab < 0)
+        return out;
+    QList<QByteArray> fields = line.mid(tab + 1).split('\t');
+    if (!fields.isEmpty() && fields.last().isEmpty())
+        fields.removeLast();
+    for (const QByteArray &field : fields) {
+        auto text = CodePage::fromChatUtf8(field);
+        if (!text)
+            return std::nullopt;
+        out.params.append(*text);
+    }
+    return out;
+}
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    const qsizetype readSize = 1 + data[0] % 64;
+    const qsizetype limit = 16 + data[1] * 4;
+    const char *bytes = reinterpret_cast<const char *>(data + 2);
+    const qsizetype n = static_cast<qsizetype>(size - 2);
+
+    // The whole input at once, and the same cut into reads.
+    ChatLineFramer whole(limit);
+    const QList<QByteArray> lines = whole.feed(bytes, n);
+    ChatLineFramer pieces(limit);
+    QList<QByteArray> pieceLines;
+    for (qsizetype at = 0; at < n; at += readSize) {
+        pieces.feed(bytes + at, std::min(readSize, n - at), [&](const char *line, qsizetype length) {
+            check(length > 0 && length <= limit);
+            pieceLines.append(QByteArray(line, length));
+            return true;
+        });
+    }
+    check(lines == pieceLines);
+    check(whole.droppedLines() == pieces.droppedLines());
+    check(whole.pending() == pieces.pending());
+    check(whole.pending() <= limit);
+
+    for (const QByteArray &line : lines) {
+        check(!line.contains('\n'));
+        const std::optional<ChatLine> decoded = ChatLineCodec::decode(line);
+        const std::optional<ChatLine> expected = referenceDecode(line);
+        check(decoded.has_value() == expected.has_value());
+        if (decoded) {
+            check(decoded->command == expected->command);
+            check(decoded->params == expected->params);
+            for (const QString &param : decoded->params) {
+                for (const QChar ch : param)
+                    check(CodePage::contains(ch));
+            }
+        }
+    }
+    // The decoder also takes any bytes as one line.
+    const std::optional<ChatLine> direct = ChatLineCodec::decode(bytes, n);
+    check(direct.has_value() == referenceDecode(QByteArray(bytes, n)).has_value());
+    return 0;
+}
