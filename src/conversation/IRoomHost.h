@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+struct TConfig;
+
+// What the room window needs of the main window. The main window implements it; tests use a fake.
+class IRoomHost
+{
+public:
+    virtual ~IRoomHost() = default;
+
+    // Every outgoing chat line goes through the send cache.
+    virtual void SendLine(const QString &line) = 0;
+
+    // The session's identity: the chat nickname (alias) and the own identifier.
+    virtual QString ownAlias() const = 0;
+    virtual QString ownIdent() const = 0;
+
+    // The configuration record (General/AfficheHeure, DefColor, DefTaille...).
+    virtual const TConfig &config() const = 0;
+    // The data folder, ending with '/' (session.qel, quicknotes.qel, sons.qel).
+    virtual QString dataFolder() const = 0;
+
+    // Protection lists.
+    virtual bool IsIgnored(const QString &alias) const = 0;
+    virtual void ToggleIgnore(const QString &alias) = 0;
+    virtual void AddBan(const QString &alias) = 0;
+    virtual void AddToNotify(const QString &alias) = 0;
+
+    // Private conversations. FindPrivateWindow selects the window's tab and shows it when one exists
+    // with that correspondent, and answers whether it did.
+    virtual bool FindPrivateWindow(const QString &ident, const QString &pseudo) = 0;
+    // Opens a private window the user asked for, through the screening (no first message).
+    virtual void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville,
+                                 const QString &sexe, const QString &age) = 0;
+    // Asks the service for a private conversation with the sender of a room message.
+    virtual void RequestPrivateWith(const QString &ident, const QString &pseudo) = 0;
+
+    // Web pages of the service.
+    virtual void OpenMailCompose(const QString &pseudo) = 0;
+    virtual void OpenProfilePage(const QString &pseudo) = 0;
+
+    // Plays a sound file of the sounds folder, without waiting.
+    virtual void PlaySoundFile(const QString &fileName) = 0;
+
+    // Statistics of sent room lines (saved by the host).
+    virtual void CountRoomLine(int words) { Q_UNUSED(words); }
+    // Any user activity ends the automatic busy mode.
+    virtual void ReturnFromAutoBusy() {}
+
+    // Whether the room's tab is the selected tab, and the application the active one.
+    virtual bool isRoomTabSelected() const = 0;
+    virtual bool isApplicationActive() const = 0;
+    // Repaints the tab strip (the mention mark changed).
+    virtual void repaintTabs() = 0;
+
+    // The preferences dialog on a page, and the smiley picker (absent until those windows exist).
+    virtual void OpenPreferences(int page) { Q_UNUSED(page); }
+    virtual void ShowSmileyPicker() {}
+
+    // Adds a room to the favourites of the room list.
+    virtual void AddFavouriteRoom(const QString &room) = 0;
+};

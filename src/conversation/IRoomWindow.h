@@ -1,0 +1,61 @@
+#pragma once
+
+#include "TMembreInfo.h"
+#include "TSalonText.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the command dispatcher asks of the room window. Tform_salon implements it; tests of the
+// dispatcher can substitute a recorder.
+class IRoomWindow
+{
+public:
+    virtual ~IRoomWindow() = default;
+
+    // Entering a room (in this order): LoadRoomStyle, then EnterRoom(name) empties the member list,
+    // the queue and the view and sets the caption; the dispatcher then asks for the members.
+    // Restores the colour and size choices kept for the current room and focuses the input.
+    virtual void LoadRoomStyle() = 0;
+    virtual void EnterRoom(const QString &roomName) = 0;
+    // The room entered last ("" before any).
+    virtual QString roomName() const = 0;
+
+    // 85 (the whole parameter list, p0 included): adds or updates the members; with fullList the
+    // members kept so far are dropped first.
+    virtual void AddMembers(const QStringList &params, bool fullList) = 0;
+    // 85 with p0 "1": marks the members whose identifiers appear after p0 as left.
+    virtual void RemoveMembers(const QStringList &params) = 0;
+    // Rebuilds the member list items (after a change of the ignore list).
+    virtual void RebuildMemberList() = 0;
+
+    virtual TMembreInfo FindMemberById(const QString &ident) const = 0;
+    virtual TMembreInfo FindMemberByPseudo(const QString &pseudo) const = 0;
+    virtual bool UpdateMember(const QString &ident, const QString &moderateur, bool ignored,
+                              const QString &extra, const QString &ville, const QString &sexe,
+                              const QString &age, const QString &status, const QString &pseudo) = 0;
+
+    // 70: one room message (text with its four style digits).
+    virtual void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) = 0;
+    // Enter and leave notices: a styled text added to the view's last paragraph (the caller adds
+    // the blank before it), then the view shows its end.
+    virtual void ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
+                                const QString &colorCode) = 0;
+    // A blank in style 0 added to the view's last paragraph.
+    virtual void AppendBlank() = 0;
+    // 70 and 470 while the member list loads.
+    virtual void QueueRoomText(const TSalonText &message) = 0;
+    // Shows the queued messages in order, then empties the queue (also when showing fails).
+    virtual void FlushPendingMessages() = 0;
+
+    // Forced entry: caption "Attendez SVP" and the line "Mode FORCER - Patientez SVP....  " in
+    // style 1.
+    virtual void ShowForcedEntryWait() = 0;
+
+    // The enter/leave check box "Afficher entrées/sorties du salon".
+    virtual bool CheckEnterLeave() const = 0;
+
+    // The unread-mention mark, read and cleared by the tab strip.
+    virtual bool mentionMark() const = 0;
+    virtual void setMentionMark(bool on) = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// One room message kept while the member list of a newly entered room is loading.
+struct TSalonText {
+    QString Pseudo;     // 32
+    QString Indicateur; // 1, the second field of the room message
+    QString Ident;      // 20
+    QString Texte;
+};
