@@ -386,7 +386,7 @@ void TCaramail::onSocketError()
 {
     if (!m_socket || m_tcpConnected)
         return; // a break of an open connection is handled by onSocketDisconnected
-    debug(m_socket->errorString(), QelDError);
+    debug(m_socket->errorString(), QelDWarning);
     fail(QelENoServeur);
 }
 

@@ -2,6 +2,7 @@
 #include "ScriptedPeer.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer.listen()) << "the fake chat service cannot listen on loopback";
+        clock.start();
         session.setLoginHost(u"127.0.0.1"_s);
         session.setAuthHost(u"auth.test"_s);
         session.setIDAddress(u"127.0.0.1"_s);
@@ -61,7 +63,7 @@ protected:
         id.setSalon(u"Café Paris"_s);
         id.setStatus(u"là-bas"_s);
 
-        session.setRetryDelay(150);
+        session.setRetryDelay(kRetryDelay);
         session.setWatchdogInterval(50);
         session.setWatchdogCount(60);
         session.setTempIdPause(30);
@@ -72,7 +74,7 @@ protected:
         });
         QObject::connect(&session, &TCaramail::OnError, [this](TQelError e, TQelState s) {
             errors.append({e, s});
-            connectionsAtError.append(peer.connections());
+            errorTimes.append(clock.elapsed());
         });
         QObject::connect(&session, &TCaramail::OnChatCommande,
                          [this](const QString &c, const QStringList &p) {
@@ -82,7 +84,10 @@ protected:
         QObject::connect(&session, &TCaramail::Connected,
                          [this] { statesAtConnect.append(session.State()); });
         QObject::connect(&session, &TCaramail::Disconnected, [this] { ++disconnects; });
-        QObject::connect(&session, &TCaramail::ConnectStarting, [this] { ++starts; });
+        QObject::connect(&session, &TCaramail::ConnectStarting, [this] {
+            ++starts;
+            startTimes.append(clock.elapsed());
+        });
     }
 
     void scriptLogin(int chunk = 0, const QByteArray &greeting = {})
@@ -113,7 +118,10 @@ protected:
     TCaramail session;
     QList<std::pair<QString, TQelDebug>> debugs;
     QList<std::pair<TQelError, TQelState>> errors;
-    QList<int> connectionsAtError;
+    QElapsedTimer clock;
+    QList<qint64> errorTimes;
+    QList<qint64> startTimes;
+    static constexpr int kRetryDelay = 150;
     QList<std::pair<QString, QStringList>> commands;
     QList<TQelState> statesAtConnect;
     int chunks = 0;
@@ -281,11 +289,11 @@ TEST_P(FailureTest, ReportsOneErrorAndRetriesOrNot)
     const int connectionsAfterError = peer.connections();
 
     if (c.retries) {
-        // Nothing happens at once; one retry delay later the login starts again from its first page.
-        QTest::qWait(50);
-        EXPECT_EQ(errors.size(), 1);
-        EXPECT_EQ(peer.connections(), connectionsAfterError);
+        // One retry delay later, not before, the login starts again from its first page.
+        const int startsAtError = starts;
         ASSERT_TRUE(QTest::qWaitFor([&] { return peer.connections() > connectionsAfterError; }, 5000));
+        ASSERT_EQ(starts, startsAtError + 1);
+        EXPECT_GE(startTimes.last() - errorTimes.first(), kRetryDelay * 9 / 10);
         EXPECT_EQ(statesAtConnect.last(), QelJsessionID);
         EXPECT_EQ(errors.size(), 1);
     } else {
@@ -395,11 +403,11 @@ TEST_F(SessionTest, RefusedPortIsNoServer)
     session.Connect();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.isEmpty(); }, 5000));
     EXPECT_EQ(errors.at(0), (std::pair<TQelError, TQelState>{QelENoServeur, QelJsessionID}));
-    QTest::qWait(50);
-    EXPECT_EQ(errors.size(), 1);
-    // It is retried: a second refusal comes one retry delay later.
+    // It is retried: a second refusal comes one retry delay later, not before.
     ASSERT_TRUE(QTest::qWaitFor([this] { return errors.size() == 2; }, 5000));
     EXPECT_EQ(errors.at(1).first, QelENoServeur);
+    EXPECT_EQ(starts, 2);
+    EXPECT_GE(errorTimes.at(1) - errorTimes.at(0), kRetryDelay * 9 / 10);
     session.Disconnect();
 }
 
