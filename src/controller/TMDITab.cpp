@@ -31,7 +31,7 @@ TMDITab::TMDITab(QWidget *parent)
 
 int TMDITab::addTab(QMdiSubWindow *window, int icon)
 {
-    m_tabs.append({window, icon, QString()});
+    m_tabs.append({window, window, icon, QString()});
     connect(window, &QObject::destroyed, this, &TMDITab::removeWindow);
     if (QWidget *inner = window->widget())
         connect(inner, &QWidget::windowTitleChanged, this, qOverload<>(&QWidget::update));
@@ -44,7 +44,7 @@ int TMDITab::addTab(QMdiSubWindow *window, int icon)
 void TMDITab::removeWindow(QObject *window)
 {
     for (qsizetype i = 0; i < m_tabs.size(); ++i) {
-        if (m_tabs[i].window.isNull() || m_tabs[i].window.data() == window) {
+        if (m_tabs[i].object == window || m_tabs[i].window.isNull()) {
             m_tabs.removeAt(i);
             if (m_current > i || m_current >= count())
                 --m_current;

@@ -62,6 +62,7 @@ protected:
 private:
     struct Tab {
         QPointer<QMdiSubWindow> window;
+        const QObject *object = nullptr; // the same window, compared while it is being destroyed
         int icon = 0;
         QString caption; // empty: the window's title
     };

@@ -737,6 +737,11 @@ void Tform_main::outRstaurer1Click()
 void Tform_main::Systray1Click()
 {
     m_wasMaximised = isMaximized();
+    // Without a notification area a hidden window could not be brought back: it is minimised.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        showMinimized();
+        return;
+    }
     m_tray->show();
     hide();
 }

@@ -132,6 +132,26 @@ TEST_F(MainWindowTest, FirstShowOpensTheDebugConsoleAndTheConnectionDialog)
     EXPECT_FALSE(w.DebugWindow()->btn_envoyer->isEnabled());
 }
 
+TEST_F(MainWindowTest, TheDebugConsoleCannotBeClosedByTheUser)
+{
+    Tform_main &w = open();
+    auto *sub = qobject_cast<QMdiSubWindow *>(w.DebugWindow()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    bool closeEntry = false;
+    for (QAction *a : sub->systemMenu()->actions()) {
+        if (a->shortcut() == QKeySequence::Close) {
+            closeEntry = true;
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
+    EXPECT_TRUE(closeEntry);
+    EXPECT_FALSE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(w.DebugWindow(), nullptr);
+    EXPECT_EQ(w.MDITab()->count(), 2);
+}
+
 TEST_F(MainWindowTest, MenusCaptionsShortcutsAndStartStates)
 {
     Tform_main &w = open(false);
