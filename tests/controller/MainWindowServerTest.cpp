@@ -1,0 +1,134 @@
+#include "IdentityStore.h"
+#include "TCaramail.h"
+#include "Tform_main.h"
+#include "UiMessages.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The real orbelia-server on free loopback ports, stopped at the end of the test.
+class LocalServer
+{
+public:
+    bool start(QString *error)
+    {
+        m_process.setProgram(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+        m_process.setArguments({u"--listen"_s, u"127.0.0.1"_s, u"--http-port"_s, u"0"_s, u"--chat-port"_s,
+                                u"0"_s, u"--maker-port"_s, u"0"_s, u"--bots"_s, u"0"_s, u"--state-dir"_s,
+                                m_state.path(), u"--log-level"_s, u"error"_s});
+        m_process.start();
+        if (!m_process.waitForStarted(10000)) {
+            *error = m_process.errorString();
+            return false;
+        }
+        // The chosen ports come on one line: "orbelia-server: http H:P chat H:P maker H:P".
+        const QRegularExpression ports(u"http [^ ]+:(\\d+) chat [^ ]+:(\\d+)"_s);
+        QByteArray out;
+        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
+            m_process.waitForReadyRead(100);
+            out += m_process.readAllStandardOutput();
+        }
+        const QRegularExpressionMatch m = ports.match(QString::fromUtf8(out));
+        if (!m.hasMatch()) {
+            *error = u"no port line: "_s + QString::fromUtf8(out);
+            return false;
+        }
+        httpPort = m.captured(1);
+        chatPort = m.captured(2);
+        return true;
+    }
+    ~LocalServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+
+    QString httpPort;
+    QString chatPort;
+
+private:
+    QTemporaryDir m_state;
+    QProcess m_process;
+};
+
+TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LocalServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+
+    const QByteArray config = "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + server.httpPort.toLatin1() +
+                              "\r\nAdrChat=127.0.0.1\r\nPortChat=" + server.chatPort.toLatin1() +
+                              "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\n";
+    ASSERT_TRUE(testsupport::writeFile(dir.filePath(u"config.qel"_s), config));
+    IdentityStore store(dir.path(), PasswordCipher());
+    TSavedIdentity demo;
+    demo.Alias = u"demo"_s;
+    demo.Pseudo = u"demo"_s;
+    demo.Sexe = u"Homme"_s;
+    ASSERT_TRUE(store.save(demo, true, u"demo"_s));
+
+    QStringList messages;
+    UiMessages::setHandler([&messages](UiMessages::Kind, const QString &, const QString &text) {
+        messages.append(text);
+        return true;
+    });
+    Tform_main::Options options;
+    options.dataFolder = dir.path();
+    options.connectAlias = u"demo"_s;
+    options.showSplash = false;
+    options.maximise = false;
+    auto window = std::make_unique<Tform_main>(options);
+    window->setQuitHandler([] {});
+    // The service wants its pause before the last login page; a short one keeps the test quick.
+    window->Caramail()->setTempIdPause(200);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // The dialog goes away, the session logs in and the console can send once in the chat.
+    Tform_debug *console = window->DebugWindow();
+    ASSERT_NE(console, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(console->btn_envoyer->isEnabled(), 20000);
+    EXPECT_EQ(window->ConnexWindow(), nullptr);
+    EXPECT_EQ(window->Caramail()->State(), QelSChat);
+    EXPECT_EQ(window->action(u"SM_Connexion"_s)->text(), u"Dé&connexion"_s);
+    bool chatLine = false;
+    for (int i = 0; i < console->lineCount(); ++i)
+        chatLine = chatLine || console->lineText(i).startsWith(u"Connexion au serveur de Chat"_s);
+    EXPECT_TRUE(chatLine);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u" | "_s).toStdString();
+
+    // A raw line from the console goes out on the chat connection and the session stays up.
+    console->text_debug->setText(u"40\tParis\t0"_s);
+    QTest::keyClick(console->text_debug, Qt::Key_Return);
+    EXPECT_TRUE(console->text_debug->text().isEmpty());
+    QTest::qWait(200);
+    EXPECT_EQ(window->Caramail()->State(), QelSChat);
+
+    // The user's disconnection brings back a fresh console.
+    window->SM_ConnexionClick();
+    QTRY_VERIFY_WITH_TIMEOUT(window->DebugWindow() != nullptr, 5000);
+    window.reset();
+    UiMessages::setHandler({});
+}
+
+} // namespace
