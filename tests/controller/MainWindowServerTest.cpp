@@ -131,4 +131,29 @@ TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
     UiMessages::setHandler({});
 }
 
+struct UsageCase {
+    const char *name;
+    QStringList args;
+};
+
+class OrbeliaCommandLine : public ::testing::TestWithParam<UsageCase>
+{
+};
+
+TEST_P(OrbeliaCommandLine, UnknownOptionsPrintTheUsageAndExitWith2)
+{
+    QProcess orbelia;
+    orbelia.start(QStringLiteral(ORBELIA_BINARY_DIR "/app/orbelia"), GetParam().args);
+    ASSERT_TRUE(orbelia.waitForFinished(10000));
+    EXPECT_EQ(orbelia.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(orbelia.exitCode(), 2);
+    EXPECT_TRUE(orbelia.readAllStandardError().contains("Usage : orbelia [--data-dir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OrbeliaCommandLine,
+                         ::testing::Values(UsageCase{"unknown", {u"--bogus"_s}},
+                                           UsageCase{"positional", {u"demo"_s}},
+                                           UsageCase{"missing_alias", {u"--connect"_s}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

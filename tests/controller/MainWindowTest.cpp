@@ -309,6 +309,23 @@ TEST_F(MainWindowTest, MiddleClickClosesPrivateWindowsOnly)
     EXPECT_EQ(w.MDITab()->count(), 7);
 }
 
+TEST_F(MainWindowTest, CloseAllPrivateWindowsLeavesTheOthers)
+{
+    Tform_main &w = open();
+    StubWindow *room = openSessionStubs();
+    auto *a = new StubWindow(TChildKind::Private, u"A"_s);
+    auto *b = new StubWindow(TChildKind::Private, u"B"_s);
+    w.AddPrivateWindow(a);
+    w.AddPrivateWindow(b);
+    ASSERT_EQ(w.MDITab()->count(), 9);
+    w.action(u"FermertouslesPV1"_s)->trigger();
+    EXPECT_EQ(a->closeCommands, 1);
+    EXPECT_EQ(b->closeCommands, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.MDITab()->count(), 7);
+    EXPECT_EQ(w.MDITab()->window(6), room);
+}
+
 TEST_F(MainWindowTest, StripGrowsTo49PixelsOnTwoRows)
 {
     Tform_main &w = open();
