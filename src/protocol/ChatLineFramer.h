@@ -20,8 +20,9 @@ public:
     QList<QByteArray> feed(const QByteArray &bytes) { return feed(bytes.constData(), bytes.size()); }
 
     // The same without copies: calls onLine(const char *line, qsizetype size) for each complete line
-    // (the pointer is valid during the call only). onLine returns false to stop: the rest of the
-    // bytes is then ignored, and the framer may be cleared or destroyed from inside the call.
+    // (the pointer is valid during the call only). onLine returns false to stop at once: the framer
+    // is not touched again, so the call may clear or destroy it; the rest of the bytes is ignored,
+    // and a framer that is fed again after a stop must be cleared first.
     template <typename OnLine> void feed(const char *data, qsizetype size, OnLine &&onLine);
 
     // Bytes of the unfinished line.
