@@ -49,13 +49,18 @@ ChatConnection::~ChatConnection()
 
 void ChatConnection::deliver(const ChatLine &line)
 {
+    deliverEncoded(line, ChatLineCodec::encode(line.command, line.params));
+}
+
+void ChatConnection::deliverEncoded(const ChatLine &, const QByteArray &bytes)
+{
     if (m_closing || !m_socket)
         return;
     if (m_socket->bytesToWrite() > m_limits.maxOutput) {
         dropLater(u"output buffer full (client not reading)"_s);
         return;
     }
-    m_socket->write(ChatLineCodec::encode(line.command, line.params));
+    m_socket->write(bytes);
 }
 
 void ChatConnection::closeSession()

@@ -33,6 +33,7 @@ public:
     ~ChatConnection() override;
 
     void deliver(const ChatLine &line) override;
+    void deliverEncoded(const ChatLine &line, const QByteArray &bytes) override;
     void closeSession() override;
 
 signals:

@@ -319,6 +319,7 @@ void ChatHub::handleLine(const QString &id, const ChatLine &line)
         setStatus(u, param(line, 0));
         break;
     case 85:
+        u.awaitingMemberList = false;
         sendMemberList(u);
         break;
     case 90:
@@ -420,8 +421,8 @@ void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
                           && (explicitInstance ? fold(current->key) == fold(name + u'#' + QString::number(instance))
                                                : fold(current->name) == fold(name) && current->isPrivate == isPrivate);
         if (same) {
+            u.awaitingMemberList = true;
             send(u, u"40"_s, {current->isPrivate ? u"1"_s : u"0"_s, current->key});
-            sendMemberList(u);
             return;
         }
         leaveRoom(u);
@@ -438,15 +439,18 @@ void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
 
     const QStringList entrant = QStringList{u"0"_s} + memberGroup(u);
     for (const QString &other : members) {
-        if (other != u.id)
-            send(other, u"85"_s, entrant);
+        ChatUser *m = findUser(other);
+        if (m && m->id != u.id && !m->awaitingMemberList)
+            send(*m, u"85"_s, entrant);
     }
+    // The client asks for the member list ("85") after the join answer and keeps the replayed
+    // messages until that list arrives.
+    u.awaitingMemberList = true;
     send(u, u"40"_s, {roomPrivate ? u"1"_s : u"0"_s, key});
     for (const ChatRoom::Message &m : history) {
         if (!u.ignored.contains(fold(m.alias)))
             send(u, u"470"_s, {m.senderId, m.flag, m.alias, m.text});
     }
-    sendMemberList(u);
     announceUpdate(u);
 }
 
@@ -463,8 +467,11 @@ void ChatHub::leaveRoom(ChatUser &u)
     if (remaining.isEmpty() && !it->permanent)
         m_rooms.erase(it);
     const QStringList leaver = QStringList{u"1"_s} + memberGroup(u);
-    for (const QString &other : remaining)
-        send(other, u"85"_s, leaver);
+    for (const QString &other : remaining) {
+        ChatUser *m = findUser(other);
+        if (m && !m->awaitingMemberList)
+            send(*m, u"85"_s, leaver);
+    }
 }
 
 void ChatHub::sendMemberList(ChatUser &u)
@@ -512,11 +519,12 @@ void ChatHub::roomMessage(ChatUser &u, const QString &rawText)
         it->history.removeFirst();
     const QStringList members = it->members;
     const QString senderAlias = fold(u.alias);
-    const QStringList params{u.id, flag, u.alias, text};
+    const ChatLine line{u"70"_s, {u.id, flag, u.alias, text}};
+    const QByteArray bytes = ChatLineCodec::encode(line.command, line.params);
     for (const QString &id : members) {
         ChatUser *m = findUser(id);
-        if (m && !m->ignored.contains(senderAlias))
-            send(*m, u"70"_s, params);
+        if (m && m->sink && !m->ignored.contains(senderAlias))
+            m->sink->deliverEncoded(line, bytes);
     }
 }
 

@@ -9,5 +9,11 @@ class ChatSink
 public:
     virtual ~ChatSink() = default;
     virtual void deliver(const ChatLine &line) = 0;
+    // The same line already encoded, for lines sent to many users at once.
+    virtual void deliverEncoded(const ChatLine &line, const QByteArray &bytes)
+    {
+        Q_UNUSED(bytes);
+        deliver(line);
+    }
     virtual void closeSession() = 0;
 };

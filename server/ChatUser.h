@@ -22,10 +22,19 @@ struct ChatUser {
     QSet<QString> ignored;     // folded aliases this user ignores
     QSet<QString> kept;        // identifiers whose private conversations are kept in mode 2
     int missedPings = 0;
+    // Joined a room and has not asked for its member list yet: the list it will get covers the
+    // arrivals and departures until then, so they are not sent one by one.
+    bool awaitingMemberList = false;
     ChatSink *sink = nullptr;
 
     // "1" man, "0" woman, "-1" unknown.
-    QString sexCode() const { return sex == u'M' ? QStringLiteral("1") : sex == u'F' ? QStringLiteral("0") : QStringLiteral("-1"); }
+    QString sexCode() const
+    {
+        return sex == u'M' ? QStringLiteral("1") : sex == u'F' ? QStringLiteral("0") : QStringLiteral("-1");
+    }
     // "64" busy, "4" no new private conversations, "0" available.
-    QString statusCode() const { return mode == 64 ? QStringLiteral("64") : mode == 2 ? QStringLiteral("4") : QStringLiteral("0"); }
+    QString statusCode() const
+    {
+        return mode == 64 ? QStringLiteral("64") : mode == 2 ? QStringLiteral("4") : QStringLiteral("0");
+    }
 };

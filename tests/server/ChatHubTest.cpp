@@ -102,13 +102,16 @@ TEST_F(ChatHubTest, JoinAnswersKeyReplaysHistoryThenFullMemberList)
     const QString ida = login(a, profile({}, u"Anne"_s, u'F', u"25"_s, u"Lyon"_s));
     line(ida, u"40"_s, {u"france"_s, u"0"_s});
     EXPECT_EQ(a.last(u"40"_s).params, (QStringList{u"0"_s, u"France#0"_s}));
+    line(ida, u"85"_s);
     line(ida, u"70"_s, {u"0101un"_s});
     line(ida, u"70"_s, {u"0101deux"_s});
     line(ida, u"70"_s, {u"0101trois"_s});
 
     const QString idb = login(b, profile({}, u"Bruno"_s));
     line(idb, u"40"_s, {u"France#0"_s, u"0"_s});
-    // 40, then the last two messages as 470, then the full list: the list ends the loading.
+    // 40, then the last two messages as 470; the full list answers the client's request.
+    EXPECT_EQ(b.commands(), (QStringList{u"40"_s, u"470"_s, u"470"_s}));
+    line(idb, u"85"_s);
     EXPECT_EQ(b.commands(), (QStringList{u"40"_s, u"470"_s, u"470"_s, u"85"_s}));
     EXPECT_EQ(b.lines.at(1).params, (QStringList{ida, u"0"_s, u"Anne"_s, u"0101deux"_s}));
     const QStringList list = b.last(u"85"_s).params;
@@ -125,6 +128,19 @@ TEST_F(ChatHubTest, JoinAnswersKeyReplaysHistoryThenFullMemberList)
     line(idb, u"40"_s, {u"Paris"_s, u"0"_s});
     EXPECT_EQ(a.last(u"85"_s).params.value(0), u"1"_s);
     EXPECT_EQ(a.last(u"85"_s).params.value(1), idb);
+}
+
+TEST_F(ChatHubTest, ArrivalsBeforeTheListRequestAreNotSentOneByOne)
+{
+    FakeSink a, b;
+    const QString ida = login(a, profile({}, u"Anne"_s));
+    line(ida, u"40"_s, {u"Paris"_s, u"0"_s});
+    const QString idb = login(b, profile({}, u"Bruno"_s));
+    line(idb, u"40"_s, {u"Paris"_s, u"0"_s});
+    // Anne has not asked for the list yet: Bruno's arrival would be taken for the whole list.
+    EXPECT_TRUE(a.withCommand(u"85"_s).isEmpty());
+    line(ida, u"85"_s);
+    EXPECT_EQ(a.last(u"85"_s).params.size(), 1 + 2 * 9);
 }
 
 TEST_F(ChatHubTest, FullRoomPlacesTheUserInAnotherInstance)
@@ -166,8 +182,10 @@ TEST_F(ChatHubTest, RoomMessageReachesEveryMemberSenderIncludedButNotTheIgnorers
     const QString ida = login(a, profile({}, u"Anne"_s));
     const QString idb = login(b, profile({}, u"Bruno"_s));
     const QString idc = login(c, profile(u"modo"_s, u"Chef"_s));
-    for (const QString &id : {ida, idb, idc})
+    for (const QString &id : {ida, idb, idc}) {
         line(id, u"40"_s, {u"France"_s, u"0"_s});
+        line(id, u"85"_s);
+    }
     line(idb, u"18"_s, {u"0"_s, u"Chef:0"_s});
     EXPECT_EQ(b.last(u"18"_s).params, QStringList{u"-1"_s});
     EXPECT_EQ(c.last(u"76"_s).params, (QStringList{u"6"_s, idb, u"Bruno"_s}));

@@ -72,6 +72,18 @@ TEST(AccountStoreTest, ReadsAFileAndChecksPasswords)
     EXPECT_TRUE(store->nicknameAllowed(u"bob"_s, u"quelquun"_s));
 }
 
+TEST(AccountStoreTest, ExampleFileLoads)
+{
+    QString error;
+    const auto store = AccountStore::fromFile(QStringLiteral(ORBELIA_SOURCE_DIR "/server/accounts.example.ini"), &error);
+    ASSERT_TRUE(store.has_value()) << error.toStdString();
+    EXPECT_EQ(store->size(), 4);
+    const Account *modo = store->authenticate(u"modo"_s, u"modo"_s);
+    ASSERT_NE(modo, nullptr);
+    EXPECT_TRUE(modo->moderator);
+    EXPECT_EQ(modo->aliases, QStringList{u"Modérateur"_s});
+}
+
 TEST(AccountStoreTest, BrokenFilesAreRefusedWithAReason)
 {
     for (const QByteArray &text : {QByteArray("password=x\n"), QByteArray("[a\npassword=x\n"), QByteArray(""),

@@ -52,13 +52,14 @@ TEST_F(ServerProcessTest, TwoUsersTalkInARoomAndInPrivate)
     const auto joined = demo.waitFor(u"40"_s);
     ASSERT_TRUE(joined.has_value());
     EXPECT_EQ(joined->params.value(1), u"France#0"_s);
-    bob.sendLine(u"40"_s, {u"France#0"_s, u"0"_s});
-    ASSERT_TRUE(bob.waitFor(u"40"_s));
     // demo's own list first (demo alone), then bob's entrance: "0" and his one group.
+    demo.sendLine(u"85"_s);
     const auto ownList = demo.waitFor(u"85"_s);
     ASSERT_TRUE(ownList.has_value());
     EXPECT_EQ(ownList->params.size(), 10);
     EXPECT_EQ(ownList->params.value(3), u"Jojo"_s);
+    bob.sendLine(u"40"_s, {u"France#0"_s, u"0"_s});
+    ASSERT_TRUE(bob.waitFor(u"40"_s));
     const auto entered = demo.waitFor(u"85"_s);
     ASSERT_TRUE(entered.has_value());
     EXPECT_EQ(entered->params.value(0), u"0"_s);
@@ -129,6 +130,12 @@ TEST_F(ServerProcessTest, LoginFailureAndMalformedRequests)
     EXPECT_TRUE(rawHttp(server.makerPort, "GET /update.nfo HTTP/1.1\r\n\r\n").contains("SALON:France"));
     const QByteArray zip = rawHttp(server.makerPort, "GET /skins.zip HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(zip.contains("\r\n\r\nPK\x03\x04"));
+
+    // The log names the refused account, never the password tried.
+    server.stop();
+    const QByteArray log = server.stderrText();
+    EXPECT_TRUE(log.contains("login refused for demo"));
+    EXPECT_FALSE(log.contains("wrong"));
 }
 
 TEST_F(ServerProcessTest, BadSessionStartsAreClosed)
@@ -206,7 +213,7 @@ TEST_F(ServerProcessTest, EndsCleanlyOnTerminate)
     EXPECT_EQ(server.process.exitCode(), 0);
     const QByteArray log = server.stderrText();
     EXPECT_TRUE(log.contains("stopping"));
-    EXPECT_FALSE(log.contains("demo")); // no password nor account of a test leaks; bots only
+    EXPECT_TRUE(log.contains("stopped"));
 }
 
 } // namespace

@@ -103,6 +103,7 @@ int main(int argc, char **argv)
             if (!c.joined) {
                 c.joined = true;
                 ++joins;
+                c.socket->write("85\n"); // as the client does after entering a room
             }
         } else if (line.command == "667"_L1) {
             c.socket->write("667\n");
