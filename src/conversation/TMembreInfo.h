@@ -8,13 +8,13 @@ struct TMembreInfo {
     QString Ident;      // "null" marks a member who has left
     QString Moderateur; // "1" for a moderator of the room
     QString Pseudo;
-    QString Couleur;    // "bleu", "rose", "vert", "oran" or "gris"
+    QString Couleur; // "bleu", "rose", "vert", "oran" or "gris"
     QString Age;
-    QString Sexe;       // "1" man, "0" woman, "-1" unknown; "-2" in the empty record of a failed search
+    QString Sexe; // "1" man, "0" woman, "-1" unknown; "-2" in the empty record of a failed search
     QString Ville;
     QString Extra;
-    QString Bulle;      // hover text
-    QString Etat;       // "0" ordinary, "1" busy (status code 64), "2" ignored
+    QString Bulle; // hover text
+    QString Etat;  // "0" ordinary, "1" busy (status code 64), "2" ignored
 
     // The record answered when a search finds nobody.
     static TMembreInfo notFound()

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ChatTextRenderer.h"
+#include "DocumentChatView.h"
+
+#include <QString>
+#include <QTime>
+
+class QTextDocument;
+class TListMembres;
+struct TMembreInfo;
+
+// The conversation of the room window on its document: each message is a paragraph that begins with
+// a link on the sender (its tag carries the sender's identifier, hint colour word and hint text),
+// then a blank and the rendered text.
+class RoomConversation
+{
+public:
+    explicit RoomConversation(QTextDocument *document);
+
+    struct TMessageLook {
+        bool shown = false;   // false for a text of 3 characters or fewer
+        bool mention = false; // the user's alias occurs in the text or in the sender's alias
+        int linkStyle = -1;
+        QString tag;
+        QString linkText;
+    };
+
+    // One room message. ownAlias: the user's chat nickname; showTime: General/AfficheHeure.
+    TMessageLook ShowRoomMessage(const QString &ident, const QString &text, const QString &alias,
+                                 const TListMembres &members, const QString &ownAlias, bool showTime,
+                                 const QTime &now, const TRenderOptions &options = TRenderOptions());
+    // A styled text added to the last paragraph.
+    void ShowStyledText(const QString &text, const QString &sizeCode, bool bold, const QString &colorCode,
+                        const TRenderOptions &options = TRenderOptions());
+    // A blank in style 0 added to the last paragraph.
+    void AppendBlank();
+    // A new paragraph with one text in a style.
+    void AddLine(const QString &text, int style);
+    void clear();
+
+    QTextDocument *document() const { return m_view.document(); }
+
+    // The tag of a sender, and the tag of an unknown one ("null\nvert\n? ; ? ; ?\n").
+    static QString linkTag(const TMembreInfo &member);
+    static QString unknownTag();
+    // A tag travels in the link's href; this is how it is written there and read back.
+    static QString hrefOfTag(const QString &tag);
+    static QString tagOfHref(const QString &href);
+    // Whether an href is one of the sender links of this view.
+    static bool isSenderHref(const QString &href);
+
+    // The link style of a sender, before the mention.
+    static int senderStyle(const TMembreInfo &member);
+    // The link style of a mention: +12, or the bold red link for a moderator (no style 98 + 12).
+    static int mentionStyle(int linkStyle);
+
+private:
+    DocumentChatView m_view;
+};

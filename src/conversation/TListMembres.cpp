@@ -1,0 +1,161 @@
+#include "TListMembres.h"
+
+#include "MemberItem.h"
+
+#include <ChatGroups.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLeft = u"null"_s;
+
+// Fields of a group a partial last group must hold: identifier, moderator, nickname, status, age, sex.
+constexpr int kMinimumPartialFields = 6;
+
+bool lessNoCase(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+TMembreInfo TListMembres::FindMemberById(const QString &ident) const
+{
+    for (const TMembreInfo &m : m_members) {
+        if (m.Ident == ident)
+            return m;
+    }
+    return TMembreInfo::notFound();
+}
+
+TMembreInfo TListMembres::FindMemberByPseudo(const QString &pseudo) const
+{
+    for (const TMembreInfo &m : m_members) {
+        if (m.Pseudo == pseudo && m.Ident != kLeft)
+            return m;
+    }
+    return TMembreInfo::notFound();
+}
+
+QString TListMembres::etatOf(bool ignored, const QString &status)
+{
+    if (ignored)
+        return u"2"_s;
+    return status == u"64"_s ? u"1"_s : u"0"_s;
+}
+
+bool TListMembres::UpdateMember(const QString &ident, const QString &moderateur, bool ignored,
+                                const QString &extra, const QString &ville, const QString &sexe,
+                                const QString &age, const QString &status, const QString &pseudo)
+{
+    for (TMembreInfo &m : m_members) {
+        if (m.Ident != ident)
+            continue;
+        m.Pseudo = pseudo.left(32);
+        m.Moderateur = moderateur.left(1);
+        m.Age = age.left(5);
+        m.Sexe = sexe.left(2);
+        m.Ville = ville.left(25);
+        m.Extra = extra.left(40);
+        m.Etat = etatOf(ignored, status);
+        return true;
+    }
+    return false;
+}
+
+void TListMembres::AddMembers(const QStringList &params, bool fullList, const IgnoreTest &isIgnored)
+{
+    if (fullList)
+        m_members.clear();
+    const ChatGroups::TMemberList list = ChatGroups::readMembers(params);
+    QList<ChatGroups::TMemberGroup> groups = list.members.groups;
+    if (list.members.partial && list.members.partialFields >= kMinimumPartialFields)
+        groups.append(*list.members.partial);
+    for (const ChatGroups::TMemberGroup &g : groups) {
+        // "null" is the mark of a member who left; a group claiming it would revive one of them.
+        if (g.Ident == kLeft)
+            continue;
+        const bool ignored = isIgnored && isIgnored(g.Pseudo);
+        if (UpdateMember(g.Ident, g.Moderateur, ignored, g.Extra, g.Ville, g.Sexe, g.Age, g.Status, g.Pseudo))
+            continue;
+        TMembreInfo m;
+        m.Ident = g.Ident;
+        m.Moderateur = g.Moderateur;
+        m.Pseudo = g.Pseudo;
+        m.Age = g.Age;
+        m.Sexe = g.Sexe;
+        m.Ville = g.Ville;
+        m.Extra = g.Extra;
+        m.Etat = etatOf(ignored, g.Status);
+        m_members.append(m);
+    }
+}
+
+void TListMembres::RemoveMembers(const QStringList &params)
+{
+    const QStringList leaving = params.mid(1);
+    for (TMembreInfo &m : m_members) {
+        if (m.Ident != kLeft && leaving.contains(m.Ident))
+            m.Ident = kLeft;
+    }
+}
+
+TListMembres::TBuiltList TListMembres::RebuildMemberList(Order order, const IgnoreTest &isIgnored)
+{
+    QStringList men, women, unknown, ignored;
+    for (TMembreInfo &m : m_members) {
+        if (m.Ident == kLeft)
+            continue;
+        if (isIgnored && isIgnored(m.Pseudo)) {
+            m.Couleur = u"gris"_s;
+            ignored.append(MemberItem::buildIgnored(m));
+            continue;
+        }
+        if (m.Etat == u"1"_s)
+            m.Couleur = u"oran"_s;
+        else if (m.Sexe == u"1"_s)
+            m.Couleur = u"bleu"_s;
+        else if (m.Sexe == u"0"_s)
+            m.Couleur = u"rose"_s;
+        else
+            m.Couleur = u"vert"_s;
+        m.Bulle = m.Age + u" ; "_s + MemberItem::sexLetter(m.Sexe) + u" ; "_s + m.Ville + u", "_s + m.Extra;
+        const QString item = MemberItem::build(m, m.Couleur);
+        if (m.Sexe == u"1"_s)
+            men.append(item);
+        else if (m.Sexe == u"0"_s)
+            women.append(item);
+        else
+            unknown.append(item);
+    }
+    for (QStringList *bucket : {&men, &women, &unknown, &ignored})
+        std::stable_sort(bucket->begin(), bucket->end(), lessNoCase);
+
+    TBuiltList out;
+    out.label = QString::asprintf("Membres [%d; H:%d; F:%d; I:%d]",
+                                  int(men.size() + women.size() + unknown.size() + ignored.size()),
+                                  int(men.size()), int(women.size()), int(unknown.size()));
+    switch (order) {
+    case Order::Sex:
+        out.items = women + men + unknown;
+        break;
+    case Order::SexInverted:
+        out.items = unknown + men + women;
+        break;
+    case Order::Pseudo:
+    case Order::PseudoInverted: {
+        QStringList merged = women + men + unknown;
+        std::stable_sort(merged.begin(), merged.end(), lessNoCase);
+        if (order == Order::PseudoInverted)
+            std::reverse(merged.begin(), merged.end());
+        out.items = merged;
+        break;
+    }
+    }
+    out.items += ignored;
+    out.requestMore = out.items.size() > MaxShownBeforeRefresh;
+    return out;
+}
