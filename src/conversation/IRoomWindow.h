@@ -13,10 +13,11 @@ class IRoomWindow
 public:
     virtual ~IRoomWindow() = default;
 
-    // Entering a room (in this order): LoadRoomStyle, then EnterRoom(name) empties the member list,
-    // the queue and the view and sets the caption; the dispatcher then asks for the members.
     // Restores the colour and size choices kept for the current room and focuses the input.
     virtual void LoadRoomStyle() = 0;
+    // Entering a room: records its name, empties the member list, the queue and the view, sets the
+    // caption and restores the room's choices (LoadRoomStyle); the dispatcher then asks for the
+    // members.
     virtual void EnterRoom(const QString &roomName) = 0;
     // The room entered last ("" before any).
     virtual QString roomName() const = 0;

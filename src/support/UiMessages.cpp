@@ -17,9 +17,9 @@ void UiMessages::setHandler(Handler h)
     handler() = std::move(h);
 }
 
-bool UiMessages::show(QWidget *parent, Kind kind, const QString &text)
+bool UiMessages::show(QWidget *parent, Kind kind, const QString &text, const QString &caption)
 {
-    const QString title = u"Orbelia"_s;
+    const QString title = caption.isEmpty() ? u"Orbelia"_s : caption;
     if (handler())
         return handler()(kind, title, text);
     switch (kind) {
@@ -52,6 +52,11 @@ void UiMessages::warning(QWidget *parent, const QString &text)
 void UiMessages::error(QWidget *parent, const QString &text)
 {
     show(parent, Kind::Error, text);
+}
+
+void UiMessages::error(QWidget *parent, const QString &text, const QString &title)
+{
+    show(parent, Kind::Error, text, title);
 }
 
 bool UiMessages::question(QWidget *parent, const QString &text)

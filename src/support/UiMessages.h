@@ -20,8 +20,10 @@ public:
     static void information(QWidget *parent, const QString &text);
     static void warning(QWidget *parent, const QString &text);
     static void error(QWidget *parent, const QString &text);
+    // An error box with its own caption.
+    static void error(QWidget *parent, const QString &text, const QString &title);
     static bool question(QWidget *parent, const QString &text);
 
 private:
-    static bool show(QWidget *parent, Kind kind, const QString &text);
+    static bool show(QWidget *parent, Kind kind, const QString &text, const QString &title = QString());
 };

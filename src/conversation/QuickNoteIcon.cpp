@@ -1,0 +1,32 @@
+#include "QuickNoteIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+const QPixmap &QuickNoteIcon::pixmap()
+{
+    static const QPixmap icon = [] {
+        QPixmap p(14, 14);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        // A yellow sheet with its top-right corner folded and three ruled lines.
+        QPainterPath sheet;
+        sheet.moveTo(1, 1);
+        sheet.lineTo(9, 1);
+        sheet.lineTo(12, 4);
+        sheet.lineTo(12, 12);
+        sheet.lineTo(1, 12);
+        sheet.closeSubpath();
+        painter.setPen(QColor(120, 100, 0));
+        painter.setBrush(QColor(255, 236, 110));
+        painter.drawPath(sheet);
+        painter.setBrush(QColor(230, 200, 60));
+        painter.drawPolygon(QPolygon({QPoint(9, 1), QPoint(9, 4), QPoint(12, 4)}));
+        painter.setPen(QColor(90, 90, 160));
+        for (int y : {5, 7, 9})
+            painter.drawLine(3, y, 9, y);
+        return p;
+    }();
+    return icon;
+}

@@ -1,0 +1,875 @@
+#include "Tform_salon.h"
+
+#include "ChatColors.h"
+#include "ChatStyleTable.h"
+#include "ConversationExport.h"
+#include "ConversationPrinter.h"
+#include "IRoomHost.h"
+#include "LinkStyler.h"
+#include "MemberItem.h"
+#include "QuickNoteDialog.h"
+#include "QuickNoteIcon.h"
+#include "RoomLine.h"
+#include "RoomStyleMemory.h"
+
+#include <HoverTracker.h>
+#include <SoundChoices.h>
+#include <TConfig.h>
+#include <TOrbeListBox.h>
+#include <TOrbeRichView.h>
+#include <UiMessages.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kHintDuration = 2500;
+constexpr int kTimePrefixLength = 11; // "[HH:MM:SS] "
+constexpr int kEasyPhrasesPage = 2;
+
+const QStringList &sizeNames()
+{
+    static const QStringList names = {u"Murmurer"_s, u"Parler"_s, u"Hurler"_s, u"Vague"_s};
+    return names;
+}
+
+QColor itemColour(const QString &word)
+{
+    if (word == u"rose"_s)
+        return QColor(255, 0, 255);
+    if (word == u"bleu"_s)
+        return QColor(0, 0, 255);
+    if (word == u"vert"_s)
+        return QColor(128, 128, 0);
+    if (word == u"gris"_s)
+        return QColor(128, 128, 128);
+    if (word == u"oran"_s)
+        return QColor(255, 157, 0);
+    return Qt::black;
+}
+
+} // namespace
+
+Tform_salon::Tform_salon(IRoomHost *host, QWidget *parent)
+    : QWidget(parent)
+    , m_host(host)
+    , m_notes(host->dataFolder())
+{
+    setWindowTitle(u"Salon"_s);
+    m_now = [] { return QTime::currentTime(); };
+    m_openUrl = [](const QString &href) { QDesktopServices::openUrl(QUrl(href)); };
+    buildControls();
+    buildMenus();
+
+    m_linkHint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_linkHint->setTextFormat(Qt::PlainText);
+    m_linkHint->setAutoFillBackground(true);
+    m_linkHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_linkHint->hide();
+    m_linkHintTimer.setSingleShot(true);
+    m_linkHintTimer.setInterval(kHintDuration);
+    connect(&m_linkHintTimer, &QTimer::timeout, m_linkHint, &QWidget::hide);
+}
+
+Tform_salon::~Tform_salon() = default;
+
+void Tform_salon::buildControls()
+{
+    rich_salon = new TOrbeRichView(this);
+    rich_salon->setObjectName(u"rich_salon"_s);
+    rich_salon->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette white = rich_salon->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    rich_salon->setPalette(white);
+    m_view = new RoomConversation(rich_salon->document());
+
+    text_envoi = new QLineEdit(this);
+    text_envoi->setObjectName(u"text_envoi"_s);
+    text_envoi->setMaxLength(RoomLine::MaxTextLength);
+    text_envoi->installEventFilter(this);
+    btn_envoyer = new QPushButton(u"Envoyer"_s, this);
+    btn_envoyer->setObjectName(u"btn_envoyer"_s);
+
+    combo_taille = new QComboBox(this);
+    combo_taille->setObjectName(u"combo_taille"_s);
+    combo_taille->addItems(sizeNames());
+    combo_color = new QComboBox(this);
+    combo_color->setObjectName(u"combo_color"_s);
+    for (int code = 0; code < ChatColors::kColorCount; ++code) {
+        const QString name = ChatColors::comboColorName(code);
+        combo_color->addItem(QIcon(QPixmap::fromImage(ChatColors::swatch(name))), name);
+    }
+    combo_taille->setCurrentIndex(1);
+
+    check_enter_leave = new QCheckBox(u"Afficher entrées/sorties du salon"_s, this);
+    check_enter_leave->setObjectName(u"CheckEnterLeave"_s);
+    FlatButton2 = new QPushButton(u"Imprimer"_s, this);
+    FlatButton2->setObjectName(u"FlatButton2"_s);
+    FlatButton3 = new QPushButton(u"Exporter"_s, this);
+    FlatButton3->setObjectName(u"FlatButton3"_s);
+    FlatButton4 = new QToolButton(this);
+    FlatButton4->setObjectName(u"FlatButton4"_s);
+    FlatButton4->setText(u"Phrases"_s);
+    FlatButton4->setToolTip(u"Phrases du clavier"_s);
+    bsSkinSpeedButton3 = new QToolButton(this);
+    bsSkinSpeedButton3->setObjectName(u"bsSkinSpeedButton3"_s);
+    bsSkinSpeedButton3->setText(u":-)"_s);
+    bsSkinSpeedButton3->setToolTip(u"Smileys"_s);
+    BoutonPrbComportement = new QPushButton(u"Problème de comportement"_s, this);
+    BoutonPrbComportement->setObjectName(u"BoutonPrbComportement"_s);
+    BoutonPrbComportement->setToolTip(u"Appel un modérateur sur le salon"_s);
+
+    panel_header_membres = new QLabel(u"Actions / Propriétés"_s, this);
+    panel_header_membres->setObjectName(u"panel_header_membres"_s);
+    list_membres = new TOrbeListBox(this);
+    list_membres->setObjectName(u"list_membres"_s);
+    list_membres->setItemHeight(15);
+    list_membres->setQuickNoteSource(&m_notes);
+    list_membres->setDrawItem([this](QPainter *p, const QRect &r, int row, bool selected) {
+        list_membresDrawItem(p, r, row, selected);
+    });
+    list_membres->viewport()->installEventFilter(this);
+
+    auto *sortGroup = new QGroupBox(u"Trier par : "_s, this);
+    RadioSexe = new QRadioButton(u"Sexe"_s, sortGroup);
+    RadioSexe->setObjectName(u"RadioSexe"_s);
+    RadioSexe->setChecked(true);
+    RadioPseudo = new QRadioButton(u"Pseudo"_s, sortGroup);
+    RadioPseudo->setObjectName(u"RadioPseudo"_s);
+    CheckInverse = new QCheckBox(u"Inverser"_s, sortGroup);
+    CheckInverse->setObjectName(u"CheckInverse"_s);
+    auto *sortLayout = new QHBoxLayout(sortGroup);
+    sortLayout->addWidget(RadioSexe);
+    sortLayout->addWidget(RadioPseudo);
+    sortLayout->addWidget(CheckInverse);
+
+    auto *contactGroup = new QGroupBox(u" Contacter cette personne ... "_s, this);
+    btn_pv = new QPushButton(u"Dialoguer en privé"_s, contactGroup);
+    btn_mail = new QPushButton(u"Envoyer un E-Mail"_s, contactGroup);
+    btn_profil = new QPushButton(u"Profil ..."_s, contactGroup);
+    btn_ignorer = new QPushButton(u"Ignorer/Aut."_s, contactGroup);
+    btn_favoris = new QPushButton(u"Ajouter Favoris"_s, contactGroup);
+    auto *contactLayout = new QVBoxLayout(contactGroup);
+    for (QPushButton *b : {btn_pv, btn_mail, btn_profil, btn_ignorer, btn_favoris})
+        contactLayout->addWidget(b);
+    btn_pv->setObjectName(u"btn_pv"_s);
+    btn_mail->setObjectName(u"btn_mail"_s);
+    btn_profil->setObjectName(u"btn_profil"_s);
+    btn_ignorer->setObjectName(u"btn_ignorer"_s);
+    btn_favoris->setObjectName(u"btn_favoris"_s);
+
+    // Layout: the conversation and the input on the left, the members and their actions on the right.
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(rich_salon, 1);
+    auto *inputRow = new QHBoxLayout;
+    inputRow->addWidget(text_envoi, 1);
+    inputRow->addWidget(btn_envoyer);
+    leftLayout->addLayout(inputRow);
+    auto *toolRow = new QHBoxLayout;
+    toolRow->addWidget(combo_taille);
+    toolRow->addWidget(combo_color);
+    toolRow->addWidget(bsSkinSpeedButton3);
+    toolRow->addWidget(FlatButton4);
+    toolRow->addWidget(check_enter_leave);
+    toolRow->addStretch(1);
+    toolRow->addWidget(FlatButton2);
+    toolRow->addWidget(FlatButton3);
+    leftLayout->addLayout(toolRow);
+
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(panel_header_membres);
+    rightLayout->addWidget(list_membres, 1);
+    rightLayout->addWidget(sortGroup);
+    rightLayout->addWidget(contactGroup);
+    rightLayout->addWidget(BoutonPrbComportement);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(splitter);
+
+    connect(btn_envoyer, &QPushButton::clicked, this, &Tform_salon::btn_envoyerClick);
+    connect(combo_color, &QComboBox::currentIndexChanged, this, &Tform_salon::combo_colorChange);
+    connect(combo_taille, &QComboBox::currentIndexChanged, this, &Tform_salon::combo_colorChange);
+    connect(RadioSexe, &QRadioButton::clicked, this, &Tform_salon::RadioPseudoClick);
+    connect(RadioPseudo, &QRadioButton::clicked, this, &Tform_salon::RadioPseudoClick);
+    connect(CheckInverse, &QCheckBox::clicked, this, &Tform_salon::RadioPseudoClick);
+    connect(btn_pv, &QPushButton::clicked, this, &Tform_salon::btn_pvClick);
+    connect(btn_mail, &QPushButton::clicked, this, &Tform_salon::btn_mailClick);
+    connect(btn_profil, &QPushButton::clicked, this, &Tform_salon::btn_profilClick);
+    connect(btn_ignorer, &QPushButton::clicked, this, &Tform_salon::btn_ignorerClick);
+    connect(btn_favoris, &QPushButton::clicked, this, &Tform_salon::btn_favorisClick);
+    connect(BoutonPrbComportement, &QPushButton::clicked, this, &Tform_salon::BoutonPrbComportementClick);
+    connect(FlatButton2, &QPushButton::clicked, this, &Tform_salon::FlatButton2Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &Tform_salon::FlatButton3Click);
+    connect(FlatButton4, &QToolButton::clicked, this, [this] { m_host->OpenPreferences(kEasyPhrasesPage); });
+    connect(bsSkinSpeedButton3, &QToolButton::clicked, this, [this] { m_host->ShowSmileyPicker(); });
+    connect(list_membres, &QListWidget::itemDoubleClicked, this, [this] { btn_pvClick(); });
+    connect(list_membres, &QListWidget::itemClicked, this,
+            [this] { list_membresClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
+    connect(rich_salon, &TOrbeRichView::OnJump, this,
+            [this](const QString &href, const QString &text, Qt::KeyboardModifiers mods) {
+                rich_salonJump(href, text, mods & Qt::ControlModifier);
+            });
+    connect(rich_salon, &TOrbeRichView::OnRVMouseMove, this, &Tform_salon::rich_salonRVMouseMove);
+    connect(rich_salon, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popupMenu1->popup(rich_salon->viewport()->mapToGlobal(pos)); });
+}
+
+void Tform_salon::buildMenus()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(u"popup"_s);
+    auto target = [this] { return targetMember(); };
+    m_popup->addAction(u"Dialoguer en privé"_s, this, [this, target] { memberPrivate(target()); });
+    m_popup->addAction(u"Voir le Profil"_s, this,
+                       [this, target] { m_host->OpenProfilePage(target().Pseudo); });
+    m_popup->addAction(u"Envoyer un E-Mail"_s, this,
+                       [this, target] { m_host->OpenMailCompose(target().Pseudo); });
+    m_popup->addSeparator();
+    m_popup->addAction(u"Parler à ..."_s, this, [this, target] {
+        text_envoi->setText(target().Pseudo + u"> "_s);
+        text_envoi->setFocus();
+        text_envoi->end(false);
+    });
+    m_popup->addAction(u"Parler aussi à ..."_s, this, [this, target] {
+        text_envoi->setText(target().Pseudo + u"> "_s + text_envoi->text());
+        text_envoi->setFocus();
+        text_envoi->end(false);
+    });
+    m_popup->addSeparator();
+    m_popup->addAction(u"Ignorer / Autoriser"_s, this, [this, target] {
+        m_host->ToggleIgnore(target().Pseudo);
+        RebuildMemberList();
+    });
+    m_popup->addAction(u"Bannir"_s, this, [this, target] {
+        m_host->AddBan(target().Pseudo);
+        RebuildMemberList();
+    });
+    m_popup->addAction(u"Ajouter en Notify List"_s, this,
+                       [this, target] { m_host->AddToNotify(target().Pseudo); });
+    m_popup->addSeparator();
+    m_noteEdit = m_popup->addAction(u"Ajouter une Quicknote"_s, this,
+                                    [this, target] { editQuickNote(target().Pseudo); });
+    m_noteDelete = m_popup->addAction(u"Effacer la Quicknote"_s, this, [this, target] {
+        if (!m_notes.DeleteQuickNote(target().Pseudo))
+            UiMessages::error(this, m_notes.lastError());
+        list_membres->viewport()->update();
+    });
+
+    m_popupMenu1 = new QMenu(this);
+    m_popupMenu1->setObjectName(u"PopupMenu1"_s);
+    m_popupMenu1->addAction(u"Parler aussi à ..."_s, this, [this] {
+        if (m_hoverLinkText.isEmpty())
+            return;
+        QString text = m_hoverLinkText;
+        if (showTime())
+            text = text.mid(kTimePrefixLength);
+        appendToInput(text + u' ');
+    });
+    m_popupMenu1->addSeparator();
+    auto nick = [this] { return nicknameOfHoveredLink(false); };
+    m_popupMenu1->addAction(u"Voir le profil"_s, this, [this, nick] {
+        if (!nick().isEmpty())
+            m_host->OpenProfilePage(nick());
+    });
+    m_popupMenu1->addAction(u"Envoyer un E-mail"_s, this, [this, nick] {
+        if (!nick().isEmpty())
+            m_host->OpenMailCompose(nick());
+    });
+    m_popupMenu1->addAction(u"Ajouter en Notify List"_s, this, [this, nick] {
+        if (!nick().isEmpty())
+            m_host->AddToNotify(nick());
+    });
+    m_popupMenu1->addAction(u"Ignorer / Authoriser"_s, this, [this, nick] {
+        if (nick().isEmpty())
+            return;
+        m_host->ToggleIgnore(nick());
+        RebuildMemberList();
+    });
+    m_popupMenu1->addAction(u"Bannir"_s, this, [this, nick] {
+        if (nick().isEmpty())
+            return;
+        m_host->AddBan(nick());
+        RebuildMemberList();
+    });
+    m_popupMenu1->addAction(u"Dialoguer en privé"_s, this, [this, nick] {
+        if (!m_hoverLinkIdent.isEmpty() && m_hoverLinkIdent != u"null"_s)
+            m_host->RequestPrivateWith(m_hoverLinkIdent, nick());
+    });
+    m_popupMenu1->addSeparator();
+    m_popupMenu1->addAction(u"Effacer le texte du salon"_s, this, [this] { m_view->clear(); });
+}
+
+bool Tform_salon::showTime() const
+{
+    return m_host->config().AfficheHeure;
+}
+
+// --- IRoomWindow ----------------------------------------------------------------------------------------
+
+void Tform_salon::LoadRoomStyle()
+{
+    const TConfig &config = m_host->config();
+    RoomStyleMemory memory(m_host->dataFolder());
+    const RoomStyleMemory::TChoice choice = memory.load(m_roomName, config.DefColor, config.DefTaille);
+    const QSignalBlocker b1(combo_color);
+    const QSignalBlocker b2(combo_taille);
+    combo_color->setCurrentIndex(choice.color >= 0 && choice.color < combo_color->count() ? choice.color : 0);
+    combo_taille->setCurrentIndex(choice.size >= 0 && choice.size < combo_taille->count() ? choice.size : 1);
+    QPalette palette = text_envoi->palette();
+    const QColor colour = ColorFromName(combo_color->currentText());
+    palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
+    text_envoi->setPalette(palette);
+    text_envoi->setFocus();
+}
+
+void Tform_salon::EnterRoom(const QString &roomName)
+{
+    m_roomName = roomName;
+    m_members.clear();
+    m_pending.clear();
+    list_membres->clear();
+    m_view->clear();
+    setWindowTitle(roomName);
+    // The choices of the room just entered.
+    LoadRoomStyle();
+}
+
+void Tform_salon::AddMembers(const QStringList &params, bool fullList)
+{
+    m_members.AddMembers(params, fullList, [this](const QString &p) { return m_host->IsIgnored(p); });
+    RebuildMemberList();
+}
+
+void Tform_salon::RemoveMembers(const QStringList &params)
+{
+    m_members.RemoveMembers(params);
+    RebuildMemberList();
+}
+
+TListMembres::Order Tform_salon::order() const
+{
+    const bool inverse = CheckInverse->isChecked();
+    if (RadioPseudo->isChecked())
+        return inverse ? TListMembres::Order::PseudoInverted : TListMembres::Order::Pseudo;
+    return inverse ? TListMembres::Order::SexInverted : TListMembres::Order::Sex;
+}
+
+void Tform_salon::RebuildMemberList()
+{
+    const TListMembres::TBuiltList built =
+        m_members.RebuildMemberList(order(), [this](const QString &p) { return m_host->IsIgnored(p); });
+    list_membres->HideHint();
+    list_membres->setItemTexts(built.items);
+    panel_header_membres->setText(built.label);
+    reselect();
+    if (built.requestMore)
+        m_host->SendLine(u"85"_s);
+}
+
+void Tform_salon::reselect()
+{
+    if (m_lastSelected.isEmpty())
+        return;
+    for (int i = 0; i < list_membres->count(); ++i) {
+        if (MemberItem::key(list_membres->itemText(i)) == m_lastSelected) {
+            list_membres->setCurrentRow(i);
+            return;
+        }
+    }
+}
+
+TMembreInfo Tform_salon::FindMemberById(const QString &ident) const
+{
+    return m_members.FindMemberById(ident);
+}
+
+TMembreInfo Tform_salon::FindMemberByPseudo(const QString &pseudo) const
+{
+    return m_members.FindMemberByPseudo(pseudo);
+}
+
+bool Tform_salon::UpdateMember(const QString &ident, const QString &moderateur, bool ignored,
+                               const QString &extra, const QString &ville, const QString &sexe,
+                               const QString &age, const QString &status, const QString &pseudo)
+{
+    return m_members.UpdateMember(ident, moderateur, ignored, extra, ville, sexe, age, status, pseudo);
+}
+
+void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, const QString &alias)
+{
+    const bool wasAtEnd = rich_salon->atEnd();
+    const RoomConversation::TMessageLook look =
+        m_view->ShowRoomMessage(ident, text, alias, m_members, m_host->ownAlias(), showTime(), m_now(),
+                                TRenderOptions::fromConfig(m_host->config()));
+    if (!look.shown)
+        return;
+    afterMessage(wasAtEnd);
+    if (!look.mention)
+        return;
+    const bool selected = m_host->isRoomTabSelected();
+    if (!selected) {
+        m_mention = true;
+        m_host->repaintTabs();
+    }
+    if (!selected || !m_host->isApplicationActive()) {
+        SoundChoices sounds(m_host->dataFolder());
+        sounds.load();
+        m_host->PlaySoundFile(sounds.Salon());
+    }
+}
+
+void Tform_salon::afterMessage(bool wasAtEnd)
+{
+    // The view keeps its end in view only when it was showing it.
+    if (wasAtEnd)
+        rich_salon->scrollToEnd();
+}
+
+void Tform_salon::ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
+                                 const QString &colorCode)
+{
+    const bool wasAtEnd = rich_salon->atEnd();
+    m_view->ShowStyledText(text, sizeCode, bold, colorCode, TRenderOptions::fromConfig(m_host->config()));
+    afterMessage(wasAtEnd);
+}
+
+void Tform_salon::AppendBlank()
+{
+    m_view->AppendBlank();
+}
+
+void Tform_salon::QueueRoomText(const TSalonText &message)
+{
+    m_pending.append(message);
+}
+
+void Tform_salon::FlushPendingMessages()
+{
+    const QList<TSalonText> pending = std::exchange(m_pending, {});
+    for (const TSalonText &m : pending)
+        ShowRoomMessage(m.Ident, m.Texte, m.Pseudo);
+}
+
+void Tform_salon::ShowForcedEntryWait()
+{
+    setWindowTitle(u"Attendez SVP"_s);
+    m_view->AddLine(u"Mode FORCER - Patientez SVP....  "_s, 1);
+    rich_salon->scrollToEnd();
+}
+
+bool Tform_salon::CheckEnterLeave() const
+{
+    return check_enter_leave->isChecked();
+}
+
+// --- IChildWindow ---------------------------------------------------------------------------------------
+
+void Tform_salon::focusForTab(bool loginInProgress)
+{
+    Q_UNUSED(loginInProgress);
+    text_envoi->setFocus();
+}
+
+void Tform_salon::appendToInput(const QString &text)
+{
+    text_envoi->setText(text_envoi->text() + text);
+    text_envoi->setFocus();
+    text_envoi->end(false);
+}
+
+void Tform_salon::closeEvent(QCloseEvent *event)
+{
+    // The room window lives as long as the session.
+    event->ignore();
+}
+
+// --- Sending --------------------------------------------------------------------------------------------
+
+void Tform_salon::SendRoomText(const QString &text, const QString &sizeCode, const QString &colorCode)
+{
+    m_host->ReturnFromAutoBusy();
+    m_host->SendLine(RoomLine::roomText(text, sizeCode, colorCode));
+}
+
+void Tform_salon::btn_envoyerClick()
+{
+    const QString input = text_envoi->text();
+    m_host->CountRoomLine(RoomLine::wordCount(input));
+    m_history.add(input);
+    text_envoi->clear();
+    text_envoi->setFocus();
+    SendRoomText(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
+                 RoomLine::colorCodeOf(combo_color->currentText()));
+}
+
+bool Tform_salon::text_envoiKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (const auto entry = m_history.up()) {
+            text_envoi->setText(*entry);
+            text_envoi->selectAll();
+        }
+        return true;
+    case Qt::Key_Down:
+        if (const auto entry = m_history.down()) {
+            text_envoi->setText(*entry);
+            text_envoi->selectAll();
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btn_envoyerClick();
+        return true;
+    case Qt::Key_S:
+        if (event->modifiers() & Qt::AltModifier) {
+            btn_envoyerClick();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool Tform_salon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == text_envoi) {
+        if (event->type() == QEvent::KeyPress)
+            return text_envoiKeyDown(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, text_envoi, [edit = text_envoi] {
+                edit->deselect();
+                edit->end(false);
+            });
+        }
+    } else if (watched == list_membres->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            list_membresMouseUp(mouse);
+            return true;
+        }
+    } else if (watched == list_membres->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tform_salon::combo_colorChange()
+{
+    if (combo_taille->currentIndex() < 0)
+        return;
+    QPalette palette = text_envoi->palette();
+    const QColor colour = ColorFromName(combo_color->currentText());
+    palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
+    text_envoi->setPalette(palette);
+    if (m_roomName.isEmpty())
+        return;
+    RoomStyleMemory memory(m_host->dataFolder());
+    if (!memory.save(m_roomName, combo_color->currentIndex(), combo_taille->currentIndex()))
+        qWarning("session.qel could not be written");
+}
+
+// --- Members --------------------------------------------------------------------------------------------
+
+void Tform_salon::list_membresDrawItem(QPainter *p, const QRect &rect, int row, bool selected)
+{
+    const QString item = list_membres->itemText(row);
+    const TMembreInfo m = MemberItem::parse(item);
+    p->fillRect(rect, selected ? QColor(230, 230, 255) : QColor(Qt::white));
+    QColor colour = itemColour(m.Couleur);
+    QString text = m.Pseudo;
+    if (m.Moderateur == u"1"_s) {
+        colour = QColor(255, 0, 0);
+        text.prepend(u'#');
+    }
+    QFont font = list_membres->font();
+    font.setBold(!m.Ident.isEmpty() && m.Ident == m_host->ownIdent());
+    p->setFont(font);
+    p->setPen(colour);
+    int left = rect.left() + 2;
+    if (m_notes.HasQuickNote(m.Pseudo)) {
+        const QPixmap &icon = QuickNoteIcon::pixmap();
+        p->drawPixmap(rect.left(), rect.top() + (rect.height() - icon.height()) / 2, icon);
+        left = rect.left() + 16;
+    }
+    p->drawText(QRect(left, rect.top() + 1, rect.right() - left, rect.height() - 1),
+                Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+QString Tform_salon::selectedItem() const
+{
+    const int row = list_membres->currentRow();
+    return row < 0 || !list_membres->item(row)->isSelected() ? QString() : list_membres->itemText(row);
+}
+
+QString Tform_salon::targetItem() const
+{
+    return list_membres->itemText(m_popupRow);
+}
+
+TMembreInfo Tform_salon::targetMember() const
+{
+    return MemberItem::parse(targetItem());
+}
+
+void Tform_salon::list_membresClick(bool ctrl)
+{
+    const QString item = selectedItem();
+    if (item.isEmpty())
+        return;
+    const QString pseudo = MemberItem::key(item);
+    m_lastSelected = pseudo;
+    btn_ignorer->setText(m_host->IsIgnored(pseudo) ? u"Autoriser ..."_s : u"Ignorer ..."_s);
+    if (ctrl)
+        appendToInput(pseudo + u"> "_s);
+}
+
+void Tform_salon::list_membresMouseUp(QMouseEvent *event)
+{
+    const QModelIndex index = list_membres->indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    list_membres->HideHint();
+    list_membres->setCurrentRow(index.row());
+    list_membres->viewport()->update();
+    preparePopup(index.row());
+    m_popup->popup(list_membres->viewport()->mapToGlobal(event->position().toPoint()));
+}
+
+void Tform_salon::preparePopup(int row)
+{
+    m_popupRow = row;
+    const bool hasNote = m_notes.HasQuickNote(MemberItem::key(targetItem()));
+    m_noteEdit->setText(hasNote ? u"Editer la Quicknote"_s : u"Ajouter une Quicknote"_s);
+    m_noteDelete->setEnabled(hasNote);
+}
+
+void Tform_salon::memberPrivate(const TMembreInfo &m)
+{
+    if (m.Pseudo.isEmpty())
+        return;
+    if (m_host->FindPrivateWindow(m.Ident, m.Pseudo))
+        return;
+    m_host->OpenPrivateByMe(m.Ident, m.Pseudo, m.Ville, m.Sexe, m.Age);
+}
+
+void Tform_salon::btn_pvClick()
+{
+    const QString item = selectedItem();
+    if (!item.isEmpty())
+        memberPrivate(MemberItem::parse(item));
+}
+
+void Tform_salon::btn_mailClick()
+{
+    const QString item = selectedItem();
+    if (!item.isEmpty())
+        m_host->OpenMailCompose(MemberItem::key(item));
+}
+
+void Tform_salon::btn_profilClick()
+{
+    const QString item = selectedItem();
+    if (!item.isEmpty())
+        m_host->OpenProfilePage(MemberItem::key(item));
+}
+
+void Tform_salon::btn_ignorerClick()
+{
+    const QString item = selectedItem();
+    if (item.isEmpty())
+        return;
+    m_host->ToggleIgnore(MemberItem::key(item));
+    RebuildMemberList();
+}
+
+void Tform_salon::btn_favorisClick()
+{
+    if (!m_roomName.isEmpty())
+        m_host->AddFavouriteRoom(m_roomName);
+}
+
+void Tform_salon::BoutonPrbComportementClick()
+{
+    m_host->SendLine(u"550"_s);
+}
+
+void Tform_salon::RadioPseudoClick()
+{
+    // The order applies at once; the fresh list the service sends back is sorted the same way.
+    RebuildMemberList();
+    m_host->SendLine(u"85"_s);
+}
+
+void Tform_salon::editQuickNote(const QString &pseudo)
+{
+    QuickNoteDialog::EditQuickNote(this, m_notes, pseudo);
+    list_membres->viewport()->update();
+}
+
+// --- The conversation view ------------------------------------------------------------------------------
+
+void Tform_salon::rich_salonJump(const QString &href, const QString &linkText, bool ctrl)
+{
+    if (!RoomConversation::isSenderHref(href)) {
+        if (LinkStyler::isAllowedTarget(href))
+            m_openUrl(href);
+        else
+            UiMessages::warning(this,
+                                u"Ce lien ne peut pas être ouvert : seules les adresses web (http, https, "
+                                u"www.), ftp, mail et news sont acceptées."_s);
+        return;
+    }
+    QString text = linkText;
+    if (showTime())
+        text = text.mid(kTimePrefixLength);
+    const QString nick = text.left(text.size() - 1);
+    if (nick == m_host->ownAlias())
+        return;
+    if (ctrl)
+        text_envoi->setText(text_envoi->text() + text + u' ');
+    else
+        text_envoi->setText(text + u' ');
+    text_envoi->setFocus();
+    text_envoi->end(false);
+}
+
+void Tform_salon::rememberHoveredLink(const QString &text, const QString &ident)
+{
+    m_hoverLinkText = text;
+    m_hoverLinkIdent = ident;
+}
+
+QString Tform_salon::nicknameOfHoveredLink(bool keepBrackets) const
+{
+    QString text = m_hoverLinkText;
+    if (!keepBrackets)
+        text.remove(u'>');
+    if (showTime())
+        text = text.size() > kTimePrefixLength ? text.right(text.size() - kTimePrefixLength) : QString();
+    return text;
+}
+
+void Tform_salon::rich_salonRVMouseMove(const QPoint &viewportPos)
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive || !window()->isActiveWindow())
+        return;
+    const TOrbeRichView::TLinkAt link = rich_salon->linkAt(viewportPos);
+    if (!link.isValid() || !RoomConversation::isSenderHref(link.href))
+        return;
+    m_linkHint->hide();
+    const QString tag = RoomConversation::tagOfHref(link.href);
+    rememberHoveredLink(link.text, MemberItem::field(tag, 0));
+    const QString word = MemberItem::field(tag, 1);
+    const QString hint = MemberItem::field(tag, 2);
+    QColor colour(255, 255, 192);
+    if (word == u"rose"_s)
+        colour = QColor(255, 192, 192);
+    else if (word == u"bleu"_s)
+        colour = QColor(0, 192, 255);
+    QPalette palette = m_linkHint->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_linkHint->setPalette(palette);
+    m_linkHint->setText(hint);
+    const QFontMetrics metrics(m_linkHint->font());
+    const QPoint topLeft = rich_salon->viewport()->mapToGlobal(link.rect.topLeft());
+    const int top = topLeft.y() + 35 - metrics.height();
+    m_linkHint->setGeometry(
+        QRect(QPoint(topLeft.x(), top),
+              QPoint(topLeft.x() + metrics.horizontalAdvance(hint) + 8, topLeft.y() + 36)));
+    m_linkHint->show();
+    m_linkHintTimer.start();
+}
+
+// --- Printing and export --------------------------------------------------------------------------------
+
+int Tform_salon::printTo(QPrinter &printer, int from, int to)
+{
+    ConversationPrinter printing(*rich_salon->document());
+    return static_cast<int>(
+        printing.print(printer, windowTitle(), QDateTime::currentDateTime(), from, to).size());
+}
+
+void Tform_salon::FlatButton2Click()
+{
+    if (rich_salon->document()->isEmpty())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QPrinter printer(QPrinter::HighResolution);
+    ConversationPrinter printing(*rich_salon->document());
+    const int pages = printing.layout(printer);
+    QGuiApplication::restoreOverrideCursor();
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pages);
+    dialog.setFromTo(1, pages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int from = 0;
+    int to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    printTo(printer, from, to);
+}
+
+bool Tform_salon::exportTo(const QString &path, int filterIndex)
+{
+    const bool ok =
+        ConversationExport::save(*rich_salon->document(), ConversationExport::formatOfFilter(filterIndex),
+                                 path, windowTitle(), u"smiley"_s);
+    if (!ok)
+        UiMessages::error(this, u"Erreur durant l'éxportation"_s, u"Erreur"_s);
+    return ok;
+}
+
+void Tform_salon::FlatButton3Click()
+{
+    QFileDialog dialog(this, u"Sauvegarder la conversation"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"txt"_s);
+    const QStringList filters = {u"Page web  (*.htm *.html)"_s, u"RichText  (*.rtf)"_s,
+                                 u"Texte simple  (*.txt)"_s};
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportTo(dialog.selectedFiles().constFirst(),
+             static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "IRoomWindow.h"
+#include "QuickNotes.h"
+#include "RoomConversation.h"
+#include "SendHistory.h"
+#include "TListMembres.h"
+
+#include <ChildWindow.h>
+
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class IRoomHost;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TOrbeListBox;
+class TOrbeRichView;
+
+// The room window: the conversation of the current room, its members, and the input line.
+class Tform_salon : public QWidget, public IRoomWindow, public IChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Tform_salon(IRoomHost *host, QWidget *parent = nullptr);
+    ~Tform_salon() override;
+
+    // IRoomWindow
+    void LoadRoomStyle() override;
+    void EnterRoom(const QString &roomName) override;
+    QString roomName() const override { return m_roomName; }
+    void AddMembers(const QStringList &params, bool fullList) override;
+    void RemoveMembers(const QStringList &params) override;
+    void RebuildMemberList() override;
+    TMembreInfo FindMemberById(const QString &ident) const override;
+    TMembreInfo FindMemberByPseudo(const QString &pseudo) const override;
+    bool UpdateMember(const QString &ident, const QString &moderateur, bool ignored, const QString &extra,
+                      const QString &ville, const QString &sexe, const QString &age, const QString &status,
+                      const QString &pseudo) override;
+    void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) override;
+    void ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
+                        const QString &colorCode) override;
+    void AppendBlank() override;
+    void QueueRoomText(const TSalonText &message) override;
+    void FlushPendingMessages() override;
+    void ShowForcedEntryWait() override;
+    bool CheckEnterLeave() const override;
+    bool mentionMark() const override { return m_mention; }
+    void setMentionMark(bool on) override { m_mention = on; }
+
+    // IChildWindow
+    TChildKind childKind() const override { return TChildKind::Room; }
+    bool activityFlag() const override { return m_mention; }
+    void setActivityFlag(bool on) override { m_mention = on; }
+    void focusForTab(bool loginInProgress) override;
+    void appendToInput(const QString &text) override;
+    QString sendTargetName() const override { return m_roomName; }
+
+    void SendRoomText(const QString &text, const QString &sizeCode, const QString &colorCode);
+
+    // Handlers (public so that the main window's shortcuts and tests reach them).
+    void btn_envoyerClick();
+    void rich_salonJump(const QString &href, const QString &linkText, bool ctrl);
+    void rich_salonRVMouseMove(const QPoint &viewportPos);
+    void RadioPseudoClick();
+    void combo_colorChange();
+    void btn_pvClick();
+    void btn_mailClick();
+    void btn_profilClick();
+    void btn_ignorerClick();
+    void btn_favorisClick();
+    void BoutonPrbComportementClick();
+    void list_membresClick(bool ctrl);
+    // Prints the view (print dialog); printTo prints without a dialog. The page count.
+    void FlatButton2Click();
+    int printTo(class QPrinter &printer, int from = 0, int to = 0);
+    // Export dialog; exportTo saves to a path with a filter number (1 HTML, 2 RTF, 3 text).
+    void FlatButton3Click();
+    bool exportTo(const QString &path, int filterIndex);
+
+    // The member menu for a row (its actions act on that row) and the conversation menu.
+    QMenu *popup() const { return m_popup; }
+    QMenu *PopupMenu1() const { return m_popupMenu1; }
+    void preparePopup(int row);
+    // The link remembered by the last hover of the view.
+    QString hoveredLinkText() const { return m_hoverLinkText; }
+    QString hoveredLinkIdent() const { return m_hoverLinkIdent; }
+    void rememberHoveredLink(const QString &text, const QString &ident);
+
+    // Links other than members are handed to this opener (the desktop by default).
+    void setUrlOpener(std::function<void(const QString &)> opener) { m_openUrl = std::move(opener); }
+    // The clock of the message times (tests fix it).
+    void setTimeSource(std::function<QTime()> now) { m_now = std::move(now); }
+
+    const TListMembres &members() const { return m_members; }
+    const QList<TSalonText> &pendingMessages() const { return m_pending; }
+    QuickNotes &quickNotes() { return m_notes; }
+    QLabel *linkHint() const { return m_linkHint; }
+
+    TOrbeRichView *rich_salon;
+    TOrbeListBox *list_membres;
+    QLineEdit *text_envoi;
+    QPushButton *btn_envoyer;
+    QComboBox *combo_color;
+    QComboBox *combo_taille;
+    QCheckBox *check_enter_leave;
+    QPushButton *FlatButton2;
+    QPushButton *FlatButton3;
+    QToolButton *FlatButton4;
+    QToolButton *bsSkinSpeedButton3;
+    QPushButton *BoutonPrbComportement;
+    QLabel *panel_header_membres;
+    QRadioButton *RadioSexe;
+    QRadioButton *RadioPseudo;
+    QCheckBox *CheckInverse;
+    QPushButton *btn_pv;
+    QPushButton *btn_mail;
+    QPushButton *btn_profil;
+    QPushButton *btn_ignorer;
+    QPushButton *btn_favoris;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void list_membresDrawItem(QPainter *painter, const QRect &rect, int row, bool selected);
+    bool text_envoiKeyDown(QKeyEvent *event);
+    void list_membresMouseUp(QMouseEvent *event);
+    void reselect();
+    TListMembres::Order order() const;
+    QString selectedItem() const;
+    QString targetItem() const; // the item of the member menu
+    TMembreInfo targetMember() const;
+    QString nicknameOfHoveredLink(bool keepBrackets) const;
+    void afterMessage(bool wasAtEnd);
+    void memberPrivate(const TMembreInfo &m);
+    void editQuickNote(const QString &pseudo);
+    bool showTime() const;
+
+    IRoomHost *m_host;
+    TListMembres m_members;
+    RoomConversation *m_view = nullptr;
+    QList<TSalonText> m_pending;
+    SendHistory m_history;
+    QuickNotes m_notes;
+    QString m_roomName;
+    QString m_lastSelected;
+    int m_popupRow = -1;
+    bool m_mention = false;
+    QString m_hoverLinkText;
+    QString m_hoverLinkIdent;
+    QLabel *m_linkHint = nullptr;
+    QTimer m_linkHintTimer;
+    QMenu *m_popup = nullptr;
+    QMenu *m_popupMenu1 = nullptr;
+    class QAction *m_noteEdit = nullptr;
+    class QAction *m_noteDelete = nullptr;
+    std::function<void(const QString &)> m_openUrl;
+    std::function<QTime()> m_now;
+};

@@ -1,0 +1,477 @@
+#include <ChatRenderState.h>
+#include <ChatStyleTable.h>
+#include <ConversationPrinter.h>
+#include <IRoomHost.h>
+#include <MemberItem.h>
+#include <QuickNotes.h>
+#include <RoomConversation.h>
+#include <TConfig.h>
+#include <TOrbeListBox.h>
+#include <TOrbeRichView.h>
+#include <Tform_salon.h>
+#include <UiMessages.h>
+
+#include <TestSupport.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextFragment>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FakeHost : public IRoomHost
+{
+public:
+    explicit FakeHost(QString folder)
+        : folder(std::move(folder))
+    {
+        cfg.AfficheHeure = false;
+    }
+    void SendLine(const QString &line) override { sent.append(line); }
+    QString ownAlias() const override { return alias; }
+    QString ownIdent() const override { return ident; }
+    const TConfig &config() const override { return cfg; }
+    QString dataFolder() const override { return folder; }
+    bool IsIgnored(const QString &a) const override { return ignored.contains(a); }
+    void ToggleIgnore(const QString &a) override
+    {
+        calls.append(u"ToggleIgnore "_s + a);
+        if (!ignored.removeOne(a))
+            ignored.append(a);
+    }
+    void AddBan(const QString &a) override { calls.append(u"AddBan "_s + a); }
+    void AddToNotify(const QString &a) override { calls.append(u"AddToNotify "_s + a); }
+    bool FindPrivateWindow(const QString &i, const QString &p) override
+    {
+        calls.append(u"FindPrivateWindow "_s + i + u' ' + p);
+        return privateOpen;
+    }
+    void OpenPrivateByMe(const QString &i, const QString &p, const QString &v, const QString &s,
+                         const QString &a) override
+    {
+        calls.append(u"OpenPrivateByMe "_s + QStringList{i, p, v, s, a}.join(u' '));
+    }
+    void RequestPrivateWith(const QString &i, const QString &p) override
+    {
+        calls.append(u"RequestPrivateWith "_s + i + u' ' + p);
+    }
+    void OpenMailCompose(const QString &p) override { calls.append(u"OpenMailCompose "_s + p); }
+    void OpenProfilePage(const QString &p) override { calls.append(u"OpenProfilePage "_s + p); }
+    void PlaySoundFile(const QString &f) override { sounds.append(f); }
+    void CountRoomLine(int words) override { wordCounts.append(words); }
+    void ReturnFromAutoBusy() override { ++activity; }
+    bool isRoomTabSelected() const override { return tabSelected; }
+    bool isApplicationActive() const override { return appActive; }
+    void repaintTabs() override { ++repaints; }
+    void AddFavouriteRoom(const QString &room) override { calls.append(u"AddFavouriteRoom "_s + room); }
+
+    QString folder;
+    TConfig cfg;
+    QString alias = u"Moi"_s;
+    QString ident = u"500"_s;
+    QStringList sent, calls, sounds, ignored;
+    QList<int> wordCounts;
+    int activity = 0;
+    int repaints = 0;
+    bool tabSelected = false;
+    bool appActive = true;
+    bool privateOpen = false;
+};
+
+QStringList group(const QString &id, const QString &pseudo, const QString &sexe, const QString &mod = u"0"_s)
+{
+    return {id, mod, pseudo, u"0"_s, u"30"_s, sexe, u"Lyon"_s, u"x"_s, u""_s};
+}
+
+QStringList roomLine()
+{
+    QStringList p{u"0"_s};
+    p += group(u"10"_s, u"Julie"_s, u"0"_s);
+    p += group(u"11"_s, u"Marc"_s, u"1"_s);
+    p += group(u"12"_s, u"Modo"_s, u"1"_s, u"1"_s);
+    p += group(u"500"_s, u"Moi"_s, u"1"_s);
+    p += group(u"13"_s, u"Camille"_s, u"-1"_s);
+    p += group(u"14"_s, u"Relou"_s, u"1"_s);
+    return p;
+}
+
+class RoomWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ChatRenderState::shared().reset();
+        UiMessages::setHandler([this](UiMessages::Kind, const QString &title, const QString &text) {
+            m_boxes.append(title + u": "_s + text);
+            return true;
+        });
+        m_host = std::make_unique<FakeHost>(m_dir.path() + u'/');
+        m_window = std::make_unique<Tform_salon>(m_host.get());
+        m_window->setTimeSource([] { return QTime(21, 30, 5); });
+        m_window->resize(900, 560);
+    }
+    void TearDown() override { UiMessages::setHandler({}); }
+
+    IRoomWindow &room() { return *m_window; }
+    QStringList keys() const { return m_window->list_membres->itemTexts(); }
+
+    QTemporaryDir m_dir;
+    QStringList m_boxes;
+    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<Tform_salon> m_window;
+};
+
+int linkStyleOfLastMessage(const Tform_salon &w)
+{
+    const QTextBlock block = w.rich_salon->document()->lastBlock();
+    return ChatStyleTable::styleOf(block.begin().fragment().charFormat());
+}
+
+} // namespace
+
+TEST_F(RoomWindowTest, EnteringARoomQueuesMessagesUntilTheMembersArrive)
+{
+    room().EnterRoom(u"Paris"_s);
+    EXPECT_EQ(m_window->windowTitle(), u"Paris"_s);
+    room().QueueRoomText({u"Julie"_s, u"0"_s, u"10"_s, u"0102bonjour"_s});
+    room().QueueRoomText({u"Marc"_s, u"0"_s, u"11"_s, u"01"_s}); // too short: dropped when shown
+    room().AddMembers(roomLine(), true);
+    room().FlushPendingMessages();
+    EXPECT_TRUE(m_window->pendingMessages().isEmpty());
+    EXPECT_EQ(m_window->rich_salon->document()->toPlainText(), u"Julie> bonjour"_s);
+    EXPECT_EQ(linkStyleOfLastMessage(*m_window), 76);
+    EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [6; H:4; F:1; I:1]"_s);
+    EXPECT_TRUE(m_host->sounds.isEmpty());
+    EXPECT_FALSE(room().mentionMark());
+
+    room().EnterRoom(u"Lyon"_s);
+    EXPECT_TRUE(m_window->rich_salon->document()->isEmpty());
+    EXPECT_EQ(m_window->list_membres->count(), 0);
+    EXPECT_EQ(room().FindMemberById(u"10"_s).Sexe, u"-2"_s);
+}
+
+TEST_F(RoomWindowTest, MentionPlaysTheRoomSoundAndMarksTheTab)
+{
+    room().AddMembers(roomLine(), true);
+    struct Case {
+        bool tabSelected;
+        bool appActive;
+        bool sound;
+        bool mark;
+    };
+    for (const Case c :
+         {Case{false, true, true, true}, Case{true, false, true, false}, Case{true, true, false, false}}) {
+        m_host->tabSelected = c.tabSelected;
+        m_host->appActive = c.appActive;
+        m_host->sounds.clear();
+        m_host->repaints = 0;
+        room().setMentionMark(false);
+        room().ShowRoomMessage(u"10"_s, u"0102coucou Moi"_s, u"Julie"_s);
+        EXPECT_EQ(linkStyleOfLastMessage(*m_window), 88);
+        EXPECT_EQ(m_host->sounds, c.sound ? QStringList{u"Boink.wav"_s} : QStringList{});
+        EXPECT_EQ(room().mentionMark(), c.mark);
+        EXPECT_EQ(m_host->repaints, c.mark ? 1 : 0);
+    }
+    // Somebody else's message: nothing.
+    m_host->tabSelected = false;
+    m_host->sounds.clear();
+    room().setMentionMark(false);
+    room().ShowRoomMessage(u"11"_s, u"0100salut"_s, u"Marc"_s);
+    EXPECT_TRUE(m_host->sounds.isEmpty());
+    EXPECT_FALSE(room().mentionMark());
+}
+
+TEST_F(RoomWindowTest, FiftyOneMembersAskForTheListAgain)
+{
+    QStringList params{u"0"_s};
+    for (int i = 0; i < 50; ++i)
+        params += group(QString::number(1000 + i), u"m"_s + QString::number(i), u"1"_s);
+    room().AddMembers(params, true);
+    EXPECT_TRUE(m_host->sent.isEmpty());
+    room().AddMembers(QStringList{u"0"_s} + group(u"2000"_s, u"nouveau"_s, u"0"_s), false);
+    EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
+}
+
+TEST_F(RoomWindowTest, SortRadiosAndIgnoredMembersLast)
+{
+    m_host->ignored = {u"Camille"_s};
+    room().AddMembers(roomLine(), true);
+    m_window->RadioPseudo->setChecked(true);
+    m_window->CheckInverse->setChecked(true);
+    m_window->RadioPseudoClick();
+    EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
+    QStringList names;
+    for (const QString &item : keys())
+        names.append(MemberItem::key(item));
+    EXPECT_EQ(names, (QStringList{u"Relou"_s, u"Moi"_s, u"Modo"_s, u"Marc"_s, u"Julie"_s, u"Camille"_s}));
+}
+
+TEST_F(RoomWindowTest, SendingCutsCleansAndKeepsHistory)
+{
+    m_window->SendRoomText(QString(200, u'x'), u"01"_s, u"00"_s);
+    EXPECT_EQ(m_host->sent.last(), u"70\t0100"_s + QString(187, u'x'));
+    m_window->SendRoomText(u"a\tb"_s, u"01"_s, u"00"_s);
+    EXPECT_EQ(m_host->sent.last(), u"70\t0100ab"_s);
+    EXPECT_EQ(m_host->activity, 2);
+
+    m_window->combo_color->setCurrentText(u"Rouge"_s);
+    m_window->combo_taille->setCurrentText(u"Hurler"_s);
+    m_window->show();
+    m_window->text_envoi->setFocus();
+    for (const QString &t : {u"a"_s, u"b"_s}) {
+        m_window->text_envoi->setText(t);
+        QTest::keyClick(m_window->text_envoi, Qt::Key_Return);
+    }
+    EXPECT_EQ(m_host->sent.last(), u"70\t0202b"_s);
+    EXPECT_EQ(m_host->wordCounts, (QList<int>{1, 1}));
+    EXPECT_TRUE(m_window->text_envoi->text().isEmpty());
+    QStringList shown;
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
+        QTest::keyClick(m_window->text_envoi, key);
+        shown.append(m_window->text_envoi->text());
+    }
+    EXPECT_EQ(shown, (QStringList{u"b"_s, u"a"_s, u"a"_s, u"b"_s}));
+    EXPECT_EQ(m_window->text_envoi->selectedText(), u"b"_s);
+    // Alt+S sends as well; an empty input is sent too.
+    m_window->text_envoi->clear();
+    QTest::keyClick(m_window->text_envoi, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(m_host->sent.last(), u"70\t0202"_s);
+    EXPECT_EQ(m_window->text_envoi->maxLength(), 187);
+}
+
+TEST_F(RoomWindowTest, RoomStyleIsKeptPerRoom)
+{
+    room().EnterRoom(u"]Salon[\r\n=pirate"_s);
+    m_window->combo_color->setCurrentIndex(5);
+    m_window->combo_taille->setCurrentIndex(0);
+    room().EnterRoom(u"Autre"_s);
+    EXPECT_EQ(m_window->combo_color->currentIndex(), m_host->cfg.DefColor);
+    room().EnterRoom(u"]Salon[\r\n=pirate"_s);
+    EXPECT_EQ(m_window->combo_color->currentIndex(), 5);
+    EXPECT_EQ(m_window->combo_taille->currentIndex(), 0);
+}
+
+TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
+{
+    room().AddMembers(roomLine(), true);
+    // A sender link fills the input; Ctrl appends; the own alias does nothing.
+    m_window->rich_salonJump(RoomConversation::hrefOfTag(u"10\nrose\nx\n"_s), u"Julie>"_s, false);
+    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> "_s);
+    m_window->rich_salonJump(RoomConversation::hrefOfTag(u"11\nbleu\nx\n"_s), u"Marc>"_s, true);
+    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> Marc> "_s);
+    m_window->rich_salonJump(RoomConversation::hrefOfTag(u"500\nbleu\nx\n"_s), u"Moi>"_s, false);
+    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> Marc> "_s);
+    m_host->cfg.AfficheHeure = true;
+    m_window->rich_salonJump(RoomConversation::hrefOfTag(u"11\nbleu\nx\n"_s), u"[21:30:05] Marc>"_s, false);
+    EXPECT_EQ(m_window->text_envoi->text(), u"Marc> "_s);
+
+    // Other links: only the allowed schemes reach the desktop.
+    QStringList opened;
+    m_window->setUrlOpener([&](const QString &href) { opened.append(href); });
+    m_window->rich_salonJump(u"http://www.exemple.fr"_s, u"www.exemple.fr"_s, false);
+    m_window->rich_salonJump(u"file:///etc/passwd"_s, u"x"_s, false);
+    EXPECT_EQ(opened, QStringList{u"http://www.exemple.fr"_s});
+    ASSERT_EQ(m_boxes.size(), 1);
+
+    // The conversation menu acts on the hovered link.
+    m_window->rememberHoveredLink(u"[21:30:05] Marc>"_s, u"11"_s);
+    const auto actions = m_window->PopupMenu1()->actions();
+    auto trigger = [](QMenu *menu, const QString &text) {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                a->trigger();
+    };
+    trigger(m_window->PopupMenu1(), u"Dialoguer en privé"_s);
+    trigger(m_window->PopupMenu1(), u"Voir le profil"_s);
+    EXPECT_EQ(m_host->calls, (QStringList{u"RequestPrivateWith 11 Marc"_s, u"OpenProfilePage Marc"_s}));
+    m_window->text_envoi->setText(u"x "_s);
+    trigger(m_window->PopupMenu1(), u"Parler aussi à ..."_s);
+    EXPECT_EQ(m_window->text_envoi->text(), u"x Marc> "_s);
+
+    // The member menu on a row, and the buttons on the selection.
+    m_host->calls.clear();
+    m_host->cfg.AfficheHeure = false;
+    int marc = -1;
+    for (int i = 0; i < m_window->list_membres->count(); ++i)
+        if (MemberItem::key(m_window->list_membres->itemText(i)) == u"Marc"_s)
+            marc = i;
+    ASSERT_GE(marc, 0);
+    m_window->preparePopup(marc);
+    trigger(m_window->popup(), u"Dialoguer en privé"_s);
+    trigger(m_window->popup(), u"Bannir"_s);
+    EXPECT_EQ(m_host->calls, (QStringList{u"FindPrivateWindow 11 Marc"_s,
+                                          u"OpenPrivateByMe 11 Marc Lyon 1 30"_s, u"AddBan Marc"_s}));
+    m_host->calls.clear();
+    m_window->btn_profilClick(); // nothing selected: nothing happens
+    EXPECT_TRUE(m_host->calls.isEmpty());
+    m_window->list_membres->setCurrentRow(marc);
+    m_window->list_membresClick(true);
+    EXPECT_EQ(m_window->btn_ignorer->text(), u"Ignorer ..."_s);
+    EXPECT_TRUE(m_window->text_envoi->text().endsWith(u"Marc> "_s));
+    m_window->btn_ignorerClick();
+    EXPECT_EQ(m_host->ignored, QStringList{u"Marc"_s});
+    // The rebuilt list selects the same member again.
+    EXPECT_EQ(MemberItem::key(m_window->list_membres->itemText(m_window->list_membres->currentRow())),
+              u"Marc"_s);
+    m_window->BoutonPrbComportementClick();
+    EXPECT_EQ(m_host->sent.last(), u"550"_s);
+
+    // Quick-note items follow the note (Marc, now ignored, is listed last).
+    marc = m_window->list_membres->count() - 1;
+    ASSERT_EQ(MemberItem::key(m_window->list_membres->itemText(marc)), u"Marc"_s);
+    m_window->preparePopup(marc);
+    QStringList texts;
+    for (QAction *a : m_window->popup()->actions())
+        texts.append(a->text());
+    EXPECT_TRUE(texts.contains(u"Ajouter une Quicknote"_s));
+    ASSERT_TRUE(m_window->quickNotes().SetQuickNote(u"Marc"_s, u"collègue"_s));
+    m_window->preparePopup(marc);
+    texts.clear();
+    for (QAction *a : m_window->popup()->actions())
+        texts.append(a->text());
+    EXPECT_TRUE(texts.contains(u"Editer la Quicknote"_s));
+
+    // The window cannot be closed.
+    m_window->show();
+    EXPECT_FALSE(m_window->close());
+}
+
+TEST_F(RoomWindowTest, ForcedEntryNoticeAndEnterLeaveBox)
+{
+    EXPECT_FALSE(room().CheckEnterLeave());
+    room().ShowForcedEntryWait();
+    EXPECT_EQ(m_window->windowTitle(), u"Attendez SVP"_s);
+    EXPECT_EQ(m_window->rich_salon->document()->toPlainText(), u"Mode FORCER - Patientez SVP....  "_s);
+    room().AppendBlank();
+    room().ShowStyledText(u"[NOTIFY] - [10:00:00] Julie est entré dans le salon."_s, u"00"_s, false, u"08"_s);
+    EXPECT_EQ(m_window->rich_salon->document()->blockCount(), 1);
+}
+
+TEST_F(RoomWindowTest, ListHintBubbleAndQuickNoteBalloon)
+{
+    room().AddMembers(roomLine(), true);
+    ASSERT_TRUE(m_window->quickNotes().SetQuickNote(u"Julie"_s, u"ligne 1\nligne 2"_s));
+    m_window->show();
+    TOrbeListBox *list = m_window->list_membres;
+    qint64 now = 1000;
+    list->setClock([&] { return now; });
+    list->setAttentionTest([] { return true; });
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    ASSERT_EQ(MemberItem::key(list->itemText(0)), u"Julie"_s);
+    list->hoverAt(first.center());
+    EXPECT_TRUE(list->hintBubble()->isVisible());
+    EXPECT_EQ(list->hintBubble()->text(), u"30 ; F ; Lyon, x"_s);
+    EXPECT_EQ(list->hintBubble()->palette().color(QPalette::Window), QColor(255, 192, 192));
+    EXPECT_TRUE(list->noteBalloon()->isVisible());
+    EXPECT_EQ(list->noteBalloonText()->text(), u"ligne 1\nligne 2"_s);
+    // First visible item: the bubble opens below the item.
+    EXPECT_GT(list->hintBubble()->y(), list->viewport()->mapToGlobal(first.topLeft()).y());
+
+    now += 2499;
+    list->hintTimerFired();
+    EXPECT_TRUE(list->hintBubble()->isVisible());
+    now += 1;
+    list->hintTimerFired();
+    EXPECT_FALSE(list->hintBubble()->isVisible());
+    list->hoverAt(first.center() + QPoint(3, 0));
+    EXPECT_FALSE(list->hintBubble()->isVisible());
+
+    // Another item, then the program in the background.
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    list->hoverAt(second.center());
+    EXPECT_TRUE(list->hintBubble()->isVisible());
+    EXPECT_LT(list->hintBubble()->y(), list->viewport()->mapToGlobal(second.topLeft()).y());
+    list->setAttentionTest([] { return false; });
+    list->hoverAt(first.center());
+    EXPECT_FALSE(list->hintBubble()->isVisible());
+}
+
+TEST_F(RoomWindowTest, PrintsHeadedPagesToPdf)
+{
+    room().EnterRoom(u"Paris"_s);
+    room().AddMembers(roomLine(), true);
+    for (int i = 0; i < 150; ++i)
+        room().ShowRoomMessage(u"10"_s, u"0102message numéro "_s + QString::number(i), u"Julie"_s);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QString pdf = m_dir.filePath(u"salon.pdf"_s);
+    printer.setOutputFileName(pdf);
+    ConversationPrinter layout(*m_window->rich_salon->document());
+    const int pages = layout.layout(printer);
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(m_window->printTo(printer), pages);
+    EXPECT_GT(QFile(pdf).size(), 1000);
+
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess p;
+    p.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // pdftotext separates pages with form feeds.
+    EXPECT_EQ(text.count(u'\f'), pages);
+    for (int n = 1; n <= pages; ++n) {
+        const QString tail = u" - Page %1 sur %2"_s.arg(n).arg(pages);
+        EXPECT_TRUE(text.contains(tail)) << tail.toStdString();
+    }
+    EXPECT_TRUE(text.contains(u"Orbelia - Salon \"Paris\" - "_s));
+    EXPECT_TRUE(text.contains(u"Julie> message numéro 149"_s));
+}
+
+TEST_F(RoomWindowTest, PrintingAnEmptyViewDoesNothingAndExportErrors)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath(u"vide.pdf"_s));
+    EXPECT_EQ(m_window->printTo(printer), 0);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"vide.pdf"_s)));
+
+    room().ShowRoomMessage(u"10"_s, u"0102bonjour"_s, u"Julie"_s);
+    EXPECT_FALSE(m_window->exportTo(m_dir.filePath(u"absent/x.txt"_s), 3));
+    EXPECT_EQ(m_boxes, QStringList{u"Erreur: Erreur durant l'éxportation"_s});
+    EXPECT_TRUE(m_window->exportTo(m_dir.filePath(u"x.html"_s), 1));
+    EXPECT_EQ(m_boxes.size(), 1);
+}
+
+TEST_F(RoomWindowTest, Screenshot)
+{
+    m_host->cfg.AfficheHeure = true;
+    room().EnterRoom(u"Paris"_s);
+    room().QueueRoomText({u"Julie"_s, u"0"_s, u"10"_s, u"0102bonjour tout le monde :)"_s});
+    QStringList params = roomLine();
+    params += group(u"15"_s, u"Zoé"_s, u"0"_s);
+    room().AddMembers(params, true);
+    room().FlushPendingMessages();
+    room().ShowRoomMessage(u"11"_s, u"0101salut Julie, ça va ?"_s, u"Marc"_s);
+    room().ShowRoomMessage(u"12"_s, u"0000Merci de rester courtois."_s, u"Modo"_s);
+    room().ShowRoomMessage(u"13"_s, u"0211coucou Moi !"_s, u"Camille"_s);
+    room().ShowRoomMessage(u"99"_s, u"0108je suis déjà parti"_s, u"Fantome"_s);
+    room().AppendBlank();
+    room().ShowStyledText(u"[NOTIFY] - [21:30:05] Zoé est entré dans le salon."_s, u"00"_s, false, u"08"_s);
+    ASSERT_TRUE(m_window->quickNotes().SetQuickNote(u"Marc"_s, u"ami de Julie"_s));
+    m_window->text_envoi->setText(u"Julie> bienvenue"_s);
+    m_window->show();
+    QApplication::processEvents();
+    const QImage shot = m_window->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QStringLiteral(ORBELIA_BINARY_DIR "/room-window.png")));
+}
