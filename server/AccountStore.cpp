@@ -61,12 +61,36 @@ QString cleanName(const QString &text, int max)
 AccountStore AccountStore::builtIn()
 {
     AccountStore store;
-    store.add({u"demo"_s, u"demo"_s, {}, {u"demo"_s}, u"30"_s, u'M', u"Paris"_s, {u"alice"_s, u"bob"_s}, false,
+    store.add({u"demo"_s,
+               u"demo"_s,
+               {},
+               {u"demo"_s},
+               u"30"_s,
+               u'M',
+               u"Paris"_s,
+               {u"alice"_s, u"bob"_s},
+               false,
                false});
-    store.add({u"alice"_s, u"alice"_s, {}, {u"alice"_s, u"lili"_s}, u"25"_s, u'F', u"Lyon"_s,
-               {u"bob"_s, u"demo"_s}, false, false});
-    store.add({u"bob"_s, u"bob"_s, {}, {u"bob"_s, u"bobby"_s}, u"34"_s, u'M', u"Marseille"_s,
-               {u"alice"_s, u"demo"_s}, false, false});
+    store.add({u"alice"_s,
+               u"alice"_s,
+               {},
+               {u"alice"_s, u"lili"_s},
+               u"25"_s,
+               u'F',
+               u"Lyon"_s,
+               {u"bob"_s, u"demo"_s},
+               false,
+               false});
+    store.add({u"bob"_s,
+               u"bob"_s,
+               {},
+               {u"bob"_s, u"bobby"_s},
+               u"34"_s,
+               u'M',
+               u"Marseille"_s,
+               {u"alice"_s, u"demo"_s},
+               false,
+               false});
     return store;
 }
 
@@ -186,8 +210,8 @@ const Account *AccountStore::findByNickname(const QString &nickname) const
 
 QString AccountStore::hashPassword(const QString &salt, const QString &password)
 {
-    const QByteArray digest = QCryptographicHash::hash(CodePage::toWindows1252(salt + password),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(CodePage::toWindows1252(salt + password), QCryptographicHash::Sha256);
     return u"sha256:"_s + salt + u':' + QString::fromLatin1(digest.toHex());
 }
 

@@ -43,14 +43,14 @@ struct BotSeed {
 };
 
 const BotSeed kSeeds[] = {
-    {u"Lili", 'F', 25, u"Lyon"},          {u"Bobby", 'M', 34, u"Marseille"},  {u"Camille", 'F', 22, u"Paris"},
-    {u"Julien75", 'M', 28, u"Paris"},     {u"Amélie", 'F', 31, u"Nantes"},    {u"Titou", 'M', 19, u"Lille"},
-    {u"Chloé", 'F', 24, u"Bordeaux"},     {u"Maxime", 'M', 37, u"Toulouse"},  {u"Léa_13", 'F', 17, u"Marseille"},
-    {u"Nico", 'M', 42, u"Strasbourg"},    {u"Océane", 'F', 27, u"Nice"},      {u"Kévin", 'M', 23, u"Rennes"},
-    {u"Zoé", 'F', 35, u"Grenoble"},       {u"Thomas", 'M', 30, u"Dijon"},     {u"Manon", 'F', 21, u"Montpellier"},
-    {u"Hugo", 'M', 26, u"Brest"},         {u"Sarah", 'F', 29, u"Reims"},      {u"Lucas", 'M', 18, u"Tours"},
-    {u"Inès", 'F', 33, u"Limoges"},       {u"Antoine", 'M', 45, u"Angers"},   {u"Jade", 'F', 20, u"Caen"},
-    {u"Romain", 'M', 39, u"Metz"},        {u"Clara", 'F', 26, u"Rouen"},      {u"Mystère", 'X', 0, u"Ailleurs"},
+    {u"Lili", 'F', 25, u"Lyon"},       {u"Bobby", 'M', 34, u"Marseille"}, {u"Camille", 'F', 22, u"Paris"},
+    {u"Julien75", 'M', 28, u"Paris"},  {u"Amélie", 'F', 31, u"Nantes"},   {u"Titou", 'M', 19, u"Lille"},
+    {u"Chloé", 'F', 24, u"Bordeaux"},  {u"Maxime", 'M', 37, u"Toulouse"}, {u"Léa_13", 'F', 17, u"Marseille"},
+    {u"Nico", 'M', 42, u"Strasbourg"}, {u"Océane", 'F', 27, u"Nice"},     {u"Kévin", 'M', 23, u"Rennes"},
+    {u"Zoé", 'F', 35, u"Grenoble"},    {u"Thomas", 'M', 30, u"Dijon"},    {u"Manon", 'F', 21, u"Montpellier"},
+    {u"Hugo", 'M', 26, u"Brest"},      {u"Sarah", 'F', 29, u"Reims"},     {u"Lucas", 'M', 18, u"Tours"},
+    {u"Inès", 'F', 33, u"Limoges"},    {u"Antoine", 'M', 45, u"Angers"},  {u"Jade", 'F', 20, u"Caen"},
+    {u"Romain", 'M', 39, u"Metz"},     {u"Clara", 'F', 26, u"Rouen"},     {u"Mystère", 'X', 0, u"Ailleurs"},
 };
 
 const QStringList kPhrases = {
@@ -153,7 +153,7 @@ QString BotSimulator::pick(const QStringList &list)
 
 QString BotSimulator::style()
 {
-    const quint32 size = m_rng.bounded(4u);   // 00 small .. 03 wave
+    const quint32 size = m_rng.bounded(4u);    // 00 small .. 03 wave
     const quint32 colour = m_rng.bounded(12u); // 00 .. 10 named colours, 11 rainbow
     return u"%1%2"_s.arg(size, 2, 10, QChar(u'0')).arg(colour, 2, 10, QChar(u'0'));
 }
@@ -263,8 +263,8 @@ void BotSimulator::received(Bot &bot, const ChatLine &line)
             if (b && b->id == botId)
                 sendAs(*b, u"72"_s, {from, answer});
         });
-    } else if (line.command == "70"_L1 && line.params.size() >= 4 && line.params.at(0) != bot.id
-               && line.params.at(3).contains(bot.profile.nickname, Qt::CaseInsensitive)) {
+    } else if (line.command == "70"_L1 && line.params.size() >= 4 && line.params.at(0) != bot.id &&
+               line.params.at(3).contains(bot.profile.nickname, Qt::CaseInsensitive)) {
         if (m_rng.bounded(100u) >= 50)
             return;
         const QString answer = u"0101"_s + line.params.at(2) + u"> "_s + pick(kReplies);

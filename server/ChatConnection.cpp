@@ -11,8 +11,8 @@ constexpr int kMaxRateDrops = 200; // lines refused for flooding before the clie
 constexpr int kMaxLongLines = 20;  // over-long lines before the client is dropped
 } // namespace
 
-ChatConnection::ChatConnection(QTcpSocket *socket, ChatHub *hub, WebSessionStore *sessions, const Limits &limits,
-                               QObject *parent)
+ChatConnection::ChatConnection(QTcpSocket *socket, ChatHub *hub, WebSessionStore *sessions,
+                               const Limits &limits, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_hub(hub)

@@ -162,15 +162,19 @@ QString ChatHub::visibleRoomKey(const ChatUser &u) const
 QStringList ChatHub::memberGroup(const ChatUser &u) const
 {
     // identifier, moderator flag, alias, status code, age, sex code, city, extra text, unused
-    return {u.id,  u.moderator ? u"1"_s : u"0"_s, u.alias, u.statusCode(), u.age, u.sexCode(), u.city,
-            u.status.left(40), u"0"_s};
+    return {u.id,    u.moderator ? u"1"_s : u"0"_s,
+            u.alias, u.statusCode(),
+            u.age,   u.sexCode(),
+            u.city,  u.status.left(40),
+            u"0"_s};
 }
 
 QStringList ChatHub::friendGroup(const ChatUser &u) const
 {
     // identifier, friend name, (alias), age, sex code, city, room key, status text
     const QString room = visibleRoomKey(u);
-    return {u.id, u.account, u.alias, u.age, u.sexCode(), u.city, room.isEmpty() ? u"null"_s : room, u.status};
+    return {u.id,    u.account, u.alias, u.age, u.sexCode(), u.city, room.isEmpty() ? u"null"_s : room,
+            u.status};
 }
 
 bool ChatHub::isWatching(const ChatUser &watcher, const ChatUser &buddy) const
@@ -183,7 +187,8 @@ bool ChatHub::isWatching(const ChatUser &watcher, const ChatUser &buddy) const
 
 QString ChatHub::addUser(ChatSink *sink, const ChatProfile &profile, bool simulated)
 {
-    const Account *account = m_accounts && !profile.account.isEmpty() ? m_accounts->find(profile.account) : nullptr;
+    const Account *account =
+        m_accounts && !profile.account.isEmpty() ? m_accounts->find(profile.account) : nullptr;
     if (account && account->banned) {
         ServerLog::info(u"chat"_s, u"refused banned account "_s + account->pseudo);
         sink->deliver({u"13"_s, {}});
@@ -220,8 +225,9 @@ QString ChatHub::addUser(ChatSink *sink, const ChatProfile &profile, bool simula
     m_users.insert(id, u);
     m_userOrder.append(id);
 
-    ServerLog::info(u"chat"_s, u"login %1 as %2 (account %3)%4"_s.arg(id, alias, u.account.isEmpty() ? u"-"_s : u.account,
-                                                                        simulated ? u" [bot]"_s : QString()));
+    ServerLog::info(
+        u"chat"_s, u"login %1 as %2 (account %3)%4"_s.arg(id, alias, u.account.isEmpty() ? u"-"_s : u.account,
+                                                          simulated ? u" [bot]"_s : QString()));
     ChatUser &added = m_users[id];
     send(added, u"0"_s, {id, added.alias, added.account.isEmpty() ? added.alias : added.account});
     sendFriends(added);
@@ -246,7 +252,8 @@ void ChatHub::removeUser(const QString &id, const QString &reason)
     const ChatUser gone = *u;
     m_users.remove(id);
     m_userOrder.removeOne(id);
-    ServerLog::info(u"chat"_s, u"logout %1 (%2)%3"_s.arg(id, gone.alias, reason.isEmpty() ? QString() : u": "_s + reason));
+    ServerLog::info(u"chat"_s, u"logout %1 (%2)%3"_s.arg(id, gone.alias,
+                                                         reason.isEmpty() ? QString() : u": "_s + reason));
     announceDeparture(gone);
 }
 
@@ -417,9 +424,10 @@ void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
 
     if (!u.roomKey.isEmpty()) {
         const ChatRoom *current = room(u.roomKey);
-        const bool same = current
-                          && (explicitInstance ? fold(current->key) == fold(name + u'#' + QString::number(instance))
-                                               : fold(current->name) == fold(name) && current->isPrivate == isPrivate);
+        const bool same =
+            current &&
+            (explicitInstance ? fold(current->key) == fold(name + u'#' + QString::number(instance))
+                              : fold(current->name) == fold(name) && current->isPrivate == isPrivate);
         if (same) {
             u.awaitingMemberList = true;
             send(u, u"40"_s, {current->isPrivate ? u"1"_s : u"0"_s, current->key});
@@ -495,12 +503,13 @@ void ChatHub::sendRoomList(ChatUser &u, bool permanentOnly)
             continue;
         rooms.append(&r);
     }
-    std::sort(rooms.begin(), rooms.end(), [](const ChatRoom *a, const ChatRoom *b) { return a->key < b->key; });
+    std::sort(rooms.begin(), rooms.end(),
+              [](const ChatRoom *a, const ChatRoom *b) { return a->key < b->key; });
     QStringList params;
     for (const ChatRoom *r : rooms) {
         // key, mark, creator, member count, unused
-        params << r->key << (r->permanent ? u"P"_s : u"U"_s) << r->creator << QString::number(r->members.size())
-               << u"0"_s;
+        params << r->key << (r->permanent ? u"P"_s : u"U"_s) << r->creator
+               << QString::number(r->members.size()) << u"0"_s;
     }
     send(u, permanentOnly ? u"94"_s : u"90"_s, params);
 }
@@ -627,8 +636,8 @@ void ChatHub::search(ChatUser &u, const ChatLine &line, bool byCity)
     const QString sexCode = param(line, 2).trimmed();
     const QString command = byCity ? u"58"_s : u"56"_s;
     const bool anySex = sexCode == "-2"_L1 || sexCode.isEmpty();
-    QStringList params{command + u':' + (ageCode.isEmpty() ? u"-2"_s : ageCode) + u':'
-                       + (sexCode.isEmpty() ? u"-2"_s : sexCode)};
+    QStringList params{command + u':' + (ageCode.isEmpty() ? u"-2"_s : ageCode) + u':' +
+                       (sexCode.isEmpty() ? u"-2"_s : sexCode)};
     int found = 0;
     for (const QString &id : std::as_const(m_userOrder)) {
         const ChatUser &c = m_users[id];

@@ -89,9 +89,9 @@ private:
 
     AccountStore *m_accounts;
     Settings m_settings;
-    QHash<QString, ChatUser> m_users;   // by identifier
-    QHash<QString, ChatRoom> m_rooms;   // by folded key
-    QStringList m_userOrder;            // identifiers in order of arrival
+    QHash<QString, ChatUser> m_users; // by identifier
+    QHash<QString, ChatRoom> m_rooms; // by folded key
+    QStringList m_userOrder;          // identifiers in order of arrival
     quint64 m_nextId = 1000;
     QTimer m_pingTimer;
 };

@@ -36,7 +36,8 @@ void ChatListener::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         if (m_connections.size() >= kMaxConnections) {
-            ServerLog::warning(u"chat"_s, u"too many connections: refused "_s + socket->peerAddress().toString());
+            ServerLog::warning(u"chat"_s,
+                               u"too many connections: refused "_s + socket->peerAddress().toString());
             socket->abort();
             socket->deleteLater();
             continue;

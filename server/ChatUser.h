@@ -18,9 +18,9 @@ struct ChatUser {
     bool moderator = false;
     bool invisible = false;
     bool simulated = false;
-    QString roomKey;           // current room, empty when in none
-    QSet<QString> ignored;     // folded aliases this user ignores
-    QSet<QString> kept;        // identifiers whose private conversations are kept in mode 2
+    QString roomKey;       // current room, empty when in none
+    QSet<QString> ignored; // folded aliases this user ignores
+    QSet<QString> kept;    // identifiers whose private conversations are kept in mode 2
     int missedPings = 0;
     // Joined a room and has not asked for its member list yet: the list it will get covers the
     // arrivals and departures until then, so they are not sent one by one.

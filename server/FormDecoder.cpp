@@ -25,8 +25,8 @@ QString FormDecoder::decodeComponent(const QByteArray &raw)
         const char c = raw.at(i);
         if (c == '+') {
             bytes.append(' ');
-        } else if (c == '%' && i + 2 < raw.size() && hexValue(raw.at(i + 1)) >= 0
-                   && hexValue(raw.at(i + 2)) >= 0) {
+        } else if (c == '%' && i + 2 < raw.size() && hexValue(raw.at(i + 1)) >= 0 &&
+                   hexValue(raw.at(i + 2)) >= 0) {
             bytes.append(static_cast<char>(hexValue(raw.at(i + 1)) * 16 + hexValue(raw.at(i + 2))));
             i += 2;
         } else {

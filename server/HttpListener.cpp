@@ -33,7 +33,8 @@ void HttpListener::onNewConnection()
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
         if (m_open >= kMaxConnections) {
-            ServerLog::warning(m_name, u"too many connections: refused "_s + socket->peerAddress().toString());
+            ServerLog::warning(m_name,
+                               u"too many connections: refused "_s + socket->peerAddress().toString());
             socket->abort();
             socket->deleteLater();
             continue;
@@ -72,14 +73,17 @@ void HttpListener::onNewConnection()
             if (state == HttpRequestParser::State::Incomplete)
                 return;
             if (state == HttpRequestParser::State::Error) {
-                ServerLog::warning(m_name, peer + u" bad request: "_s + QString::fromLatin1(parser->errorText()));
-                finish(HttpResponse::error(parser->errorStatus(), QString::fromLatin1(parser->errorText())).toBytes());
+                ServerLog::warning(m_name,
+                                   peer + u" bad request: "_s + QString::fromLatin1(parser->errorText()));
+                finish(HttpResponse::error(parser->errorStatus(), QString::fromLatin1(parser->errorText()))
+                           .toBytes());
                 return;
             }
             const HttpRequest &request = parser->request();
             HttpResponse response = m_handler->handle(request);
-            ServerLog::info(m_name, u"%1 %2 %3 -> %4"_s.arg(peer, QString::fromLatin1(request.method),
-                                                           QString::fromLatin1(request.path.left(200)))
+            ServerLog::info(m_name, u"%1 %2 %3 -> %4"_s
+                                        .arg(peer, QString::fromLatin1(request.method),
+                                             QString::fromLatin1(request.path.left(200)))
                                         .arg(response.status));
             QByteArray out = response.toBytes();
             if (request.method == "HEAD")

@@ -7,9 +7,9 @@
 // One parsed HTTP request. Names and values are the raw bytes of the request.
 struct HttpRequest {
     QByteArray method;
-    QByteArray target;  // path and query as sent
-    QByteArray path;    // before '?', percent-decoded
-    QByteArray query;   // after '?', raw
+    QByteArray target; // path and query as sent
+    QByteArray path;   // before '?', percent-decoded
+    QByteArray query;  // after '?', raw
     QByteArray version;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;

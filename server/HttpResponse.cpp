@@ -8,17 +8,28 @@ using namespace Qt::StringLiterals;
 QByteArray HttpResponse::reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -41,11 +52,14 @@ HttpResponse HttpResponse::page(int status, const QString &title, const QString 
     r.addHeader("Content-Type", "text/html; charset=windows-1252");
     r.addHeader("Cache-Control", "no-cache");
     const QString html = u"<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"windows-1252\">"
-                         u"<title>"_s + HtmlText::escape(title) + u"</title>"
+                         u"<title>"_s +
+                         HtmlText::escape(title) +
+                         u"</title>"
                          u"<style>body{font-family:Tahoma,Arial,sans-serif;font-size:10pt;margin:16px}"
                          u"h1{font-size:14pt;color:#1a1a8c}table{border-collapse:collapse}"
                          u"td,th{border:1px solid #ccd;padding:3px 8px}.unread{font-weight:bold}</style>"
-                         u"</head>\n<body>\n"_s + bodyHtml + u"\n</body></html>\n"_s;
+                         u"</head>\n<body>\n"_s +
+                         bodyHtml + u"\n</body></html>\n"_s;
     r.body = CodePage::toWindows1252(html);
     return r;
 }
@@ -62,6 +76,6 @@ HttpResponse HttpResponse::plain(int status, const QByteArray &contentType, cons
 HttpResponse HttpResponse::error(int status, const QString &text)
 {
     return page(status, QString::number(status) + u' ' + QString::fromLatin1(reason(status)),
-                u"<h1>"_s + QString::number(status) + u' ' + QString::fromLatin1(reason(status)) + u"</h1><p>"_s
-                    + HtmlText::escape(text) + u"</p>"_s);
+                u"<h1>"_s + QString::number(status) + u' ' + QString::fromLatin1(reason(status)) +
+                    u"</h1><p>"_s + HtmlText::escape(text) + u"</p>"_s);
 }

@@ -43,7 +43,9 @@ const QByteArray &formSecret()
 QString formToken(const QByteArray &identifiant)
 {
     return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(identifiant, formSecret(), QCryptographicHash::Sha256).toHex().left(32));
+        QMessageAuthenticationCode::hash(identifiant, formSecret(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32));
 }
 
 QString dateText(const QDateTime &date)
@@ -119,13 +121,14 @@ HttpResponse HttpSite::badLogin()
 
 HttpResponse HttpSite::loginRequired()
 {
-    return HttpResponse::page(200, u"Identification requise"_s,
-                              u"<h1>Identification requise</h1><p>Veuillez vous identifier pour accéder à cette page.</p>"
-                              u"<form method=\"post\" action=\"/lsu/Bin/Authentication/actionLoginPage.jsp\">"
-                              u"<p>Pseudo : <input name=\"membername\" size=\"20\"></p>"
-                              u"<p>Mot de passe : <input type=\"password\" name=\"password\" size=\"20\"></p>"
-                              u"<input type=\"hidden\" name=\"service\" value=\"MAIL\">"
-                              u"<p><input type=\"submit\" value=\"Connexion\"></p></form>"_s);
+    return HttpResponse::page(
+        200, u"Identification requise"_s,
+        u"<h1>Identification requise</h1><p>Veuillez vous identifier pour accéder à cette page.</p>"
+        u"<form method=\"post\" action=\"/lsu/Bin/Authentication/actionLoginPage.jsp\">"
+        u"<p>Pseudo : <input name=\"membername\" size=\"20\"></p>"
+        u"<p>Mot de passe : <input type=\"password\" name=\"password\" size=\"20\"></p>"
+        u"<input type=\"hidden\" name=\"service\" value=\"MAIL\">"
+        u"<p><input type=\"submit\" value=\"Connexion\"></p></form>"_s);
 }
 
 HttpResponse HttpSite::login(const HttpRequest &request)
@@ -145,12 +148,12 @@ HttpResponse HttpSite::login(const HttpRequest &request)
         WebSessionStore::Session *s = m_sessions->find(id);
         HttpResponse r = HttpResponse::page(
             302, u"Identification"_s,
-            u"<h1>Identification</h1><form name=\"login\" method=\"post\" action=\"http://"_s + host
-                + u"/lsu/Bin/Authentication/actionLoginPage.jsp\">"
-                  u"<input type=\"hidden\" name=\"MEMBERNAME\" value=\""_s
-                + esc(a->pseudo)
-                + u"\"><p>Mot de passe : <input type=\"password\" name=\"PASSWORD\"></p>"
-                  u"<p><input type=\"submit\" value=\"Continuer\"></p></form>"_s);
+            u"<h1>Identification</h1><form name=\"login\" method=\"post\" action=\"http://"_s + host +
+                u"/lsu/Bin/Authentication/actionLoginPage.jsp\">"
+                u"<input type=\"hidden\" name=\"MEMBERNAME\" value=\""_s +
+                esc(a->pseudo) +
+                u"\"><p>Mot de passe : <input type=\"password\" name=\"PASSWORD\"></p>"
+                u"<p><input type=\"submit\" value=\"Continuer\"></p></form>"_s);
         r.addHeader("Location", "http://" + host.toLatin1() + kMailBase.toLatin1() + "/Home/mailHome.jsp");
         r.addHeader("Set-Cookie", cookieHeader("IDENTIFIANT", id));
         r.addHeader("Set-Cookie", cookieHeader("JSESSIONID", s->jsessionId));
@@ -167,10 +170,11 @@ HttpResponse HttpSite::login(const HttpRequest &request)
         ServerLog::info(u"http"_s, u"login for "_s + a->pseudo);
         const QByteArray id = m_sessions->open(a->pseudo);
         WebSessionStore::Session *s = m_sessions->find(id);
-        HttpResponse r = HttpResponse::page(200, u"Connexion réussie"_s,
-                                            u"<h1>Connexion réussie</h1><p>Bonjour "_s + esc(a->pseudo)
-                                                + u" !</p><p><a href=\"/Local/Bin/Chat/chat.jsp\">Accéder au chat</a> - "
-                                                  u"<a href=\"/\">Accéder à votre boîte mail</a></p>"_s);
+        HttpResponse r =
+            HttpResponse::page(200, u"Connexion réussie"_s,
+                               u"<h1>Connexion réussie</h1><p>Bonjour "_s + esc(a->pseudo) +
+                                   u" !</p><p><a href=\"/Local/Bin/Chat/chat.jsp\">Accéder au chat</a> - "
+                                   u"<a href=\"/\">Accéder à votre boîte mail</a></p>"_s);
         r.addHeader("Set-Cookie", cookieHeader("IDENTIFIANT", id));
         r.addHeader("Set-Cookie", cookieHeader("JSESSIONID", s->jsessionId));
         r.addHeader("Set-Cookie", cookieHeader("SERVERS", host.toLatin1() + '#' + host.toLatin1()));
@@ -190,14 +194,16 @@ HttpResponse HttpSite::chatPage(const HttpRequest &request)
     for (const QString &alias : a->aliases)
         options += u"<option value=\""_s + esc(alias) + u"\">"_s + esc(alias) + u"</option>\n"_s;
     const QString body =
-        u"<h1>Configuration du chat</h1><form name=\"chat\" method=\"post\" action=\"/Local/Bin/Chat/validate.jsp\">"
-        u"<p>Pseudo : <select NAME=\"nickname\">\n"_s
-        + options
-        + u"</select></p>\n<p>Sexe : <select name=\"g\"><option value=\"M\">Homme</option><option value=\"F\">Femme"
-          u"</option><option value=\"X\">Non précisé</option></select> Age : <input name=\"a\" size=\"3\" value=\""_s
-        + esc(a->age) + u"\"> Ville : <input name=\"c\" size=\"20\" value=\""_s + esc(a->city)
-        + u"\"></p>\n<p>Salon : <input name=\"r2\" value=\"France\"></p>\n"
-          u"<div class=\"button\"><input type=\"submit\" value=\"Entrer dans le chat\"></div></form>"_s;
+        u"<h1>Configuration du chat</h1><form name=\"chat\" method=\"post\" "
+        u"action=\"/Local/Bin/Chat/validate.jsp\">"
+        u"<p>Pseudo : <select NAME=\"nickname\">\n"_s +
+        options +
+        u"</select></p>\n<p>Sexe : <select name=\"g\"><option value=\"M\">Homme</option><option "
+        u"value=\"F\">Femme"
+        u"</option><option value=\"X\">Non précisé</option></select> Age : <input name=\"a\" size=\"3\" value=\""_s +
+        esc(a->age) + u"\"> Ville : <input name=\"c\" size=\"20\" value=\""_s + esc(a->city) +
+        u"\"></p>\n<p>Salon : <input name=\"r2\" value=\"France\"></p>\n"
+        u"<div class=\"button\"><input type=\"submit\" value=\"Entrer dans le chat\"></div></form>"_s;
     HttpResponse r = HttpResponse::page(200, u"Chat"_s, body);
     r.addHeader("Set-Cookie", cookieHeader("JSESSIONID", jsession));
     return r;
@@ -210,9 +216,10 @@ HttpResponse HttpSite::validate(const HttpRequest &request)
     if (!a)
         return loginRequired();
     if (m_settings.down) {
-        return HttpResponse::page(503, u"Service interrompu"_s,
-                                  u"<h1>Service interrompu</h1><p>error: the chat service is down for maintenance."
-                                  u"</p><p>Le chat est momentanément indisponible.</p>"_s);
+        return HttpResponse::page(
+            503, u"Service interrompu"_s,
+            u"<h1>Service interrompu</h1><p>error: the chat service is down for maintenance."
+            u"</p><p>Le chat est momentanément indisponible.</p>"_s);
     }
     const auto fields = FormDecoder::parse(request.body);
     ChatProfile p;
@@ -221,7 +228,8 @@ HttpResponse HttpSite::validate(const HttpRequest &request)
     if (nickname.isEmpty())
         nickname = a->pseudo;
     if (!m_accounts->nicknameAllowed(a->pseudo, nickname)) {
-        ServerLog::warning(u"http"_s, a->pseudo + u" asked for the nickname of another account: "_s + nickname);
+        ServerLog::warning(u"http"_s,
+                           a->pseudo + u" asked for the nickname of another account: "_s + nickname);
         nickname = a->pseudo;
     }
     p.nickname = nickname;
@@ -237,8 +245,8 @@ HttpResponse HttpSite::validate(const HttpRequest &request)
     s->profile = p;
     s->validated = true;
     return HttpResponse::page(200, u"Chat"_s,
-                              u"<h1>Chargement du chat</h1><p>Bienvenue "_s + esc(p.nickname)
-                                  + u", le chat se prépare...</p>"_s);
+                              u"<h1>Chargement du chat</h1><p>Bienvenue "_s + esc(p.nickname) +
+                                  u", le chat se prépare...</p>"_s);
 }
 
 HttpResponse HttpSite::interfacePage(const HttpRequest &request)
@@ -257,36 +265,38 @@ HttpResponse HttpSite::interfacePage(const HttpRequest &request)
     }
     const QByteArray temp = m_sessions->issueTempId(*s);
     ServerLog::info(u"http"_s, u"temporary identifier issued for "_s + a->pseudo);
-    const QString body = u"<h1>Chat</h1>\n<applet code=\"Chat.class\" archive=\"chat.jar\" codebase=\"http://"_s
-                         + m_settings.host + u"\" width=\"800\" height=\"600\">\n<param name=tempid value="_s
-                         + QString::fromLatin1(temp) + u">\n<param name=\"port\" value=\""_s
-                         + QString::number(m_settings.chatPort) + u"\">\n<param name=\"nickname\" value=\""_s
-                         + esc(s->profile.nickname) + u"\">\n</applet>"_s;
+    const QString body =
+        u"<h1>Chat</h1>\n<applet code=\"Chat.class\" archive=\"chat.jar\" codebase=\"http://"_s +
+        m_settings.host + u"\" width=\"800\" height=\"600\">\n<param name=tempid value="_s +
+        QString::fromLatin1(temp) + u">\n<param name=\"port\" value=\""_s +
+        QString::number(m_settings.chatPort) + u"\">\n<param name=\"nickname\" value=\""_s +
+        esc(s->profile.nickname) + u"\">\n</applet>"_s;
     return HttpResponse::page(200, u"Chat"_s, body);
 }
 
 QString HttpSite::mailMenu() const
 {
-    return u"<p><a href=\""_s + kMailBase + u"/Home/mailHome.jsp\">Accueil</a> | <a href=\""_s + kMailBase
-           + u"/FolderContent/folderContent.jsp?FOLDERID=5\">Boîte de réception</a> | <a href=\""_s + kMailBase
-           + u"/Compose/compose.jsp\">Écrire</a></p>"_s;
+    return u"<p><a href=\""_s + kMailBase + u"/Home/mailHome.jsp\">Accueil</a> | <a href=\""_s + kMailBase +
+           u"/FolderContent/folderContent.jsp?FOLDERID=5\">Boîte de réception</a> | <a href=\""_s +
+           kMailBase + u"/Compose/compose.jsp\">Écrire</a></p>"_s;
 }
 
 HttpResponse HttpSite::mailRoot(const HttpRequest &request)
 {
     if (!accountOf(request)) {
-        return HttpResponse::page(200, u"Orbelia"_s,
-                                  u"<h1>Orbelia</h1><p>Bienvenue sur le service Orbelia.</p>"
-                                  u"<form method=\"post\" action=\"/lsu/Bin/Authentication/actionLoginPage.jsp\">"
-                                  u"<p>Pseudo : <input name=\"membername\" size=\"20\"></p>"
-                                  u"<p>Mot de passe : <input type=\"password\" name=\"password\" size=\"20\"></p>"
-                                  u"<p><input type=\"submit\" value=\"Connexion\"></p></form>"_s);
+        return HttpResponse::page(
+            200, u"Orbelia"_s,
+            u"<h1>Orbelia</h1><p>Bienvenue sur le service Orbelia.</p>"
+            u"<form method=\"post\" action=\"/lsu/Bin/Authentication/actionLoginPage.jsp\">"
+            u"<p>Pseudo : <input name=\"membername\" size=\"20\"></p>"
+            u"<p>Mot de passe : <input type=\"password\" name=\"password\" size=\"20\"></p>"
+            u"<p><input type=\"submit\" value=\"Connexion\"></p></form>"_s);
     }
     return HttpResponse::page(200, u"Mail"_s,
-                              u"<frameset rows=\"*\"><frame name=\"main\" SRC=\""_s + kMailBase
-                                  + u"/Home/mailFrame.jsp\"></frameset>"
-                                    u"<noframes><a href=\""_s
-                                  + kMailBase + u"/Home/mailHome.jsp\">Boîte mail</a></noframes>"_s);
+                              u"<frameset rows=\"*\"><frame name=\"main\" SRC=\""_s + kMailBase +
+                                  u"/Home/mailFrame.jsp\"></frameset>"
+                                  u"<noframes><a href=\""_s +
+                                  kMailBase + u"/Home/mailHome.jsp\">Boîte mail</a></noframes>"_s);
 }
 
 HttpResponse HttpSite::mailFrame(const HttpRequest &request)
@@ -294,9 +304,10 @@ HttpResponse HttpSite::mailFrame(const HttpRequest &request)
     const Account *a = accountOf(request);
     if (!a)
         return loginRequired();
-    HttpResponse r = HttpResponse::page(200, u"Mail"_s,
-                                        u"<p><a href=\""_s + kMailBase
-                                            + u"/Home/mailHome.jsp?language=fr\">Accéder à votre boîte mail</a></p>"_s);
+    HttpResponse r =
+        HttpResponse::page(200, u"Mail"_s,
+                           u"<p><a href=\""_s + kMailBase +
+                               u"/Home/mailHome.jsp?language=fr\">Accéder à votre boîte mail</a></p>"_s);
     const QByteArray host = m_settings.host.toLatin1();
     r.addHeader("Set-Cookie", cookieHeader("SERVERS", host + '#' + host));
     return r;
@@ -308,11 +319,12 @@ HttpResponse HttpSite::mailHome(const HttpRequest &request)
     if (!a)
         return loginRequired();
     const int unread = m_mail->unreadCount(a->pseudo);
-    const QString body = u"<h1>Mail de "_s + esc(a->pseudo) + u"</h1>"_s + mailMenu()
-                         + u"<table><tr><td><div class=\"folder\"><a href=\""_s + kMailBase
-                         + u"/FolderContent/folderContent.jsp?FOLDERID=5\"><b>Bo&icirc;te de r&eacute;ception</b></a>"
-                           u"</div></td><td class=\"count\"><span class=\"w65RBu\">"_s
-                         + QString::number(unread) + u"</span></td><td>message(s) non lu(s)</td></tr></table>"_s;
+    const QString body =
+        u"<h1>Mail de "_s + esc(a->pseudo) + u"</h1>"_s + mailMenu() +
+        u"<table><tr><td><div class=\"folder\"><a href=\""_s + kMailBase +
+        u"/FolderContent/folderContent.jsp?FOLDERID=5\"><b>Bo&icirc;te de r&eacute;ception</b></a>"
+        u"</div></td><td class=\"count\"><span class=\"w65RBu\">"_s +
+        QString::number(unread) + u"</span></td><td>message(s) non lu(s)</td></tr></table>"_s;
     return HttpResponse::page(200, u"Mail"_s, body);
 }
 
@@ -324,17 +336,17 @@ HttpResponse HttpSite::folderContent(const HttpRequest &request)
     QString rows;
     const QList<MailStore::Mail> inbox = m_mail->inbox(a->pseudo);
     for (const MailStore::Mail &m : inbox) {
-        rows += u"<tr"_s + (m.read ? QString() : u" class=\"unread\""_s) + u"><td>"_s + esc(m.from)
-                + u"</td><td><a href=\""_s + kMailBase + u"/Read/read.jsp?ID="_s + QString::number(m.id) + u"\">"_s
-                + esc(m.subject.isEmpty() ? u"(sans objet)"_s : m.subject) + u"</a></td><td>"_s + dateText(m.date)
-                + u"</td></tr>\n"_s;
+        rows += u"<tr"_s + (m.read ? QString() : u" class=\"unread\""_s) + u"><td>"_s + esc(m.from) +
+                u"</td><td><a href=\""_s + kMailBase + u"/Read/read.jsp?ID="_s + QString::number(m.id) +
+                u"\">"_s + esc(m.subject.isEmpty() ? u"(sans objet)"_s : m.subject) + u"</a></td><td>"_s +
+                dateText(m.date) + u"</td></tr>\n"_s;
     }
     if (inbox.isEmpty())
         rows = u"<tr><td colspan=\"3\">Aucun message.</td></tr>"_s;
     return HttpResponse::page(200, u"Boîte de réception"_s,
-                              u"<h1>Boîte de réception de "_s + esc(a->pseudo) + u"</h1>"_s + mailMenu()
-                                  + u"<table><tr><th>De</th><th>Objet</th><th>Date</th></tr>\n"_s + rows
-                                  + u"</table>"_s);
+                              u"<h1>Boîte de réception de "_s + esc(a->pseudo) + u"</h1>"_s + mailMenu() +
+                                  u"<table><tr><th>De</th><th>Objet</th><th>Date</th></tr>\n"_s + rows +
+                                  u"</table>"_s);
 }
 
 HttpResponse HttpSite::readMail(const HttpRequest &request)
@@ -347,9 +359,9 @@ HttpResponse HttpSite::readMail(const HttpRequest &request)
     if (m.id == 0)
         return HttpResponse::page(404, u"Message"_s, u"<h1>Message introuvable</h1>"_s + mailMenu());
     return HttpResponse::page(200, m.subject,
-                              u"<h1>"_s + esc(m.subject) + u"</h1>"_s + mailMenu() + u"<p>De : "_s + esc(m.from)
-                                  + u"<br>Date : "_s + dateText(m.date) + u"</p><pre>"_s + esc(m.body)
-                                  + u"</pre>"_s);
+                              u"<h1>"_s + esc(m.subject) + u"</h1>"_s + mailMenu() + u"<p>De : "_s +
+                                  esc(m.from) + u"<br>Date : "_s + dateText(m.date) + u"</p><pre>"_s +
+                                  esc(m.body) + u"</pre>"_s);
 }
 
 HttpResponse HttpSite::compose(const HttpRequest &request)
@@ -358,14 +370,16 @@ HttpResponse HttpSite::compose(const HttpRequest &request)
     if (!a)
         return loginRequired();
     const QString to = FormDecoder::value(FormDecoder::parse(request.query), u"TO"_s);
-    return HttpResponse::page(
-        200, u"Écrire un message"_s,
-        u"<h1>Écrire un message</h1>"_s + mailMenu() + u"<form method=\"post\" accept-charset=\"windows-1252\" action=\""_s
-            + kMailBase + u"/Compose/send.jsp\"><input type=\"hidden\" name=\"jeton\" value=\""_s
-            + formToken(request.cookie("IDENTIFIANT")) + u"\"><p>À : <input name=\"TO\" size=\"40\" value=\""_s
-            + esc(to) + u"\"></p><p>Objet : <input name=\"SUBJECT\" size=\"40\"></p>"
-                        u"<p><textarea name=\"BODY\" rows=\"10\" cols=\"60\"></textarea></p>"
-                        u"<p><input type=\"submit\" value=\"Envoyer\"></p></form>"_s);
+    return HttpResponse::page(200, u"Écrire un message"_s,
+                              u"<h1>Écrire un message</h1>"_s + mailMenu() +
+                                  u"<form method=\"post\" accept-charset=\"windows-1252\" action=\""_s +
+                                  kMailBase +
+                                  u"/Compose/send.jsp\"><input type=\"hidden\" name=\"jeton\" value=\""_s +
+                                  formToken(request.cookie("IDENTIFIANT")) +
+                                  u"\"><p>À : <input name=\"TO\" size=\"40\" value=\""_s + esc(to) +
+                                  u"\"></p><p>Objet : <input name=\"SUBJECT\" size=\"40\"></p>"
+                                  u"<p><textarea name=\"BODY\" rows=\"10\" cols=\"60\"></textarea></p>"
+                                  u"<p><input type=\"submit\" value=\"Envoyer\"></p></form>"_s);
 }
 
 HttpResponse HttpSite::sendMail(const HttpRequest &request)
@@ -383,19 +397,19 @@ HttpResponse HttpSite::sendMail(const HttpRequest &request)
     const Account *target = m_accounts->findByNickname(to);
     if (!target)
         return HttpResponse::page(200, u"Message non envoyé"_s,
-                                  u"<h1>Message non envoyé</h1><p>Destinataire inconnu : "_s + esc(to) + u"</p>"_s
-                                      + mailMenu());
+                                  u"<h1>Message non envoyé</h1><p>Destinataire inconnu : "_s + esc(to) +
+                                      u"</p>"_s + mailMenu());
     const QString subject = ChatHub::cleanText(FormDecoder::value(fields, u"SUBJECT"_s), 120);
     QString body = FormDecoder::value(fields, u"BODY"_s).left(20000);
     body.remove(u'\r');
     if (!m_mail->deliver(target->pseudo, a->pseudo, subject, body))
         return HttpResponse::page(200, u"Message non envoyé"_s,
-                                  u"<h1>Message non envoyé</h1><p>La boîte de "_s + esc(target->pseudo)
-                                      + u" est pleine.</p>"_s + mailMenu());
+                                  u"<h1>Message non envoyé</h1><p>La boîte de "_s + esc(target->pseudo) +
+                                      u" est pleine.</p>"_s + mailMenu());
     ServerLog::info(u"http"_s, u"mail from "_s + a->pseudo + u" to "_s + target->pseudo);
     return HttpResponse::page(200, u"Message envoyé"_s,
-                              u"<h1>Message envoyé</h1><p>Votre message a été envoyé à "_s + esc(target->pseudo)
-                                  + u".</p>"_s + mailMenu());
+                              u"<h1>Message envoyé</h1><p>Votre message a été envoyé à "_s +
+                                  esc(target->pseudo) + u".</p>"_s + mailMenu());
 }
 
 HttpResponse HttpSite::reopen(const HttpRequest &request)
@@ -442,17 +456,19 @@ HttpResponse HttpSite::profilePage(const QString &rawNickname)
         city = a->city;
     } else {
         return HttpResponse::page(404, u"Profil"_s,
-                                  u"<h1>Profil</h1><p>Aucun membre ne porte le pseudo "_s + esc(nickname) + u".</p>"_s);
+                                  u"<h1>Profil</h1><p>Aucun membre ne porte le pseudo "_s + esc(nickname) +
+                                      u".</p>"_s);
     }
-    const QString body = u"<h1>Profil de "_s + esc(alias) + u"</h1><table>"
-                                                              u"<tr><th>Age</th><td>"_s
-                         + esc(age.isEmpty() ? u"?"_s : age) + u"</td></tr><tr><th>Sexe</th><td>"_s + sexWord(sex)
-                         + u"</td></tr><tr><th>Ville</th><td>"_s + esc(city.isEmpty() ? u"?"_s : city)
-                         + u"</td></tr><tr><th>Etat</th><td>"_s
-                         + (online ? esc(status.isEmpty() ? u"connecté(e)"_s : status) : u"non connecté(e)"_s)
-                         + u"</td></tr></table>"
-                           u"<p><a href=\"/cgi-bin/reopen?URL=/Local/Bin/Chat/Buddies/addBuddy.jsp?login="_s
-                         + HtmlText::queryValue(alias) + u"\">Ajouter à mes ami(e)s</a></p>"_s;
+    const QString body = u"<h1>Profil de "_s + esc(alias) +
+                         u"</h1><table>"
+                         u"<tr><th>Age</th><td>"_s +
+                         esc(age.isEmpty() ? u"?"_s : age) + u"</td></tr><tr><th>Sexe</th><td>"_s +
+                         sexWord(sex) + u"</td></tr><tr><th>Ville</th><td>"_s +
+                         esc(city.isEmpty() ? u"?"_s : city) + u"</td></tr><tr><th>Etat</th><td>"_s +
+                         (online ? esc(status.isEmpty() ? u"connecté(e)"_s : status) : u"non connecté(e)"_s) +
+                         u"</td></tr></table>"
+                         u"<p><a href=\"/cgi-bin/reopen?URL=/Local/Bin/Chat/Buddies/addBuddy.jsp?login="_s +
+                         HtmlText::queryValue(alias) + u"\">Ajouter à mes ami(e)s</a></p>"_s;
     return HttpResponse::page(200, u"Profil de "_s + alias, body);
 }
 
@@ -465,23 +481,28 @@ HttpResponse HttpSite::buddyPage(const HttpRequest &request, const QString &rawN
     const Account *buddy = m_accounts->findByNickname(nickname);
     if (!buddy)
         return HttpResponse::page(404, u"Ami(e)s"_s,
-                                  u"<h1>Ami(e)s</h1><p>Aucun compte ne porte le pseudo "_s + esc(nickname) + u".</p>"_s);
+                                  u"<h1>Ami(e)s</h1><p>Aucun compte ne porte le pseudo "_s + esc(nickname) +
+                                      u".</p>"_s);
     if (buddy->pseudo.compare(a->pseudo, Qt::CaseInsensitive) == 0)
-        return HttpResponse::page(200, u"Ami(e)s"_s, u"<h1>Ami(e)s</h1><p>Vous ne pouvez pas vous ajouter vous-même.</p>"_s);
+        return HttpResponse::page(200, u"Ami(e)s"_s,
+                                  u"<h1>Ami(e)s</h1><p>Vous ne pouvez pas vous ajouter vous-même.</p>"_s);
     if (a->buddies.contains(buddy->pseudo, Qt::CaseInsensitive))
         return HttpResponse::page(200, u"Ami(e)s"_s,
-                                  u"<h1>Ami(e)s</h1><p>"_s + esc(buddy->pseudo) + u" est déjà dans vos ami(e)s.</p>"_s);
+                                  u"<h1>Ami(e)s</h1><p>"_s + esc(buddy->pseudo) +
+                                      u" est déjà dans vos ami(e)s.</p>"_s);
     if (!confirm) {
         // Adding changes the account: it takes a form posted from this page, not a bare link.
         return HttpResponse::page(
             200, u"Ami(e)s"_s,
-            u"<h1>Ajouter un(e) ami(e)</h1><form method=\"post\" action=\"/Local/Bin/Chat/Buddies/addBuddy.jsp\">"
-            u"<input type=\"hidden\" name=\"login\" value=\""_s
-                + esc(buddy->pseudo) + u"\"><input type=\"hidden\" name=\"jeton\" value=\""_s
-                + formToken(request.cookie("IDENTIFIANT")) + u"\"><p>Ajouter <b>"_s + esc(buddy->pseudo)
-                + u"</b> à vos ami(e)s ?</p><p><input type=\"submit\" value=\"Ajouter\"></p></form>"_s);
+            u"<h1>Ajouter un(e) ami(e)</h1><form method=\"post\" "
+            u"action=\"/Local/Bin/Chat/Buddies/addBuddy.jsp\">"
+            u"<input type=\"hidden\" name=\"login\" value=\""_s +
+                esc(buddy->pseudo) + u"\"><input type=\"hidden\" name=\"jeton\" value=\""_s +
+                formToken(request.cookie("IDENTIFIANT")) + u"\"><p>Ajouter <b>"_s + esc(buddy->pseudo) +
+                u"</b> à vos ami(e)s ?</p><p><input type=\"submit\" value=\"Ajouter\"></p></form>"_s);
     }
-    if (FormDecoder::value(FormDecoder::parse(request.body), u"jeton"_s) != formToken(request.cookie("IDENTIFIANT")))
+    if (FormDecoder::value(FormDecoder::parse(request.body), u"jeton"_s) !=
+        formToken(request.cookie("IDENTIFIANT")))
         return HttpResponse::error(403, u"Formulaire expiré : rechargez la page."_s);
     const QString account = a->pseudo;
     m_accounts->addBuddy(account, buddy->pseudo);
@@ -491,5 +512,6 @@ HttpResponse HttpSite::buddyPage(const HttpRequest &request, const QString &rawN
     if (m_accountsChanged)
         m_accountsChanged();
     return HttpResponse::page(200, u"Ami(e)s"_s,
-                              u"<h1>Ami(e)s</h1><p>"_s + esc(buddy->pseudo) + u" a été ajouté(e) à vos ami(e)s.</p>"_s);
+                              u"<h1>Ami(e)s</h1><p>"_s + esc(buddy->pseudo) +
+                                  u" a été ajouté(e) à vos ami(e)s.</p>"_s);
 }

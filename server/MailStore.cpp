@@ -13,13 +13,15 @@ void MailStore::ensureMailbox(const QString &account)
     welcome.id = m_nextId++;
     welcome.from = u"L'équipe Orbelia"_s;
     welcome.subject = u"Bienvenue sur Orbelia !"_s;
-    welcome.body = u"Bonjour "_s + account
-                   + u",\n\nVotre boîte aux lettres est prête. Bonne discussion sur le chat !\n\nL'équipe Orbelia"_s;
+    welcome.body =
+        u"Bonjour "_s + account +
+        u",\n\nVotre boîte aux lettres est prête. Bonne discussion sur le chat !\n\nL'équipe Orbelia"_s;
     welcome.date = QDateTime::currentDateTime();
     m_boxes.insert(k, {welcome});
 }
 
-bool MailStore::deliver(const QString &account, const QString &from, const QString &subject, const QString &body)
+bool MailStore::deliver(const QString &account, const QString &from, const QString &subject,
+                        const QString &body)
 {
     ensureMailbox(account);
     QList<Mail> &box = m_boxes[TextUtils::foldText(account)];

@@ -20,7 +20,8 @@ QByteArray MakerSite::updateInfo() const
     // "SALON:" runs to the end of the file, so it comes last, without a line break after it.
     const QString text = u"#Orbelia - informations de mise à jour\r\n"
                          u"[Orbelia]\r\nVersion=1.4.2\r\nDate=07/13/2004\r\n"
-                         u"INFOSORBE:"_s + m_info + u";\r\nSALON:"_s + m_defaultRoom;
+                         u"INFOSORBE:"_s +
+                         m_info + u";\r\nSALON:"_s + m_defaultRoom;
     return CodePage::toWindows1252(text);
 }
 
@@ -42,18 +43,22 @@ HttpResponse MakerSite::handle(const HttpRequest &request)
         const QString alias = FormDecoder::value(fields, u"action1"_s).left(32);
         QString greeting = u"Bienvenue sur Orbelia !"_s;
         if (!pseudo.isEmpty() || !alias.isEmpty()) {
-            greeting = u"Bonjour "_s + HtmlText::escape(alias.isEmpty() ? pseudo : alias)
-                       + (pseudo.isEmpty() || pseudo == alias ? QString() : u" ("_s + HtmlText::escape(pseudo) + u")"_s)
-                       + u", bienvenue sur Orbelia !"_s;
+            greeting = u"Bonjour "_s + HtmlText::escape(alias.isEmpty() ? pseudo : alias) +
+                       (pseudo.isEmpty() || pseudo == alias ? QString()
+                                                            : u" ("_s + HtmlText::escape(pseudo) + u")"_s) +
+                       u", bienvenue sur Orbelia !"_s;
         }
-        return HttpResponse::page(200, u"Nouvelles d'Orbelia"_s,
-                                  u"<h1>"_s + greeting + u"</h1>"
-                                  u"<h2>Les nouvelles</h2><ul>"
-                                  u"<li>Le serveur local Orbelia est en service : salons, privés et ami(e)s.</li>"
-                                  u"<li>De nouveaux skins sont disponibles dans le menu Skins.</li>"
-                                  u"<li>Rendez-vous dans le salon "_s + HtmlText::escape(m_defaultRoom)
-                                      + u" pour faire connaissance.</li></ul>"
-                                        u"<p><a href=\"/forum/\">Forum Orbelia</a></p>"_s);
+        return HttpResponse::page(
+            200, u"Nouvelles d'Orbelia"_s,
+            u"<h1>"_s + greeting +
+                u"</h1>"
+                u"<h2>Les nouvelles</h2><ul>"
+                u"<li>Le serveur local Orbelia est en service : salons, privés et ami(e)s.</li>"
+                u"<li>De nouveaux skins sont disponibles dans le menu Skins.</li>"
+                u"<li>Rendez-vous dans le salon "_s +
+                HtmlText::escape(m_defaultRoom) +
+                u" pour faire connaissance.</li></ul>"
+                u"<p><a href=\"/forum/\">Forum Orbelia</a></p>"_s);
     }
     if (path == "/forum/" || path == "/forum" || path == "/forum/index.php") {
         return HttpResponse::page(200, u"Forum Orbelia"_s,

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 QStringList OrbeliaServer::permanentRooms()
 {
-    return {u"France"_s, u"Paris"_s, u"Lyon"_s, u"Marseille"_s, u"Amitié"_s, u"Musique"_s, u"18-25 ans"_s,
-            u"Rencontres"_s};
+    return {u"France"_s, u"Paris"_s,   u"Lyon"_s,      u"Marseille"_s,
+            u"Amitié"_s, u"Musique"_s, u"18-25 ans"_s, u"Rencontres"_s};
 }
 
 OrbeliaServer::OrbeliaServer(const ServerOptions &options, AccountStore accounts, QObject *parent)
@@ -52,7 +52,8 @@ OrbeliaServer::OrbeliaServer(const ServerOptions &options, AccountStore accounts
     m_chat = std::make_unique<ChatListener>(m_hub.get(), m_sessions.get(), limits);
     m_http = std::make_unique<HttpListener>(u"http"_s, m_site.get());
     m_makerHttp = std::make_unique<HttpListener>(u"maker"_s, m_maker.get());
-    m_bots = std::make_unique<BotSimulator>(m_hub.get(), &m_accounts, options.bots, options.seed, options.botTickMs);
+    m_bots = std::make_unique<BotSimulator>(m_hub.get(), &m_accounts, options.bots, options.seed,
+                                            options.botTickMs);
 }
 
 OrbeliaServer::~OrbeliaServer()

@@ -29,7 +29,8 @@ void ServerLog::write(Level level, const QString &area, const QString &text)
         if (ch.unicode() < 0x20)
             ch = u' ';
     }
-    const QByteArray line = QDateTime::currentDateTimeUtc().toString(QStringLiteral("hh:mm:ss.zzz")).toUtf8()
-                            + ' ' + names[level] + ' ' + area.toUtf8() + ": " + clean.toUtf8() + '\n';
+    const QByteArray line =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("hh:mm:ss.zzz")).toUtf8() + ' ' +
+        names[level] + ' ' + area.toUtf8() + ": " + clean.toUtf8() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
 }

@@ -65,8 +65,8 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
         if (arg == "--host"_L1) {
             if (!value(&o.host))
                 return std::nullopt;
-            if (o.host.isEmpty() || o.host.contains(u'/') || o.host.contains(u'"') || o.host.contains(u' ')
-                || o.host.contains(u'#') || o.host.contains(u';')) {
+            if (o.host.isEmpty() || o.host.contains(u'/') || o.host.contains(u'"') || o.host.contains(u' ') ||
+                o.host.contains(u'#') || o.host.contains(u';')) {
                 *error = u"bad host name: "_s + o.host;
                 return std::nullopt;
             }

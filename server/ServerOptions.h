@@ -24,7 +24,7 @@ struct ServerOptions {
     int noRoomDelayMs = 10000;
     int historySize = 10;
     int tempIdLifetimeMs = 60000;
-    int lineRateBurst = 40;    // lines a client may send at once
+    int lineRateBurst = 40;     // lines a client may send at once
     int lineRatePerSecond = 10; // lines refilled every second
     int botTickMs = 1500;
 

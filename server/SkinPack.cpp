@@ -8,8 +8,8 @@ namespace {
 
 QByteArray skinIni(const char *name, const char *description)
 {
-    return QByteArray("[Skin]\r\nName=") + name + "\r\nAuthor=Orbelia\r\nDescription=" + description
-           + "\r\nStyleSheet=style.qss\r\n";
+    return QByteArray("[Skin]\r\nName=") + name + "\r\nAuthor=Orbelia\r\nDescription=" + description +
+           "\r\nStyleSheet=style.qss\r\n";
 }
 
 } // namespace

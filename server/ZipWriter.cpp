@@ -48,8 +48,8 @@ quint32 ZipWriter::crc32(const QByteArray &data)
 
 void ZipWriter::addFile(const QString &name, const QByteArray &data)
 {
-    m_entries.append({name.toUtf8(), name.endsWith(u'/') ? QByteArray() : data,
-                      name.endsWith(u'/') ? 0u : crc32(data)});
+    m_entries.append(
+        {name.toUtf8(), name.endsWith(u'/') ? QByteArray() : data, name.endsWith(u'/') ? 0u : crc32(data)});
 }
 
 void ZipWriter::addFolder(const QString &name)
@@ -66,9 +66,9 @@ QByteArray ZipWriter::finish() const
         const auto size = static_cast<quint32>(e.data.size());
         // local file header
         put32(out, 0x04034b50);
-        put16(out, 20);      // version needed
-        put16(out, 0x0800);  // names in UTF-8
-        put16(out, 0);       // stored
+        put16(out, 20);     // version needed
+        put16(out, 0x0800); // names in UTF-8
+        put16(out, 0);      // stored
         put16(out, kDosTime);
         put16(out, kDosDate);
         put32(out, e.crc);

@@ -1,5 +1,5 @@
-#include "AccountStore.h"
 #include "ChatConnection.h"
+#include "AccountStore.h"
 #include "ChatHub.h"
 #include "TestSupport.h"
 #include "WebSessionStore.h"

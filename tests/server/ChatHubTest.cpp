@@ -1,5 +1,5 @@
-#include "AccountStore.h"
 #include "ChatHub.h"
+#include "AccountStore.h"
 #include "FakeSink.h"
 #include "TestSupport.h"
 
@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ChatProfile profile(const QString &account, const QString &nick, QChar sex = u'M', const QString &age = u"30"_s,
-                    const QString &city = u"Paris"_s)
+ChatProfile profile(const QString &account, const QString &nick, QChar sex = u'M',
+                    const QString &age = u"30"_s, const QString &city = u"Paris"_s)
 {
     ChatProfile p;
     p.account = account;
@@ -116,7 +116,8 @@ TEST_F(ChatHubTest, JoinAnswersKeyReplaysHistoryThenFullMemberList)
     EXPECT_EQ(b.lines.at(1).params, (QStringList{ida, u"0"_s, u"Anne"_s, u"0101deux"_s}));
     const QStringList list = b.last(u"85"_s).params;
     ASSERT_EQ(list.size(), 1 + 2 * 9);
-    EXPECT_EQ(list.mid(1, 9), (QStringList{ida, u"0"_s, u"Anne"_s, u"0"_s, u"25"_s, u"0"_s, u"Lyon"_s, QString(), u"0"_s}));
+    EXPECT_EQ(list.mid(1, 9),
+              (QStringList{ida, u"0"_s, u"Anne"_s, u"0"_s, u"25"_s, u"0"_s, u"Lyon"_s, QString(), u"0"_s}));
     EXPECT_EQ(list.at(10), idb);
     // Anne saw Bruno enter: "0" and his group, his alias at p3.
     const ChatLine entered = a.last(u"85"_s);
@@ -219,7 +220,8 @@ TEST_F(ChatHubTest, PrivateMessagesAndTheirNotices)
     line(idb, u"84"_s, {u"occupé(e) au téléphone"_s});
     EXPECT_EQ(b.last(u"84"_s).params, QStringList{u"occupé(e) au téléphone"_s});
     line(ida, u"72"_s, {idb, u"0101tu es là ?"_s});
-    EXPECT_EQ(a.last(u"79"_s).params, (QStringList{idb, QString(), u"Bruno"_s, u"0101tu es là ?"_s, u"au téléphone"_s}));
+    EXPECT_EQ(a.last(u"79"_s).params,
+              (QStringList{idb, QString(), u"Bruno"_s, u"0101tu es là ?"_s, u"au téléphone"_s}));
     EXPECT_EQ(b.withCommand(u"72"_s).size(), 2);
 
     // No new private conversations: refused unless kept.
@@ -290,24 +292,52 @@ TEST_P(ChatHubSearchTest, AnswersInTheShapeOfTheSexCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, ChatHubSearchTest,
-    ::testing::Values(
-        SearchCase{"NicknameAnySex", u"56"_s, u"jul"_s, u"-2"_s, u"-2"_s,
-                   {u"56:-2:-2"_s, u"1000"_s, u"Julie"_s, u"0"_s, u"22"_s, u"0"_s, u"Paris"_s, u"France#0"_s, u"0"_s,
-                    u"0"_s, u"1001"_s, u"Julien"_s, u"0"_s, u"41"_s, u"1"_s, u"Lyon"_s, QString(), u"0"_s, u"0"_s}},
-        SearchCase{"NicknameWomenOnlyEightFields", u"56"_s, u"JUL"_s, u"-2"_s, u"0"_s,
-                   {u"56:-2:0"_s, u"1000"_s, u"Julie"_s, u"0"_s, u"22"_s, u"Paris"_s, u"France#0"_s, u"0"_s, u"0"_s}},
-        SearchCase{"AgeClassFortyToFifty", u"56"_s, u"ju"_s, u"7"_s, u"-2"_s,
-                   {u"56:7:-2"_s, u"1001"_s, u"Julien"_s, u"0"_s, u"41"_s, u"1"_s, u"Lyon"_s, QString(), u"0"_s,
-                    u"0"_s}},
-        SearchCase{"OtherAgeIsUnreadable", u"56"_s, u"m"_s, u"-1"_s, u"-1"_s,
-                   {u"56:-1:-1"_s, u"1002"_s, u"Marc"_s, u"0"_s, u"?"_s, u"Paimpol"_s, QString(), u"0"_s, u"0"_s}},
-        SearchCase{"CityPrefix", u"58"_s, u"pa"_s, u"-2"_s, u"-2"_s,
-                   {u"58:-2:-2"_s, u"1000"_s, u"Julie"_s, u"0"_s, u"22"_s, u"0"_s, u"Paris"_s, u"France#0"_s, u"0"_s,
-                    u"0"_s, u"1002"_s, u"Marc"_s, u"0"_s, u"?"_s, u"-1"_s, u"Paimpol"_s, QString(), u"0"_s, u"0"_s}},
-        SearchCase{"NobodyLeavesOnlyTheTag", u"56"_s, u"xyz"_s, u"-2"_s, u"1"_s, {u"56:-2:1"_s}},
-        SearchCase{"MissingCriteriaMeanAny", u"58"_s, u"lyo"_s, QString(), QString(),
-                   {u"58:-2:-2"_s, u"1001"_s, u"Julien"_s, u"0"_s, u"41"_s, u"1"_s, u"Lyon"_s, QString(), u"0"_s,
-                    u"0"_s}}),
+    ::testing::Values(SearchCase{"NicknameAnySex",
+                                 u"56"_s,
+                                 u"jul"_s,
+                                 u"-2"_s,
+                                 u"-2"_s,
+                                 {u"56:-2:-2"_s, u"1000"_s, u"Julie"_s, u"0"_s, u"22"_s, u"0"_s, u"Paris"_s,
+                                  u"France#0"_s, u"0"_s, u"0"_s, u"1001"_s, u"Julien"_s, u"0"_s, u"41"_s,
+                                  u"1"_s, u"Lyon"_s, QString(), u"0"_s, u"0"_s}},
+                      SearchCase{"NicknameWomenOnlyEightFields",
+                                 u"56"_s,
+                                 u"JUL"_s,
+                                 u"-2"_s,
+                                 u"0"_s,
+                                 {u"56:-2:0"_s, u"1000"_s, u"Julie"_s, u"0"_s, u"22"_s, u"Paris"_s,
+                                  u"France#0"_s, u"0"_s, u"0"_s}},
+                      SearchCase{"AgeClassFortyToFifty",
+                                 u"56"_s,
+                                 u"ju"_s,
+                                 u"7"_s,
+                                 u"-2"_s,
+                                 {u"56:7:-2"_s, u"1001"_s, u"Julien"_s, u"0"_s, u"41"_s, u"1"_s, u"Lyon"_s,
+                                  QString(), u"0"_s, u"0"_s}},
+                      SearchCase{"OtherAgeIsUnreadable",
+                                 u"56"_s,
+                                 u"m"_s,
+                                 u"-1"_s,
+                                 u"-1"_s,
+                                 {u"56:-1:-1"_s, u"1002"_s, u"Marc"_s, u"0"_s, u"?"_s, u"Paimpol"_s,
+                                  QString(), u"0"_s, u"0"_s}},
+                      SearchCase{"CityPrefix",
+                                 u"58"_s,
+                                 u"pa"_s,
+                                 u"-2"_s,
+                                 u"-2"_s,
+                                 {u"58:-2:-2"_s, u"1000"_s, u"Julie"_s, u"0"_s, u"22"_s, u"0"_s, u"Paris"_s,
+                                  u"France#0"_s, u"0"_s, u"0"_s, u"1002"_s, u"Marc"_s, u"0"_s, u"?"_s,
+                                  u"-1"_s, u"Paimpol"_s, QString(), u"0"_s, u"0"_s}},
+                      SearchCase{
+                          "NobodyLeavesOnlyTheTag", u"56"_s, u"xyz"_s, u"-2"_s, u"1"_s, {u"56:-2:1"_s}},
+                      SearchCase{"MissingCriteriaMeanAny",
+                                 u"58"_s,
+                                 u"lyo"_s,
+                                 QString(),
+                                 QString(),
+                                 {u"58:-2:-2"_s, u"1001"_s, u"Julien"_s, u"0"_s, u"41"_s, u"1"_s, u"Lyon"_s,
+                                  QString(), u"0"_s, u"0"_s}}),
     [](const ::testing::TestParamInfo<SearchCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ChatHubTest, FriendsArrivalUpdateAndDeparture)
@@ -320,8 +350,8 @@ TEST_F(ChatHubTest, FriendsArrivalUpdateAndDeparture)
     EXPECT_EQ(alice.last(u"332"_s).params.mid(0, 3), (QStringList{u"0"_s, idDemo, u"demo"_s}));
     // demo watches alice: "330 0" then her details.
     EXPECT_EQ(demo.last(u"330"_s).params, (QStringList{u"0"_s, u"alice:0"_s}));
-    EXPECT_EQ(demo.last(u"332"_s).params,
-              (QStringList{u"0"_s, idAlice, u"alice"_s, u"lili"_s, u"25"_s, u"0"_s, u"Lyon"_s, u"null"_s, QString()}));
+    EXPECT_EQ(demo.last(u"332"_s).params, (QStringList{u"0"_s, idAlice, u"alice"_s, u"lili"_s, u"25"_s,
+                                                       u"0"_s, u"Lyon"_s, u"null"_s, QString()}));
 
     hub->handleLine(idAlice, {u"40"_s, {u"Paris"_s, u"0"_s}});
     EXPECT_EQ(demo.last(u"332"_s).params.value(7), u"Paris#0"_s);
@@ -395,19 +425,21 @@ TEST_P(ChatHubBadLineTest, IsIgnoredWithoutHarm)
     EXPECT_EQ(a.last(u"199"_s).params, QStringList{u"1"_s});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadLines, ChatHubBadLineTest,
-    ::testing::Values(BadLineCase{"UnknownCode", u"12345"_s, {u"x"_s}}, BadLineCase{"NotANumber", u"abc"_s, {}},
-                      BadLineCase{"EmptyCommand", QString(), {}},
-                      BadLineCase{"JoinWithoutRoom", u"40"_s, {}},
-                      BadLineCase{"JoinOnlyHashes", u"40"_s, {u"###"_s, u"0"_s}},
-                      BadLineCase{"RoomMessageOutsideARoom", u"70"_s, {u"0101x"_s}},
-                      BadLineCase{"PrivateWithoutTarget", u"72"_s, {}},
-                      BadLineCase{"IgnoreWithoutAlias", u"18"_s, {u"0"_s}},
-                      BadLineCase{"ModeOutOfRange", u"26"_s, {u"99"_s}},
-                      BadLineCase{"SearchWithoutFields", u"56"_s, {}},
-                      BadLineCase{"KeepWithoutIds", u"19"_s, {u"0"_s}}),
-    [](const ::testing::TestParamInfo<BadLineCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadLines, ChatHubBadLineTest,
+                         ::testing::Values(BadLineCase{"UnknownCode", u"12345"_s, {u"x"_s}},
+                                           BadLineCase{"NotANumber", u"abc"_s, {}},
+                                           BadLineCase{"EmptyCommand", QString(), {}},
+                                           BadLineCase{"JoinWithoutRoom", u"40"_s, {}},
+                                           BadLineCase{"JoinOnlyHashes", u"40"_s, {u"###"_s, u"0"_s}},
+                                           BadLineCase{"RoomMessageOutsideARoom", u"70"_s, {u"0101x"_s}},
+                                           BadLineCase{"PrivateWithoutTarget", u"72"_s, {}},
+                                           BadLineCase{"IgnoreWithoutAlias", u"18"_s, {u"0"_s}},
+                                           BadLineCase{"ModeOutOfRange", u"26"_s, {u"99"_s}},
+                                           BadLineCase{"SearchWithoutFields", u"56"_s, {}},
+                                           BadLineCase{"KeepWithoutIds", u"19"_s, {u"0"_s}}),
+                         [](const ::testing::TestParamInfo<BadLineCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ChatHubTest, ControlCharactersNeverReachOtherUsers)
 {

@@ -62,10 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"HeaderWithoutColon", "GET / HTTP/1.1\r\nBroken header\r\n\r\n", S::Error, 400},
         ParseCase{"NegativeLength", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", S::Error, 400},
         ParseCase{"LetterInLength", "POST / HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", S::Error, 400},
-        ParseCase{"HugeLength", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999\r\n\r\n", S::Error, 400},
+        ParseCase{"HugeLength", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999\r\n\r\n", S::Error,
+                  400},
         ParseCase{"BodyOverLimit", "POST / HTTP/1.1\r\nContent-Length: 70000\r\n\r\n", S::Error, 413},
         ParseCase{"Chunked", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", S::Error, 400},
-        ParseCase{"HeadOverLimit", "GET / HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", S::Error, 400},
+        ParseCase{"HeadOverLimit", "GET / HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", S::Error,
+                  400},
         ParseCase{"EndlessHead", "GET / HTTP/1.1\r\nX: " + QByteArray(20000, 'a'), S::Error, 400}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
@@ -103,7 +105,8 @@ TEST(HttpRequestParserTest, CookiesSkipTheBareServerPair)
 TEST(HttpRequestParserTest, QueryIsKeptRawAndPathDecoded)
 {
     HttpRequestParser parser;
-    ASSERT_EQ(parser.feed("GET /cgi-bin/re%6Fpen?URL=/a?b=%41 HTTP/1.1\r\n\r\n"), HttpRequestParser::State::Complete);
+    ASSERT_EQ(parser.feed("GET /cgi-bin/re%6Fpen?URL=/a?b=%41 HTTP/1.1\r\n\r\n"),
+              HttpRequestParser::State::Complete);
     EXPECT_EQ(parser.request().path, "/cgi-bin/reopen");
     EXPECT_EQ(parser.request().query, "URL=/a?b=%41");
 }

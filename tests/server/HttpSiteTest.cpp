@@ -1,9 +1,9 @@
+#include "HttpSite.h"
 #include "AccountStore.h"
 #include "ChatHub.h"
 #include "CodePage.h"
 #include "FakeSink.h"
 #include "HttpRequestParser.h"
-#include "HttpSite.h"
 #include "MailStore.h"
 #include "TestSupport.h"
 #include "WebSessionStore.h"
@@ -29,8 +29,9 @@ QByteArray after(const QByteArray &text, const QByteArray &marker, const QByteAr
 
 QByteArray post(const QByteArray &path, const QByteArray &body, const QByteArray &cookie = {})
 {
-    QByteArray r = "POST " + path + " HTTP/1.1\r\nAccept-Language:\tfr\r\nHost: 127.0.0.1\r\nContent-Length: "
-                   + QByteArray::number(body.size()) + "\r\n";
+    QByteArray r = "POST " + path +
+                   " HTTP/1.1\r\nAccept-Language:\tfr\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                   QByteArray::number(body.size()) + "\r\n";
     if (!cookie.isEmpty())
         r += "Cookie: " + cookie + "\r\n";
     return r + "\r\n" + body + "\n";
@@ -92,8 +93,8 @@ protected:
 TEST_F(HttpSiteTest, WrongPasswordOrUnknownAccountIsRefused)
 {
     for (const QByteArray &body : {QByteArray("membername=demo&password=nope&service=CHAT&redirect="),
-                                  QByteArray("membername=nobody&password=demo&service=CHAT&redirect="),
-                                  QByteArray("MEMBERNAME=demo&PASSWORD="), QByteArray("nothing=here")}) {
+                                   QByteArray("membername=nobody&password=demo&service=CHAT&redirect="),
+                                   QByteArray("MEMBERNAME=demo&PASSWORD="), QByteArray("nothing=here")}) {
         const QByteArray answer = call(post(HttpSite::kLoginPath, body));
         EXPECT_TRUE(answer.contains("Mauvais login ou mot de passe")) << body.constData();
         EXPECT_FALSE(answer.contains("action=\"http://")) << body.constData();
@@ -103,7 +104,8 @@ TEST_F(HttpSiteTest, WrongPasswordOrUnknownAccountIsRefused)
 
 TEST_F(HttpSiteTest, WholeLoginSequenceGivesTheClientItsMarkers)
 {
-    const QByteArray one = call(post(HttpSite::kLoginPath, "membername=demo&password=demo&service=CHAT&redirect="));
+    const QByteArray one =
+        call(post(HttpSite::kLoginPath, "membername=demo&password=demo&service=CHAT&redirect="));
     EXPECT_EQ(after(one, "action=\"http://", "/"), "chat.local");
 
     const QByteArray two = call(post(HttpSite::kLoginPath, "MEMBERNAME=demo&PASSWORD=demo"));
@@ -122,15 +124,16 @@ TEST_F(HttpSiteTest, WholeLoginSequenceGivesTheClientItsMarkers)
     EXPECT_TRUE(aliases.contains("<option value=\"demo\""));
 
     cookie += "; JSESSIONID=" + jsession;
-    const QByteArray four = call(post("/Local/Bin/Chat/validate.jsp",
-                                      "nickname=Jojo&g=F&a=31&c=Caf\xe9+Paris&age=&country=&topic=&r2=Paris"
-                                      "&invisible=1&status=l%27\xe9t\xe9&pager=0&res=800&room0=Paris&jvmcheck=",
-                                      cookie));
+    const QByteArray four =
+        call(post("/Local/Bin/Chat/validate.jsp",
+                  "nickname=Jojo&g=F&a=31&c=Caf\xe9+Paris&age=&country=&topic=&r2=Paris"
+                  "&invisible=1&status=l%27\xe9t\xe9&pager=0&res=800&room0=Paris&jvmcheck=",
+                  cookie));
     EXPECT_FALSE(four.contains("error") && four.contains("down"));
 
-    const QByteArray five =
-        call(get("/Local/Bin/Chat/interface_next.jsp?m=0&r=800&r0=Paris&p=8617984%2cHelvetica%2c192%2c192%2c192&l=1",
-                 cookie));
+    const QByteArray five = call(get(
+        "/Local/Bin/Chat/interface_next.jsp?m=0&r=800&r0=Paris&p=8617984%2cHelvetica%2c192%2c192%2c192&l=1",
+        cookie));
     const QByteArray temp = after(five, "tempid value=", ">");
     EXPECT_EQ(after(five, "\"port\" value=\"", "\""), "6543");
     EXPECT_EQ(after(five, "codebase=\"http://", "\""), "chat.local");
@@ -151,7 +154,8 @@ TEST_F(HttpSiteTest, WholeLoginSequenceGivesTheClientItsMarkers)
 
 TEST_F(HttpSiteTest, TemporaryIdentifierExpiresAfterAMinute)
 {
-    const QByteArray cookie = loginAndValidate("nickname=demo&g=M&a=30&c=Paris&r2=France&invisible=0&status=");
+    const QByteArray cookie =
+        loginAndValidate("nickname=demo&g=M&a=30&c=Paris&r2=France&invisible=0&status=");
     const QByteArray target = "/Local/Bin/Chat/interface_next.jsp?r0=France";
     const QByteArray fresh = after(call(get(target, cookie)), "tempid value=", ">");
     const QByteArray stale = after(call(get(target, cookie)), "tempid value=", ">");
@@ -163,8 +167,10 @@ TEST_F(HttpSiteTest, TemporaryIdentifierExpiresAfterAMinute)
 
 TEST_F(HttpSiteTest, NicknameOfAnotherAccountFallsBackToTheOwnName)
 {
-    const QByteArray cookie = loginAndValidate("nickname=Alice&g=M&a=30&c=Paris&r2=France&invisible=0&status=");
-    const QByteArray temp = after(call(get("/Local/Bin/Chat/interface_next.jsp", cookie)), "tempid value=", ">");
+    const QByteArray cookie =
+        loginAndValidate("nickname=Alice&g=M&a=30&c=Paris&r2=France&invisible=0&status=");
+    const QByteArray temp =
+        after(call(get("/Local/Bin/Chat/interface_next.jsp", cookie)), "tempid value=", ">");
     EXPECT_EQ(sessions.redeemTempId(temp)->nickname, u"demo"_s);
 }
 
@@ -202,13 +208,15 @@ TEST_F(HttpSiteTest, PagesThatNeedTheCookiesAskForALogin)
 TEST_F(HttpSiteTest, UnreadMailSequenceEndsWithTheCounterCell)
 {
     // 1: the login answer carries the cookies and the mail host.
-    const QByteArray one = call(post(HttpSite::kLoginPath, "membername=demo&password=demo&service=CHAT&redirect="));
+    const QByteArray one =
+        call(post(HttpSite::kLoginPath, "membername=demo&password=demo&service=CHAT&redirect="));
     const QByteArray id = after(one, "IDENTIFIANT=", ";");
     const QByteArray session = after(one, "JSESSIONID=", ";");
     const QByteArray mailHost = after(one, "Location: http://", "/");
     EXPECT_EQ(mailHost, "chat.local");
     // 2: the home page names its frame.
-    const QByteArray root = call(get("/", "SERVERS=" + mailHost + "#; AAD1=1; IDENTIFIANT=" + id + "; JSESSIONID=" + session));
+    const QByteArray root =
+        call(get("/", "SERVERS=" + mailHost + "#; AAD1=1; IDENTIFIANT=" + id + "; JSESSIONID=" + session));
     const QByteArray source = after(root, "SRC=\"", "\"");
     ASSERT_TRUE(source.startsWith("/"));
     // 3: the frame sets the server pair.
@@ -239,12 +247,15 @@ TEST_F(HttpSiteTest, UnreadMailSequenceEndsWithTheCounterCell)
     const QByteArray form = call(get("/Europe/Bin/Mail/Features/Compose/compose.jsp?TO=demo@orbelia", bob));
     EXPECT_TRUE(form.contains("value=\"demo@orbelia\""));
     const QByteArray token = after(form, "name=\"jeton\" value=\"", "\"");
-    EXPECT_TRUE(call(post("/Europe/Bin/Mail/Features/Compose/send.jsp", "jeton=" + token + "&TO=demo%40orbelia&SUBJECT=Coucou&BODY=Salut+%21", bob))
+    EXPECT_TRUE(call(post("/Europe/Bin/Mail/Features/Compose/send.jsp",
+                          "jeton=" + token + "&TO=demo%40orbelia&SUBJECT=Coucou&BODY=Salut+%21", bob))
                     .contains("Message envoy"));
-    EXPECT_TRUE(call(post("/Europe/Bin/Mail/Features/Compose/send.jsp", "jeton=forged&TO=demo&SUBJECT=x&BODY=y", bob))
-                    .startsWith("HTTP/1.1 403"));
+    EXPECT_TRUE(
+        call(post("/Europe/Bin/Mail/Features/Compose/send.jsp", "jeton=forged&TO=demo&SUBJECT=x&BODY=y", bob))
+            .startsWith("HTTP/1.1 403"));
     EXPECT_EQ(count(home()), "2");
-    const QByteArray box = call(get("/Europe/Bin/Mail/Features/FolderContent/folderContent.jsp?FOLDERID=5", "IDENTIFIANT=" + id));
+    const QByteArray box = call(
+        get("/Europe/Bin/Mail/Features/FolderContent/folderContent.jsp?FOLDERID=5", "IDENTIFIANT=" + id));
     EXPECT_TRUE(box.contains("Coucou"));
 }
 
@@ -260,7 +271,8 @@ TEST_F(HttpSiteTest, ProfilePageShowsTheConnectedPersonEscaped)
     hub->addUser(&sink, p);
     const QByteArray two = call(post(HttpSite::kLoginPath, "MEMBERNAME=demo&PASSWORD=demo"));
     const QByteArray cookie = "IDENTIFIANT=" + after(two, "IDENTIFIANT=", ";");
-    const QByteArray page = call(get("/cgi-bin/reopen?URL=/Local/Bin/Profiles/myProfile.jsp?LOGIN=%3Cb%3EZo%E9%3C/b%3E", cookie));
+    const QByteArray page =
+        call(get("/cgi-bin/reopen?URL=/Local/Bin/Profiles/myProfile.jsp?LOGIN=%3Cb%3EZo%E9%3C/b%3E", cookie));
     EXPECT_TRUE(page.contains("&lt;b&gt;Zo\xe9&lt;/b&gt;"));
     EXPECT_FALSE(page.contains("<b>Zo"));
     EXPECT_TRUE(page.contains("27"));
@@ -286,7 +298,8 @@ TEST_F(HttpSiteTest, BuddyPageAsksThenAddsAndTellsTheChat)
 
     const QByteArray two = call(post(HttpSite::kLoginPath, "MEMBERNAME=demo&PASSWORD=demo"));
     const QByteArray cookie = "IDENTIFIANT=" + after(two, "IDENTIFIANT=", ";");
-    const QByteArray ask = call(get("/cgi-bin/reopen?URL=/Local/Bin/Chat/Buddies/addBuddy.jsp?login=carol", cookie));
+    const QByteArray ask =
+        call(get("/cgi-bin/reopen?URL=/Local/Bin/Chat/Buddies/addBuddy.jsp?login=carol", cookie));
     EXPECT_FALSE(accounts.find(u"demo"_s)->buddies.contains(u"carol"_s));
     const QByteArray token = after(ask, "name=\"jeton\" value=\"", "\"");
     call(post("/Local/Bin/Chat/Buddies/addBuddy.jsp", "login=carol&jeton=" + token, cookie));

@@ -50,11 +50,12 @@ TEST(ZipWriterTest, StoredEntriesWithCentralDirectory)
 TEST(AccountStoreTest, ReadsAFileAndChecksPasswords)
 {
     QString error;
-    const auto store = AccountStore::fromText("; comment\n[Zoé]\npassword=secret\naliases=zozo, Zoé ,zozo\nage=27\n"
-                                              "sex=f\ncity=Nice\nbuddies=bob\nmoderator=1\n[bob]\n"
-                                              "passwordhash=" + AccountStore::hashPassword(u"sel"_s, u"bob"_s).toUtf8()
-                                                  + "\nbanned=yes\n",
-                                              &error);
+    const auto store =
+        AccountStore::fromText("; comment\n[Zoé]\npassword=secret\naliases=zozo, Zoé ,zozo\nage=27\n"
+                               "sex=f\ncity=Nice\nbuddies=bob\nmoderator=1\n[bob]\n"
+                               "passwordhash=" +
+                                   AccountStore::hashPassword(u"sel"_s, u"bob"_s).toUtf8() + "\nbanned=yes\n",
+                               &error);
     ASSERT_TRUE(store.has_value()) << error.toStdString();
     const Account *z = store->find(u"ZOÉ"_s);
     ASSERT_NE(z, nullptr);
@@ -75,7 +76,8 @@ TEST(AccountStoreTest, ReadsAFileAndChecksPasswords)
 TEST(AccountStoreTest, ExampleFileLoads)
 {
     QString error;
-    const auto store = AccountStore::fromFile(QStringLiteral(ORBELIA_SOURCE_DIR "/server/accounts.example.ini"), &error);
+    const auto store =
+        AccountStore::fromFile(QStringLiteral(ORBELIA_SOURCE_DIR "/server/accounts.example.ini"), &error);
     ASSERT_TRUE(store.has_value()) << error.toStdString();
     EXPECT_EQ(store->size(), 4);
     const Account *modo = store->authenticate(u"modo"_s, u"modo"_s);
@@ -87,7 +89,7 @@ TEST(AccountStoreTest, ExampleFileLoads)
 TEST(AccountStoreTest, BrokenFilesAreRefusedWithAReason)
 {
     for (const QByteArray &text : {QByteArray("password=x\n"), QByteArray("[a\npassword=x\n"), QByteArray(""),
-                                  QByteArray("[a]\njunk\n")}) {
+                                   QByteArray("[a]\njunk\n")}) {
         QString error;
         EXPECT_FALSE(AccountStore::fromText(text, &error).has_value()) << text.constData();
         EXPECT_FALSE(error.isEmpty());
@@ -148,7 +150,8 @@ class ServerOptionsTest : public ::testing::TestWithParam<OptionCase>
 TEST_P(ServerOptionsTest, Parses)
 {
     QString error;
-    EXPECT_EQ(ServerOptions::parse(GetParam().args, &error).has_value(), GetParam().ok) << error.toStdString();
+    EXPECT_EQ(ServerOptions::parse(GetParam().args, &error).has_value(), GetParam().ok)
+        << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

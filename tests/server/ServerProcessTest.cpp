@@ -19,7 +19,8 @@ protected:
         ASSERT_TRUE(server.start(QStringList{u"--bots"_s, u"0"_s} + args, &error)) << error.toStdString();
     }
     // A logged-in chat client; its identifier in id.
-    void connectUser(ChatTestClient &client, const QByteArray &pseudo, const QByteArray &nickname, QString *id)
+    void connectUser(ChatTestClient &client, const QByteArray &pseudo, const QByteArray &nickname,
+                     QString *id)
     {
         const QByteArray temp = loginForTempId(server.httpPort, pseudo, pseudo, nickname);
         ASSERT_FALSE(temp.isEmpty());
@@ -42,7 +43,8 @@ TEST_F(ServerProcessTest, TwoUsersTalkInARoomAndInPrivate)
 
     connectUser(bob, "bob", "bobby", &idBob);
     // bob is demo's buddy: his arrival and his details.
-    EXPECT_TRUE(demo.waitFor([](const ChatLine &l) { return l.command == "330"_L1 && l.params.value(1) == "bob:0"_L1; }));
+    EXPECT_TRUE(demo.waitFor(
+        [](const ChatLine &l) { return l.command == "330"_L1 && l.params.value(1) == "bob:0"_L1; }));
     const auto details = demo.waitFor(u"332"_s);
     ASSERT_TRUE(details.has_value());
     EXPECT_EQ(details->params.value(1), idBob);
@@ -89,7 +91,8 @@ TEST_F(ServerProcessTest, TwoUsersTalkInARoomAndInPrivate)
     EXPECT_EQ(busy->params.value(4), u"au travail"_s);
 
     bob.sendLine(u"26"_s, {u"2"_s});
-    ASSERT_TRUE(bob.waitFor([](const ChatLine &l) { return l.command == "26"_L1 && l.params.value(0) == "2"_L1; }));
+    ASSERT_TRUE(
+        bob.waitFor([](const ChatLine &l) { return l.command == "26"_L1 && l.params.value(0) == "2"_L1; }));
     ChatTestClient alice;
     QString idAlice;
     connectUser(alice, "alice", "alice", &idAlice);
@@ -105,7 +108,8 @@ TEST_F(ServerProcessTest, TwoUsersTalkInARoomAndInPrivate)
     EXPECT_EQ(found->params.mid(1, 3), (QStringList{idBob, u"bobby"_s, u"4"_s}));
 
     bob.socket.disconnectFromHost();
-    const auto gone = demo.waitFor([](const ChatLine &l) { return l.command == "332"_L1 && l.params.value(0) == "1"_L1; });
+    const auto gone =
+        demo.waitFor([](const ChatLine &l) { return l.command == "332"_L1 && l.params.value(0) == "1"_L1; });
     ASSERT_TRUE(gone.has_value());
     EXPECT_EQ(gone->params.value(1), u"bob"_s);
     demo.sendLine(u"72"_s, {idBob, u"0101Allo ?"_s});
@@ -117,15 +121,18 @@ TEST_F(ServerProcessTest, TwoUsersTalkInARoomAndInPrivate)
 TEST_F(ServerProcessTest, LoginFailureAndMalformedRequests)
 {
     startServer();
-    const QByteArray refused = rawHttp(server.httpPort,
-                                       "POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1\r\nAccept-Language:\tfr\r\n"
-                                       "Content-Length: 50\r\n\r\nmembername=demo&password=wrong&service=CHAT&redirect=\n");
+    const QByteArray refused =
+        rawHttp(server.httpPort,
+                "POST /lsu/Bin/Authentication/actionLoginPage.jsp HTTP/1.1\r\nAccept-Language:\tfr\r\n"
+                "Content-Length: 50\r\n\r\nmembername=demo&password=wrong&service=CHAT&redirect=\n");
     EXPECT_TRUE(refused.contains("Mauvais login ou mot de passe"));
 
     EXPECT_TRUE(rawHttp(server.httpPort, "garbage\r\n\r\n").startsWith("HTTP/1.1 400"));
     EXPECT_TRUE(rawHttp(server.httpPort, "GET / HTTP/1.1\r\nbroken\r\n\r\n").startsWith("HTTP/1.1 400"));
-    EXPECT_TRUE(rawHttp(server.httpPort, "POST / HTTP/1.1\r\nContent-Length: 9999999\r\n\r\n").startsWith("HTTP/1.1 413"));
-    EXPECT_TRUE(rawHttp(server.httpPort, "GET / HTTP/1.1\r\nX: " + QByteArray(40000, 'x') + "\r\n\r\n").startsWith("HTTP/1.1 400"));
+    EXPECT_TRUE(rawHttp(server.httpPort, "POST / HTTP/1.1\r\nContent-Length: 9999999\r\n\r\n")
+                    .startsWith("HTTP/1.1 413"));
+    EXPECT_TRUE(rawHttp(server.httpPort, "GET / HTTP/1.1\r\nX: " + QByteArray(40000, 'x') + "\r\n\r\n")
+                    .startsWith("HTTP/1.1 400"));
     // Still serving after all that.
     EXPECT_TRUE(rawHttp(server.makerPort, "GET /update.nfo HTTP/1.1\r\n\r\n").contains("SALON:France"));
     const QByteArray zip = rawHttp(server.makerPort, "GET /skins.zip HTTP/1.1\r\n\r\n");

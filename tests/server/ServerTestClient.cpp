@@ -32,7 +32,8 @@ bool ServerProcess::start(const QStringList &extraArgs, QString *error)
     // "orbelia-server: http 127.0.0.1:P chat 127.0.0.1:P maker 127.0.0.1:P"
     const QList<QByteArray> words = line.trimmed().split(' ');
     if (words.size() != 7 || words.at(1) != "http" || words.at(3) != "chat" || words.at(5) != "maker") {
-        *error = u"unexpected first line: "_s + QString::fromUtf8(line) + u" / "_s + QString::fromUtf8(stderrText());
+        *error = u"unexpected first line: "_s + QString::fromUtf8(line) + u" / "_s +
+                 QString::fromUtf8(stderrText());
         return false;
     }
     auto port = [](const QByteArray &w) { return quint16(w.mid(w.lastIndexOf(':') + 1).toUInt()); };
@@ -90,19 +91,22 @@ QByteArray loginForTempId(quint16 httpPort, const QByteArray &pseudo, const QByt
 {
     const QByteArray host = "127.0.0.1";
     auto post = [&](const QByteArray &path, const QByteArray &body, const QByteArray &cookie) {
-        QByteArray r = "POST " + path + " HTTP/1.1\r\nAccept-Language:\tfr\r\nContent-Type: "
-                       "application/x-www-form-urlencoded\r\nHost: " + host + "\r\nContent-Length: "
-                       + QByteArray::number(body.size()) + "\r\nConnection: Keep-Alive\r\n";
+        QByteArray r = "POST " + path +
+                       " HTTP/1.1\r\nAccept-Language:\tfr\r\nContent-Type: "
+                       "application/x-www-form-urlencoded\r\nHost: " +
+                       host + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                       "\r\nConnection: Keep-Alive\r\n";
         if (!cookie.isEmpty())
             r += "Cookie: " + cookie + "\r\n";
         return rawHttp(httpPort, r + "\r\n" + body + "\n");
     };
     auto get = [&](const QByteArray &target, const QByteArray &cookie) {
-        return rawHttp(httpPort, "GET " + target + " HTTP/1.1\r\nAccept-Language:\tfr\r\nHost: " + host
-                                     + "\r\nConnection: Keep-Alive\r\nCookie: " + cookie + "\r\n\n");
+        return rawHttp(httpPort, "GET " + target + " HTTP/1.1\r\nAccept-Language:\tfr\r\nHost: " + host +
+                                     "\r\nConnection: Keep-Alive\r\nCookie: " + cookie + "\r\n\n");
     };
     const QByteArray path = "/lsu/Bin/Authentication/actionLoginPage.jsp";
-    const QByteArray one = post(path, "membername=" + pseudo + "&password=" + password + "&service=CHAT&redirect=", {});
+    const QByteArray one =
+        post(path, "membername=" + pseudo + "&password=" + password + "&service=CHAT&redirect=", {});
     const QByteArray loginServer = textAfter(one, "action=\"http://", "/");
     if (loginServer.isEmpty())
         return {};
@@ -113,8 +117,9 @@ QByteArray loginForTempId(quint16 httpPort, const QByteArray &pseudo, const QByt
     const QByteArray three = get("/Local/Bin/Chat/chat.jsp", cookie);
     cookie += "; JSESSIONID=" + textAfter(three, "JSESSIONID=", ";");
     post("/Local/Bin/Chat/validate.jsp",
-         "nickname=" + nickname + "&" + extra + "&age=&country=&topic=&r2=France&invisible=0&status=&pager=0"
-                                                "&res=800&room0=France&jvmcheck=",
+         "nickname=" + nickname + "&" + extra +
+             "&age=&country=&topic=&r2=France&invisible=0&status=&pager=0"
+             "&res=800&room0=France&jvmcheck=",
          cookie);
     const QByteArray five = get("/Local/Bin/Chat/interface_next.jsp?m=0&r=800&r0=France&l=1", cookie);
     return textAfter(five, "tempid value=", ">");
@@ -146,7 +151,8 @@ void ChatTestClient::pump()
     }
 }
 
-std::optional<ChatLine> ChatTestClient::waitFor(const std::function<bool(const ChatLine &)> &match, int timeoutMs)
+std::optional<ChatLine> ChatTestClient::waitFor(const std::function<bool(const ChatLine &)> &match,
+                                                int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (true) {

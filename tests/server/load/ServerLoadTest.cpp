@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     std::printf("%d logins in %.1f s\n", clients, double(clock.elapsed()) / 1000.0);
 
     QHash<QString, Expectation> roomMessages; // "sender:seq" -> deliveries
-    QHash<QString, Expectation> privates;     // "sender:seq" -> target got 72 (expected 1) ; echo counted apart
+    QHash<QString, Expectation> privates; // "sender:seq" -> target got 72 (expected 1) ; echo counted apart
     int echoes = 0;
     int privatesSent = 0;
     std::vector<qint64> latencies;
@@ -135,9 +135,8 @@ int main(int argc, char **argv)
             }
         });
         QObject::connect(c.socket, &QTcpSocket::disconnected, &app, [&c] { c.dropped = true; });
-        QObject::connect(c.socket, &QTcpSocket::connected, &app, [&c, temp = temps[i]] {
-            c.socket->write("0\t0\t" + temp + "\n");
-        });
+        QObject::connect(c.socket, &QTcpSocket::connected, &app,
+                         [&c, temp = temps[i]] { c.socket->write("0\t0\t" + temp + "\n"); });
         c.socket->connectToHost(u"127.0.0.1"_s, server.chatPort);
         if (i % 50 == 49)
             QCoreApplication::processEvents();
@@ -159,8 +158,8 @@ int main(int argc, char **argv)
     settle.start();
     while (settle.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    std::printf("%d connected and joined %d rooms; exchanging for %d s\n", joins, (clients + roomSize - 1) / roomSize,
-                seconds);
+    std::printf("%d connected and joined %d rooms; exchanging for %d s\n", joins,
+                (clients + roomSize - 1) / roomSize, seconds);
     std::fflush(stdout);
 
     QList<int> roomCounts((clients + roomSize - 1) / roomSize, 0);
@@ -195,8 +194,8 @@ int main(int argc, char **argv)
                 ++c.seq;
                 const QString pkey = QString::number(c.index) + u':' + QString::number(c.seq);
                 privates.insert(pkey, {1, 0});
-                c.socket->write("72\t" + t.id.toLatin1() + "\t0101p:" + pkey.toLatin1() + ':' + QByteArray::number(now)
-                                + '\n');
+                c.socket->write("72\t" + t.id.toLatin1() + "\t0101p:" + pkey.toLatin1() + ':' +
+                                QByteArray::number(now) + '\n');
                 ++privatesSent;
             }
         }
@@ -248,7 +247,8 @@ int main(int argc, char **argv)
     for (Client &c : all)
         c.socket->abort();
     server.stop();
-    const bool cleanExit = server.process.exitStatus() == QProcess::NormalExit && server.process.exitCode() == 0;
+    const bool cleanExit =
+        server.process.exitStatus() == QProcess::NormalExit && server.process.exitCode() == 0;
     std::printf("server exit %s\n", cleanExit ? "clean" : "NOT CLEAN");
     std::printf("%d passed, %d failed\n", (lost == 0 && dropped == 0 && serverAlive && cleanExit) ? 1 : 0,
                 (lost == 0 && dropped == 0 && serverAlive && cleanExit) ? 0 : 1);
