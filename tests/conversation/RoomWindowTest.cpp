@@ -475,3 +475,21 @@ TEST_F(RoomWindowTest, Screenshot)
     EXPECT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QStringLiteral(ORBELIA_BINARY_DIR "/room-window.png")));
 }
+
+TEST_F(RoomWindowTest, ClickingASenderLinkInTheViewFillsTheInput)
+{
+    room().AddMembers(roomLine(), true);
+    room().ShowRoomMessage(u"10"_s, u"0102bonjour"_s, u"Julie"_s);
+    m_window->show();
+    QApplication::processEvents();
+    QTextCursor c(m_window->rich_salon->document());
+    c.setPosition(2);
+    const QPoint pos = m_window->rich_salon->cursorRect(c).center();
+    const TOrbeRichView::TLinkAt link = m_window->rich_salon->linkAt(pos);
+    EXPECT_EQ(link.text, u"Julie>"_s);
+    EXPECT_EQ(RoomConversation::tagOfHref(link.href), u"10\nrose\n30 ; F ; Lyon\n"_s);
+    EXPECT_FALSE(m_window->rich_salon->linkAt(QPoint(600, 400)).isValid());
+
+    QTest::mouseClick(m_window->rich_salon->viewport(), Qt::LeftButton, {}, pos);
+    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> "_s);
+}
