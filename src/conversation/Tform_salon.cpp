@@ -105,7 +105,7 @@ void Tform_salon::buildControls()
     QPalette white = rich_salon->palette();
     white.setColor(QPalette::Base, Qt::white);
     rich_salon->setPalette(white);
-    m_view = new RoomConversation(rich_salon->document());
+    m_view = std::make_unique<RoomConversation>(rich_salon->document());
 
     text_envoi = new QLineEdit(this);
     text_envoi->setObjectName(u"text_envoi"_s);

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class IRoomHost;
 class QButtonGroup;
@@ -154,7 +155,7 @@ private:
 
     IRoomHost *m_host;
     TListMembres m_members;
-    RoomConversation *m_view = nullptr;
+    std::unique_ptr<RoomConversation> m_view;
     QList<TSalonText> m_pending;
     SendHistory m_history;
     QuickNotes m_notes;
