@@ -13,51 +13,6 @@ namespace {
 constexpr quint64 kHighBits = 0x8080808080808080ULL;
 constexpr quint64 kOnes = 0x0101010101010101ULL;
 
-// Whether a code point of the basic plane is a character of the program's code page
-// (Windows-1252, whose five undefined bytes stand for the C1 controls of the same value).
-inline bool inCodePage(char32_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return true;
-    switch (c) {
-    case 0x81:
-    case 0x8D:
-    case 0x8F:
-    case 0x90:
-    case 0x9D:
-    case 0x20AC:
-    case 0x201A:
-    case 0x0192:
-    case 0x201E:
-    case 0x2026:
-    case 0x2020:
-    case 0x2021:
-    case 0x02C6:
-    case 0x2030:
-    case 0x0160:
-    case 0x2039:
-    case 0x0152:
-    case 0x017D:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-    case 0x2022:
-    case 0x2013:
-    case 0x2014:
-    case 0x02DC:
-    case 0x2122:
-    case 0x0161:
-    case 0x203A:
-    case 0x0153:
-    case 0x017E:
-    case 0x0178:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Fields are mostly short texts from a small set ("0", "1", "-1", "64", ages, command codes): one
 // shared copy of each one-character ASCII text and of each short number (-99 to 999, written
 // without leading zeros) saves an allocation per such field.
@@ -99,74 +54,6 @@ const QString *shortNumberText(const char *d, qsizetype size)
     return &numbers[static_cast<size_t>((negative ? -value : value) - kLowestNumber)];
 }
 
-// One field with bytes above 0x7F, decoded leniently: the length of a sequence comes from its lead
-// byte alone and the following bytes are not checked. A sequence cut short by the end of the field
-// is a failure. Characters outside the code page become '?'.
-bool decodeUtf8Field(const unsigned char *p, qsizetype size, QString &out)
-{
-    QString text(size, Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(text.data());
-    qsizetype n = 0;
-    qsizetype i = 0;
-    while (i < size) {
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            // Runs of ASCII go eight bytes at a time.
-            while (size - i >= 8) {
-                quint64 block;
-                std::memcpy(&block, p + i, 8);
-                if (block & kHighBits)
-                    break;
-                for (int k = 0; k < 8; ++k)
-                    dst[n + k] = p[i + k];
-                n += 8;
-                i += 8;
-            }
-            if (i < size && p[i] < 0x80)
-                dst[n++] = p[i++];
-            continue;
-        }
-        if (lead < 0xC0) {
-            // A stray continuation byte stands for the code point of the same value.
-            dst[n++] = inCodePage(lead) ? lead : u'?';
-            ++i;
-            continue;
-        }
-        if (lead < 0xE0) {
-            if (size - i < 2)
-                return false;
-            const char32_t code = (char32_t(lead & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
-            dst[n++] = inCodePage(code) ? static_cast<char16_t>(code) : u'?';
-            i += 2;
-            continue;
-        }
-        int extra;
-        char32_t code;
-        if (lead < 0xF0) {
-            extra = 2;
-            code = lead & 0x0Fu;
-        } else if (lead < 0xF8) {
-            extra = 3;
-            code = lead & 0x07u;
-        } else if (lead < 0xFC) {
-            extra = 4;
-            code = lead & 0x03u;
-        } else {
-            extra = 5;
-            code = lead & 0x01u;
-        }
-        if (size - i - 1 < extra)
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            code = (code << 6) | (p[i + k] & 0x3Fu);
-        i += 1 + extra;
-        dst[n++] = (code <= 0xFFFF && inCodePage(code)) ? static_cast<char16_t>(code) : u'?';
-    }
-    text.truncate(n);
-    out = std::move(text);
-    return true;
-}
-
 // A field of the line, as found by the scan: where it is and whether it is plain ASCII.
 struct Span {
     const char *data;
@@ -187,9 +74,9 @@ QString decodeSpan(const Span &span, bool &ok)
             return *number;
         return QString::fromLatin1(span.data, span.size);
     }
-    QString text;
-    ok = decodeUtf8Field(reinterpret_cast<const unsigned char *>(span.data), span.size, text);
-    return text;
+    std::optional<QString> text = CodePage::fromChatUtf8(span.data, span.size);
+    ok = text.has_value();
+    return ok ? std::move(*text) : QString();
 }
 
 } // namespace
