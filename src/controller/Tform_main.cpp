@@ -1,23 +1,35 @@
 #include "Tform_main.h"
 
+#include "CaramailSessionPort.h"
+#include "ChatCommands.h"
 #include "DataFolder.h"
+#include "IFriends.h"
+#include "IPrivateWindow.h"
+#include "IProtectionLists.h"
+#include "IRoomList.h"
+#include "IRoomWindow.h"
+#include "IUserSearch.h"
 #include "IniFile.h"
 #include "MenuState.h"
 #include "ShortcutRouter.h"
 #include "StartupSequence.h"
 #include "TCaramail.h"
 #include "TMDITab.h"
+#include "TPrivatePlaceholder.h"
+#include "TSessionPlaceholder.h"
 #include "TabIcons.h"
 #include "TabRules.h"
 #include "Tform_apropos.h"
 #include "Tform_connex.h"
 #include "Tform_debug.h"
+#include "Tform_salon.h"
 #include "UiMessages.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -78,10 +90,28 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     connect(m_caramail, &TCaramail::Disconnected, this, &Tform_main::CaramailDisconnected);
     connect(m_caramail, &TCaramail::OnDebug, this, &Tform_main::CaramailDebug);
     connect(m_caramail, &TCaramail::OnError, this, &Tform_main::CaramailError);
+    m_port = std::make_unique<CaramailSessionPort>(*m_caramail);
+    m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, *this);
     connect(m_caramail, &TCaramail::ConnectStarting, this, [this] {
-        m_notInChat = true;
+        m_dispatcher->SessionConnectStarting();
+        m_userDisconnect = false;
         m_loginInProgress = true;
     });
+
+    // Timers of the session: the send cache, the forced entry, the connected count, the busy mode.
+    const auto makeTimer = [this](const QString &name, int interval, void (CommandDispatcher::*handler)()) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setInterval(interval);
+        connect(timer, &QTimer::timeout, this, [this, handler] { ((*m_dispatcher).*handler)(); });
+        timer->start();
+        return timer;
+    };
+    m_envoiCache = makeTimer(u"EnvoiCache"_s, 100, &CommandDispatcher::EnvoiCacheTimer);
+    m_forcerTimer = makeTimer(u"Forcer_timer"_s, 3000, &CommandDispatcher::Forcer_timerTimer);
+    m_timerVerifConnex = makeTimer(u"TimerVerifConnex"_s, 30000, &CommandDispatcher::TimerVerifConnexTimer);
+    m_timerOccupe = makeTimer(u"Timer_Occupe"_s, 60000, &CommandDispatcher::Timer_OccupeTimer);
+    m_dispatcher->setBusyTimerRestart([this] { m_timerOccupe->start(); });
 
     // Tab strip above the multi-document area.
     auto *central = new QWidget(this);
@@ -138,7 +168,7 @@ void Tform_main::startUp(const Options &options)
     // 1. The data folder (today's statistics come with their own module).
     DataFolder::setPath(m_folder);
     // 2-3. Working lists and default room (QRandomGenerator::global() seeds itself).
-    m_defaultRoom = u"france"_s;
+    m_dispatcher->DefaultRoom = u"france"_s;
     // 4. Caption with the version.
     m_version = QCoreApplication::applicationVersion();
     if (m_version.isEmpty())
@@ -162,7 +192,7 @@ void Tform_main::startUp(const Options &options)
     if (QAction *item = m_skinsGroup->actions().value(m_currentSkin))
         item->setChecked(true);
     // 12. Splash.
-    m_autoBusy = false;
+    m_dispatcher->AutoBusy = false;
     QSplashScreen *splash = nullptr;
     if (options.showSplash) {
         splash = new QSplashScreen(Tform_apropos::splashPicture(m_version));
@@ -170,7 +200,7 @@ void Tform_main::startUp(const Options &options)
         QCoreApplication::processEvents();
     }
     // 14. Presence mode and configuration (the macros come with their own module).
-    m_presenceMode = 0;
+    m_dispatcher->PresenceMode = 0;
     m_configStore.LoadConfig();
     // 15. Splash closed, strip sized.
     if (splash) {
@@ -637,8 +667,11 @@ bool Tform_main::eventFilter(QObject *watched, QEvent *event)
 
 void Tform_main::SM_ConnexionClick()
 {
+    m_dispatcher->ForcedRoom.clear();
     QAction *item = m_actions.value(u"SM_Connexion"_s);
     if (item->text() != u"&Connexion"_s) {
+        m_userDisconnect = true;
+        m_dispatcher->UserDisconnected();
         m_caramail->Disconnect();
         m_caramail->setState(QelJsessionID);
         m_loginInProgress = false;
@@ -652,6 +685,8 @@ void Tform_main::SM_ConnexionClick()
 
 void Tform_main::SM_A_QuitterClick()
 {
+    m_userDisconnect = true;
+    m_dispatcher->UserDisconnected();
     if (m_caramail->IsConnected())
         m_caramail->Disconnect();
     CloseSessionWindows();
@@ -799,21 +834,331 @@ void Tform_main::closeEvent(QCloseEvent *event)
 
 void Tform_main::SendLine(const QString &text)
 {
-    // Until the send cache exists, lines go straight to the session, and only in the chat.
-    if (m_caramail->State() != QelSChat)
-        return;
-    m_caramail->WriteLn(text);
+    m_dispatcher->SendLine(text);
+}
+
+int Tform_main::JoinRoom(const QString &room, const QString &kind)
+{
+    return m_dispatcher->JoinRoom(room, kind);
+}
+
+int Tform_main::PrivateWindowNumber(const QString &ident, const QString &alias)
+{
+    return m_dispatcher->FindPrivateWindow(ident, alias);
+}
+
+void Tform_main::RequestPrivateWith(const QString &ident, const QString &pseudo)
+{
+    m_dispatcher->RequestPrivateWith(ident, pseudo);
 }
 
 void Tform_main::CaramailChatCommande(const QString &commande, const QStringList &params)
 {
-    Q_UNUSED(params);
-    // The welcome line: the chat is open. The full dispatcher comes with its own module.
-    if (commande == u"100"_s) {
-        m_notInChat = false;
+    if (ChatCommands::is(commande, ChatCommands::In::Welcome))
         m_loginInProgress = false;
-        SendLine(u"0\t0\t"_s + m_caramail->TempID());
+    m_dispatcher->ChatCommande(commande, params);
+}
+
+void Tform_main::OpenSessionWindows()
+{
+    // 1. No tab change handling and no drawing while the windows come.
+    disconnect(m_tab, &TMDITab::currentChanged, this, &Tform_main::MDITabChange);
+    setUpdatesEnabled(false);
+    // 2. The fixed windows, once per session (a reconnection finds them in place).
+    if (!m_sessionWindows.value(TChildKind::News)) {
+        const struct {
+            TChildKind kind;
+            const char16_t *objectName;
+            const char16_t *caption;
+            int icon;
+        } windows[] = {
+            {TChildKind::News, u"form_news", u"News", TabRules::IconNews},
+            {TChildKind::RoomList, u"form_salons", u"Liste des salons", TabRules::IconRoomList},
+            {TChildKind::UserSearch, u"form_connectes", u"Connectés", TabRules::IconUserSearch},
+            {TChildKind::Infos, u"form_infos", u"Infos", TabRules::IconInfos},
+            {TChildKind::Friends, u"form_amis", u"Ami(e)s", TabRules::IconFriends},
+        };
+        for (const auto &w : windows) {
+            auto *window = new TSessionPlaceholder(w.kind, QString::fromUtf16(w.objectName),
+                                                   QString::fromUtf16(w.caption));
+            SetSessionWindow(w.kind, window, w.icon);
+        }
+        if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_sessionWindows.value(TChildKind::News)->parentWidget()))
+            news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
+        auto *room = new Tform_salon(this);
+        SetSessionWindow(TChildKind::Room, room, TabRules::IconRoom);
     }
+    // 3. Drawing and tab changes back.
+    setUpdatesEnabled(true);
+    connect(m_tab, &TMDITab::currentChanged, this, &Tform_main::MDITabChange);
+    // 4. Each window loads what it keeps.
+    if (IRoomList *list = roomList())
+        list->LoadFavourites();
+    if (IUserSearch *search = userSearch())
+        search->RestoreCriteria();
+    if (IProtectionLists *protection = protectionLists())
+        protection->LoadLists();
+    if (IFriends *f = friends())
+        f->LoadNotifyList();
+    // 5. The news page comes with the news browser's own module.
+    if (auto *news = qobject_cast<TSessionPlaceholder *>(m_sessionWindows.value(TChildKind::News)))
+        news->AddText(u"Bienvenue sur Orbelia, "_s + m_caramail->Identity().Alias() + u"."_s);
+    if (QWidget *room = m_sessionWindows.value(TChildKind::Room))
+        focusFixed(kindOf(room));
+}
+
+// --- Windows as the dispatcher sees them ----------------------------------------------------------
+
+IRoomWindow *Tform_main::roomWindow()
+{
+    return dynamic_cast<IRoomWindow *>(m_sessionWindows.value(TChildKind::Room).data());
+}
+
+IRoomList *Tform_main::roomList()
+{
+    return dynamic_cast<IRoomList *>(m_sessionWindows.value(TChildKind::RoomList).data());
+}
+
+IUserSearch *Tform_main::userSearch()
+{
+    return dynamic_cast<IUserSearch *>(m_sessionWindows.value(TChildKind::UserSearch).data());
+}
+
+IFriends *Tform_main::friends()
+{
+    return dynamic_cast<IFriends *>(m_sessionWindows.value(TChildKind::Friends).data());
+}
+
+IProtectionLists *Tform_main::protectionLists()
+{
+    return dynamic_cast<IProtectionLists *>(m_sessionWindows.value(TChildKind::Infos).data());
+}
+
+int Tform_main::privateWindowCount() const
+{
+    return static_cast<int>(m_privateWindows.size());
+}
+
+IPrivateWindow *Tform_main::privateWindow(int index)
+{
+    return dynamic_cast<IPrivateWindow *>(m_privateWindows.value(index).data());
+}
+
+void Tform_main::setRoomTabCaption(const QString &caption)
+{
+    QWidget *room = m_sessionWindows.value(TChildKind::Room);
+    if (!room)
+        return;
+    const int index = m_tab->indexOfWidget(room);
+    if (index >= 0)
+        m_tab->setTabCaption(index, caption);
+    m_tab->update();
+}
+
+void Tform_main::showRoomWindow()
+{
+    if (QWidget *room = m_sessionWindows.value(TChildKind::Room)) {
+        if (QWidget *sub = room->parentWidget())
+            sub->show();
+        room->show();
+    }
+}
+
+void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text,
+                               bool echo, const QString &ville, const QString &sexe, const QString &age)
+{
+    Q_UNUSED(ville);
+    Q_UNUSED(sexe);
+    Q_UNUSED(age);
+    // The screening of new private conversations comes with its own module: every one is accepted.
+    int number = m_dispatcher->FindPrivateWindow(ident, alias);
+    if (number < 0) {
+        auto *window = new TPrivatePlaceholder(ident, alias);
+        connect(window, &TPrivatePlaceholder::SendLineRequested, this, [this](const QString &line) {
+            ReturnFromAutoBusy();
+            SendLine(line);
+        });
+        number = AddPrivateWindow(window);
+        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            sub->show();
+    }
+    IPrivateWindow *window = privateWindow(number);
+    if (window && !userOpened && !text.isEmpty())
+        window->ShowPrivateLine(text, echo);
+    if (!userOpened)
+        AttentionSignal();
+}
+
+void Tform_main::setStatusPanel(int index, const QString &text)
+{
+    if (QLabel *panel = m_panels.value(index))
+        panel->setText(text);
+}
+
+void Tform_main::IdentityShown(const QString &alias)
+{
+    m_tray->setToolTip(alias);
+    for (const QString &name : MenuState::sessionItems())
+        m_actions.value(name)->setEnabled(true);
+}
+
+IDispatcherHost::Presence Tform_main::checkedPresence() const
+{
+    if (m_actions.value(u"Pasdenouveaupriv1"_s)->isChecked())
+        return Presence::NoNewPrivates;
+    if (m_actions.value(u"Occupe1"_s)->isChecked())
+        return Presence::Busy;
+    if (m_actions.value(u"Repondeur1"_s)->isChecked())
+        return Presence::AnsweringMachine;
+    return Presence::Normal;
+}
+
+void Tform_main::checkPresence(Presence mode)
+{
+    static const char16_t *const names[] = {u"FonctionnementNormal1", u"Pasdenouveaupriv1", u"Occupe1",
+                                            u"Repondeur1"};
+    m_actions.value(QString::fromUtf16(names[int(mode)]))->setChecked(true);
+}
+
+void Tform_main::selectPresence(Presence mode)
+{
+    // The presence modes' own dialogs and screening come with their module; the service is told.
+    checkPresence(mode);
+    CommandDispatcher &d = *m_dispatcher;
+    switch (mode) {
+    case Presence::Normal:
+        d.PresenceMode = 0;
+        d.Busy = false;
+        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Normal));
+        break;
+    case Presence::NoNewPrivates:
+        d.PresenceMode = 1;
+        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::NoNewPrivates));
+        break;
+    case Presence::Busy:
+        d.PresenceMode = 2;
+        d.Busy = true;
+        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Busy));
+        d.SavedStatus = m_caramail->Identity().Status();
+        SendLine(ChatCommands::busyStatus(d.BusyReason));
+        break;
+    case Presence::AnsweringMachine:
+        d.PresenceMode = 3;
+        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Normal));
+        break;
+    }
+}
+
+void Tform_main::ShowAccessRefused()
+{
+    UiMessages::error(this, u"L'administrateur Caramail vous a refusé l'accès!"_s);
+}
+
+void Tform_main::PlayGeneralSound(const QString &key)
+{
+    if (key == u"Deconnexion"_s)
+        PlaySoundFile(m_sounds.Deconnexion());
+    else if (key == u"Notify"_s)
+        PlaySoundFile(m_sounds.Notify());
+}
+
+QString Tform_main::currentTime() const
+{
+    return QTime::currentTime().toString(u"hh:mm:ss"_s);
+}
+
+// --- The room window's host ---------------------------------------------------------------------
+
+QString Tform_main::ownAlias() const
+{
+    return m_caramail->Identity().Alias();
+}
+
+QString Tform_main::ownIdent() const
+{
+    return m_caramail->Identity().ChatID();
+}
+
+bool Tform_main::IsIgnored(const QString &alias) const
+{
+    return m_dispatcher->IsIgnored(alias);
+}
+
+void Tform_main::ToggleIgnore(const QString &alias)
+{
+    m_dispatcher->ToggleIgnore(alias);
+}
+
+void Tform_main::AddBan(const QString &alias)
+{
+    Q_UNUSED(alias); // the ban list comes with the protection lists' module
+}
+
+void Tform_main::AddToNotify(const QString &alias)
+{
+    Q_UNUSED(alias); // the notify list comes with the friends' module
+}
+
+bool Tform_main::FindPrivateWindow(const QString &ident, const QString &pseudo)
+{
+    const int number = m_dispatcher->FindPrivateWindow(ident, pseudo);
+    QWidget *window = m_privateWindows.value(number).data();
+    if (!window)
+        return false;
+    const int index = m_tab->indexOfWidget(window);
+    if (index >= 0) {
+        m_tab->setCurrentIndex(index);
+        MDITabChange(index);
+    }
+    return true;
+}
+
+void Tform_main::OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville,
+                                 const QString &sexe, const QString &age)
+{
+    ScreenPrivate(ident, pseudo, true, QString(), false, ville, sexe, age);
+}
+
+void Tform_main::OpenMailCompose(const QString &pseudo)
+{
+    Q_UNUSED(pseudo); // web pages come with the web services' module
+}
+
+void Tform_main::OpenProfilePage(const QString &pseudo)
+{
+    Q_UNUSED(pseudo);
+}
+
+void Tform_main::PlaySoundFile(const QString &fileName)
+{
+    // Sound output comes with its own module; a missing file would play nothing anyway.
+    Q_UNUSED(fileName);
+}
+
+void Tform_main::ReturnFromAutoBusy()
+{
+    m_dispatcher->ReturnFromAutoBusy();
+}
+
+bool Tform_main::isRoomTabSelected() const
+{
+    QWidget *room = m_sessionWindows.value(TChildKind::Room);
+    return room && m_tab->currentIndex() == m_tab->indexOfWidget(room);
+}
+
+bool Tform_main::isApplicationActive() const
+{
+    return QApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void Tform_main::repaintTabs()
+{
+    m_tab->update();
+}
+
+void Tform_main::AddFavouriteRoom(const QString &room)
+{
+    Q_UNUSED(room); // the favourites come with the room list's module
 }
 
 void Tform_main::CaramailConnect()
@@ -836,6 +1181,12 @@ void Tform_main::CaramailConnected()
 
 void Tform_main::CaramailDisconnected()
 {
+    // The chat connection closed while nobody asked for it: the send cache's timer reconnects at
+    // its next tick (a close while the cache is empty would otherwise go unnoticed).
+    if (!m_userDisconnect && !m_dispatcher->NotInChat())
+        m_dispatcher->ChatConnectionLost();
+    if (IFriends *f = friends())
+        f->StopPollTimer();
     m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s);
     menuBar()->findChild<QMenu *>(u"Privs1"_s)->setEnabled(false);
     if (m_debug) {

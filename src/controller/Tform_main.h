@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ChildWindow.h"
+#include "CommandDispatcher.h"
 #include "ConfigStore.h"
+#include "IDispatcherHost.h"
+#include "IRoomHost.h"
 #include "PasswordCipher.h"
 #include "QelTypes.h"
 #include "SoundChoices.h"
@@ -16,6 +19,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -26,13 +30,14 @@ class QMenu;
 class QSplashScreen;
 class QSystemTrayIcon;
 class QTimer;
+class CaramailSessionPort;
 class TCaramail;
 class TMDITab;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
 // class.
-class Tform_main : public QMainWindow
+class Tform_main : public QMainWindow, public IRoomHost, public IDispatcherHost
 {
     Q_OBJECT
 
@@ -60,9 +65,15 @@ public:
     // Private and web page windows: slots of the lists (closed windows leave an empty slot).
     int AddPrivateWindow(QWidget *window);
     int AddBrowserWindow(QWidget *window);
-    // The only way windows send a chat line.
-    void SendLine(const QString &text);
-    void CloseSessionWindows();
+    // The only way windows send a chat line (through the send cache).
+    void SendLine(const QString &text) override;
+    void CloseSessionWindows() override;
+    void OpenSessionWindows() override;
+    // Rooms and private conversations.
+    int JoinRoom(const QString &room, const QString &kind);
+    int PrivateWindowNumber(const QString &ident, const QString &alias);
+    void RequestPrivateWith(const QString &ident, const QString &pseudo) override;
+    CommandDispatcher &Dispatcher() { return *m_dispatcher; }
     void AttentionSignal();
     void ResizeTabStrip();
 
@@ -116,10 +127,60 @@ public:
     void CaramailError(TQelError erreur, TQelState state);
 
     // Opens the debug console (tab 0) and the connection dialog (tab 1) when missing.
-    void OpenDebugConsole();
+    void OpenDebugConsole() override;
     void OpenConnexDialog();
     // Connects with a saved identity as the connect button would; false when it does not exist.
     bool ConnectWithIdentity(const QString &alias);
+
+    // --- Timers of the session ---------------------------------------------------------------------
+    QTimer *EnvoiCache() const { return m_envoiCache; }
+    QTimer *Forcer_timer() const { return m_forcerTimer; }
+    QTimer *TimerVerifConnex() const { return m_timerVerifConnex; }
+    QTimer *Timer_Occupe() const { return m_timerOccupe; }
+
+    // --- IRoomHost ---------------------------------------------------------------------------------
+    QString ownAlias() const override;
+    QString ownIdent() const override;
+    const TConfig &config() const override { return m_configStore.config(); }
+    QString dataFolder() const override { return m_folder; }
+    bool IsIgnored(const QString &alias) const override;
+    void ToggleIgnore(const QString &alias) override;
+    void AddBan(const QString &alias) override;
+    void AddToNotify(const QString &alias) override;
+    bool FindPrivateWindow(const QString &ident, const QString &pseudo) override;
+    void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville, const QString &sexe,
+                         const QString &age) override;
+    void OpenMailCompose(const QString &pseudo) override;
+    void OpenProfilePage(const QString &pseudo) override;
+    void PlaySoundFile(const QString &fileName) override;
+    void ReturnFromAutoBusy() override;
+    bool isRoomTabSelected() const override;
+    bool isApplicationActive() const override;
+    void repaintTabs() override;
+    void AddFavouriteRoom(const QString &room) override;
+
+    // --- IDispatcherHost ---------------------------------------------------------------------------
+    IRoomWindow *roomWindow() override;
+    IRoomList *roomList() override;
+    IUserSearch *userSearch() override;
+    IFriends *friends() override;
+    IProtectionLists *protectionLists() override;
+    int privateWindowCount() const override;
+    IPrivateWindow *privateWindow(int index) override;
+    void setRoomTabCaption(const QString &caption) override;
+    void showRoomWindow() override;
+    void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text, bool echo,
+                       const QString &ville, const QString &sexe, const QString &age) override;
+    void setStatusPanel(int index, const QString &text) override;
+    void IdentityShown(const QString &alias) override;
+    Presence checkedPresence() const override;
+    void selectPresence(Presence mode) override;
+    void checkPresence(Presence mode) override;
+    void ShowAccessRefused() override;
+    void Debug(const QString &text, TQelDebug kind) override { CaramailDebug(text, kind); }
+    void PlayGeneralSound(const QString &key) override;
+    void CountStatistic(const QString &name) override { Q_UNUSED(name); }
+    QString currentTime() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -154,14 +215,17 @@ private:
     int m_tabRows = 0;
     bool m_firstShowDone = false;
     bool m_loginInProgress = false;
-    bool m_notInChat = true;
-    bool m_autoBusy = false;
-    int m_presenceMode = 0;
-    QString m_defaultRoom;
+    bool m_userDisconnect = false;
     TcurrentSend m_currentSend;
     std::function<void()> m_quit;
 
     TCaramail *m_caramail = nullptr;
+    std::unique_ptr<CaramailSessionPort> m_port;
+    std::unique_ptr<CommandDispatcher> m_dispatcher;
+    QTimer *m_envoiCache = nullptr;
+    QTimer *m_forcerTimer = nullptr;
+    QTimer *m_timerVerifConnex = nullptr;
+    QTimer *m_timerOccupe = nullptr;
     QWidget *m_panelTab = nullptr;
     TMDITab *m_tab = nullptr;
     QMdiArea *m_mdi = nullptr;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "SendCache.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class IDispatcherHost;
+class ISessionPort;
+
+// The session state kept by the main window and the handling of every incoming chat command: it
+// updates the state and forwards the data to the window that shows it, through the windows'
+// interfaces. A command whose window is absent is ignored. Also the session timers (send cache,
+// forced entry, connected count, automatic busy) as plain methods the main window's timers call.
+class CommandDispatcher
+{
+public:
+    struct TPendingPrivate {
+        QString Alias; // 32
+        QString ID;    // 20
+        QString Text;
+        bool Echo = false;
+        bool UserOpened = false;
+    };
+
+    CommandDispatcher(ISessionPort &session, IDispatcherHost &host);
+
+    // --- Shared routines -------------------------------------------------------------------------
+    void SendLine(const QString &line) { m_cache.SendLine(line); }
+    // -1 for an empty room, 1 otherwise.
+    int JoinRoom(const QString &room, const QString &kind);
+    // Window number of the conversation with that correspondent, -1 when none.
+    int FindPrivateWindow(const QString &ident, const QString &alias);
+    void RequestPrivateWith(const QString &ident, const QString &alias);
+    bool IsIgnored(const QString &alias) const;
+    void ToggleIgnore(const QString &alias);
+
+    // --- Events ----------------------------------------------------------------------------------
+    void ChatCommande(const QString &commande, const QStringList &params);
+    // Every connect of the session.
+    void SessionConnectStarting();
+    // The chat connection closed while nobody asked for it.
+    void ChatConnectionLost();
+    // The user's disconnect.
+    void UserDisconnected();
+
+    // --- Timers ----------------------------------------------------------------------------------
+    void EnvoiCacheTimer();   // 100 ms
+    void Forcer_timerTimer(); // 3 s
+    void TimerVerifConnexTimer(); // 30 s
+    // 60 s.
+    void Timer_OccupeTimer();
+    // Before a user message or a new status.
+    void ReturnFromAutoBusy();
+    // Called when Timer_Occupe must be restarted.
+    void setBusyTimerRestart(std::function<void()> restart) { m_restartBusyTimer = std::move(restart); }
+
+    // --- State -----------------------------------------------------------------------------------
+    SendCache &Cache() { return m_cache; }
+    const SendCache &Cache() const { return m_cache; }
+    bool NotInChat() const { return m_cache.NotInChat(); }
+    QString DefaultRoom = QStringLiteral("france");
+    QString LastRoom;
+    QString LastRoomKind;
+    QString RejoinRoom;
+    QString ForcedRoom;
+    bool ForcedToggle = false;
+    bool MembersLoading = false;
+    TPendingPrivate PendingPrivate;
+    QStringList IgnoreList;
+    QString InfoMessage;
+    // Presence.
+    int IdleMinutes = 0;
+    bool Busy = false;
+    bool AutoBusy = false;
+    QString SavedStatus;
+    QString BusyReason;
+    int PresenceMode = 0;
+    QStringList FilterReplied;
+
+    // The room name of a join answer: '#' become spaces, and the instance " 0" at the end is
+    // dropped ("France#0" -> "France", "Paris#2" -> "Paris 2", "Paris#10" stays "Paris 10").
+    static QString roomDisplayName(const QString &roomKey);
+
+private:
+    void identity(const QStringList &p);
+    void roomEntered(const QStringList &p);
+    void searchResults(const QStringList &p);
+    void roomMessage(const QStringList &p, bool replay);
+    void privateMessage(const QStringList &p);
+    void ownPrivateEcho(const QStringList &p, bool busyNotice);
+    void roomNotice(const QStringList &p);
+    void profile(const QStringList &p);
+    void members(const QStringList &p);
+    void reconnect();
+    static QString at(const QStringList &p, int i) { return i < p.size() ? p.at(i) : QString(); }
+
+    ISessionPort &m_session;
+    IDispatcherHost &m_host;
+    SendCache m_cache;
+    std::function<void()> m_restartBusyTimer;
+};

@@ -1,0 +1,310 @@
+#include "CommandDispatcher.h"
+#include "DispatcherFakes.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A session in the chat with every window present and the direct lines used up, so what the
+// dispatcher sends is read from the cache in order.
+struct Chat {
+    FakeSession session;
+    FakeHost host;
+    CommandDispatcher d{session, host};
+    explicit Chat(bool windows = true)
+    {
+        if (windows) {
+            host.room = std::make_unique<FakeRoom>();
+            host.rooms = std::make_unique<FakeRoomList>();
+            host.search = std::make_unique<FakeSearch>();
+            host.friendsWindow = std::make_unique<FakeFriends>();
+            host.protection = std::make_unique<FakeProtection>();
+        }
+        session.identity.setAlias(u"moi"_s);
+        d.ChatCommande(u"100"_s, {});
+        session.written.clear();
+    }
+    QStringList sent() const { return session.written + d.Cache().lines(); }
+};
+
+struct RoomNameCase {
+    const char *name;
+    QString key;
+    QString shown;
+};
+
+class JoinAnswer : public ::testing::TestWithParam<RoomNameCase>
+{
+};
+
+TEST_P(JoinAnswer, NamesTheRoom)
+{
+    Chat c;
+    c.d.ChatCommande(u"40"_s, {u"x"_s, GetParam().key});
+    EXPECT_EQ(c.host.panels[6], u"Salon : "_s + GetParam().shown);
+    EXPECT_EQ(c.host.tabCaption, GetParam().shown);
+    EXPECT_EQ(c.d.LastRoom, GetParam().shown);
+    EXPECT_TRUE(c.d.MembersLoading);
+    EXPECT_EQ(c.host.room->calls, QStringList{u"EnterRoom(%1)"_s.arg(GetParam().shown)});
+    EXPECT_EQ(c.sent(), QStringList{u"85"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, JoinAnswer,
+                         ::testing::Values(RoomNameCase{"instance_0", u"France#0"_s, u"France"_s},
+                                           RoomNameCase{"instance_2", u"Paris#2"_s, u"Paris 2"_s},
+                                           RoomNameCase{"instance_10", u"Paris#10"_s, u"Paris 10"_s},
+                                           RoomNameCase{"no_instance", u"Lyon"_s, u"Lyon"_s},
+                                           RoomNameCase{"missing", QString(), QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CommandDispatcherTest, ForcedEntrySequence)
+{
+    Chat c;
+    c.d.ForcedRoom = u"Paris"_s;
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"Lyon"_s});
+    EXPECT_EQ(c.sent(), QStringList{u"40\tmoi\t1"_s});
+    EXPECT_TRUE(c.d.ForcedToggle);
+    c.d.ChatCommande(u"41"_s, {u"x"_s, u"moi"_s});
+    EXPECT_EQ(c.host.tabCaption, u"[Attendez SVP]"_s);
+    EXPECT_EQ(c.host.room->calls, QStringList{u"ShowForcedEntryWait"_s});
+    EXPECT_EQ(c.sent().size(), 1);
+    // Room lines and members of other rooms are ignored meanwhile.
+    c.d.ChatCommande(u"70"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100salut"_s});
+    c.d.ChatCommande(u"85"_s, {u"0"_s, u"ID1"_s, u"0"_s, u"bob"_s});
+    EXPECT_EQ(c.host.room->calls.size(), 1);
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"Paris"_s});
+    EXPECT_TRUE(c.d.ForcedRoom.isEmpty());
+    EXPECT_FALSE(c.d.ForcedToggle);
+    EXPECT_TRUE(c.host.events.contains(u"showRoomWindow"_s));
+    EXPECT_EQ(c.host.tabCaption, u"Paris"_s);
+    EXPECT_EQ(c.sent().last(), u"85"_s);
+}
+
+TEST(CommandDispatcherTest, NoRoomJoinsFranceOnlyWithoutALastRoom)
+{
+    Chat c;
+    c.d.ChatCommande(u"500"_s, {});
+    EXPECT_EQ(c.sent(), QStringList{u"40\tFrance\t0"_s});
+    EXPECT_EQ(c.d.LastRoom, u"France"_s);
+    EXPECT_EQ(c.session.identity.Salon(), u"France"_s);
+    c.session.written.clear();
+    c.d.ChatCommande(u"500"_s, {});
+    EXPECT_TRUE(c.sent().isEmpty());
+}
+
+TEST(CommandDispatcherTest, PrivateFromANewPersonWaitsForItsProfile)
+{
+    Chat c;
+    c.d.ChatCommande(u"72"_s, {u"ID7"_s, u"0"_s, u"bob"_s, u"0100coucou"_s});
+    EXPECT_EQ(c.sent(), QStringList{u"82\tID7"_s});
+    EXPECT_FALSE(c.host.events.join(u' ').contains(u"Screen"_s));
+    // A profile for someone else changes nothing.
+    c.d.ChatCommande(u"82"_s, {u"ID8"_s, u"x"_s, u"30"_s, u"1"_s, u"Lyon"_s});
+    EXPECT_FALSE(c.host.events.join(u' ').contains(u"Screen"_s));
+    c.d.ChatCommande(u"82"_s, {u"ID7"_s, u"x"_s, u"25"_s, u"0"_s, u"Paris"_s});
+    EXPECT_EQ(c.host.events.last(), u"Screen(ID7,bob,0,0100coucou,0,Paris,0,25)"_s);
+}
+
+TEST(CommandDispatcherTest, RequestedPrivateOpensWithoutText)
+{
+    Chat c;
+    c.d.RequestPrivateWith(u"ID9"_s, u"alice"_s);
+    EXPECT_EQ(c.sent(), QStringList{u"82\tID9"_s});
+    c.d.ChatCommande(u"82"_s, {u"ID9"_s, u"x"_s, u"22"_s, u"0"_s, u"Nice"_s});
+    EXPECT_EQ(c.host.events.last(), u"Screen(ID9,alice,1,,0,Nice,0,22)"_s);
+    EXPECT_FALSE(c.d.PendingPrivate.UserOpened);
+}
+
+TEST(CommandDispatcherTest, PrivateLinesReachTheirWindowAndAnAliasFollowsANewIdentifier)
+{
+    Chat c;
+    auto bob = std::make_shared<FakePrivate>(u"OLD1"_s, u"bob"_s);
+    c.host.privates = {nullptr, bob};
+    c.d.ChatCommande(u"72"_s, {u"NEW1"_s, u"0"_s, u"bob"_s, u"0100re"_s});
+    EXPECT_EQ(bob->id, u"NEW1"_s);
+    c.d.ChatCommande(u"79"_s, {u"NEW1"_s, u"0"_s, u"bob"_s, u"0100moi"_s, u"au tel"_s});
+    c.d.ChatCommande(u"74"_s, {u"NEW1"_s});
+    c.d.ChatCommande(u"75"_s, {u"NEW1"_s, u"bob"_s});
+    c.d.ChatCommande(u"76"_s, {u"6"_s, u"x"_s, u"bob"_s});
+    EXPECT_EQ(bob->calls, (QStringList{u"Line(0100re,0)"_s, u"Line(0100moi,1)"_s, u"Busy(au tel)"_s, u"Gone"_s,
+                                       u"Refused(bob)"_s, u"IgnoredBy"_s}));
+    EXPECT_TRUE(c.sent().isEmpty() || !c.sent().contains(u"82\tNEW1"_s));
+    // Revenge is on by default: bob is ignored back, and his private lines stop.
+    EXPECT_TRUE(c.d.IsIgnored(u"bob"_s));
+    EXPECT_TRUE(c.sent().contains(u"18\t0\tbob:0"_s));
+    EXPECT_EQ(c.host.protection->calls, QStringList{u"LogLine([12:00:00] Vous avez été ignoré par bob,38,1)"_s});
+    EXPECT_EQ(c.host.stats, QStringList{u"NbrGotIgn"_s});
+}
+
+TEST(CommandDispatcherTest, AnnouncementsOfOtherClientsGoToTheDebugConsole)
+{
+    Chat c;
+    c.session.identity.setChatID(u"ME"_s);
+    c.d.ChatCommande(u"72"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100::XZV.:: Version 9"_s});
+    ASSERT_EQ(c.host.debug.size(), 1);
+    EXPECT_EQ(c.host.debug.first(), u"2:[12:00:00] bob> Version 9"_s);
+    EXPECT_TRUE(c.sent().isEmpty());
+}
+
+TEST(CommandDispatcherTest, FriendInfoWithEightParametersGetsANinth)
+{
+    Chat c;
+    QStringList eight = {u"0"_s, u"ID"_s, u"bob"_s, u"30"_s, u"1"_s, u"Lyon"_s, u"Paris"_s, u"x"_s};
+    c.d.ChatCommande(u"332"_s, eight);
+    c.d.ChatCommande(u"332"_s, eight.mid(0, 7));
+    eight[0] = u"-1"_s;
+    c.d.ChatCommande(u"332"_s, eight);
+    c.d.ChatCommande(u"332"_s, {u"1"_s, u"ID"_s, u"bob"_s});
+    EXPECT_EQ(c.host.friendsWindow->calls,
+              (QStringList{u"Update(9)"_s, u"Update(7)"_s, u"Update(8)"_s, u"Gone(3)"_s}));
+}
+
+TEST(CommandDispatcherTest, FriendPresencePlaysTheNotifySoundForArrivals)
+{
+    Chat c;
+    c.d.ChatCommande(u"330"_s, {u"-1"_s, u"bob"_s});
+    EXPECT_TRUE(c.host.sounds.isEmpty());
+    c.d.ChatCommande(u"330"_s, {u"0"_s, u"bob"_s});
+    EXPECT_EQ(c.host.sounds, QStringList{u"Notify"_s});
+    EXPECT_EQ(c.host.friendsWindow->calls, (QStringList{u"Set(2)"_s, u"Set(2)"_s}));
+}
+
+TEST(CommandDispatcherTest, PingIsAnswered)
+{
+    Chat c(false);
+    c.d.ChatCommande(u"667"_s, {});
+    EXPECT_EQ(c.sent(), QStringList{u"667"_s});
+}
+
+TEST(CommandDispatcherTest, MembersLoadingQueuesMessagesUntilTheList)
+{
+    Chat c;
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"France#0"_s});
+    c.host.room->calls.clear();
+    c.d.ChatCommande(u"70"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100salut"_s});
+    c.d.ChatCommande(u"85"_s, {u"0"_s, u"ID1"_s, u"0"_s, u"bob"_s});
+    c.d.ChatCommande(u"70"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100re"_s});
+    c.d.ChatCommande(u"470"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100vieux"_s});
+    c.host.room->enterLeave = true;
+    c.d.ChatCommande(u"85"_s, {u"1"_s, u"ID1"_s, u"0"_s, u"bob"_s});
+    EXPECT_EQ(c.host.room->calls,
+              (QStringList{u"Queue(ID1,0,bob,0100salut)"_s, u"AddMembers(0|ID1|0|bob,1)"_s, u"Flush"_s,
+                           u"ShowRoomMessage(ID1,0100re,bob)"_s, u"Queue(ID1,0,bob,0100vieux)"_s,
+                           u"RemoveMembers(1|ID1|0|bob)"_s, u"AppendBlank"_s,
+                           u"ShowStyledText([NOTIFY] - [12:00:00] bob a quitté le salon.,00,0,05)"_s}));
+}
+
+TEST(CommandDispatcherTest, ReconnectionRejoinsTheLastRoom)
+{
+    Chat c;
+    c.session.identity.setSalon(u"france"_s);
+    c.d.ChatCommande(u"0"_s, {u"ME1"_s});
+    EXPECT_TRUE(c.sent().contains(u"40\tfrance\t0"_s));
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"Paris#2"_s});
+    ASSERT_EQ(c.d.LastRoom, u"Paris 2"_s);
+    // The connection drops; the automatic reconnection keeps the windows.
+    c.session.connected = false;
+    c.d.ChatConnectionLost();
+    c.d.EnvoiCacheTimer();
+    ASSERT_EQ(c.session.connects, 1);
+    c.session.connected = true;
+    c.session.written.clear();
+    c.d.Cache().clear();
+    c.d.SessionConnectStarting();
+    c.d.ChatCommande(u"100"_s, {});
+    c.d.ChatCommande(u"0"_s, {u"ME2"_s});
+    EXPECT_EQ(c.session.written.mid(0, 3), (QStringList{u"0\t0\tT123"_s, u"82\tME2"_s, u"40\tParis 2\t0"_s}));
+    EXPECT_FALSE(c.host.events.contains(u"CloseSessionWindows"_s));
+}
+
+TEST(CommandDispatcherTest, IdentityFillsThePanelsAndReappliesBusy)
+{
+    Chat c;
+    c.session.identity.setAlias(u"moi"_s);
+    c.session.identity.setAge(u"30"_s);
+    c.session.identity.setSexe(1);
+    c.session.identity.setVille(u"Lyon"_s);
+    c.session.identity.setStatus(u"là"_s);
+    c.host.presence = IDispatcherHost::Presence::Busy;
+    c.d.BusyReason = u"au tel"_s;
+    c.host.cfg.ListPerm = false;
+    c.d.InfoMessage = u"Bienvenue"_s;
+    c.d.ChatCommande(u"0"_s, {u"ME1"_s});
+    EXPECT_EQ(c.host.panels[0], u"Alias : moi"_s);
+    EXPECT_EQ(c.host.panels[2], u"Sexe : F"_s);
+    EXPECT_EQ(c.host.panels[4], u"Status : là"_s);
+    EXPECT_EQ(c.session.identity.ChatID(), u"ME1"_s);
+    const QStringList sent = c.sent();
+    EXPECT_TRUE(sent.contains(u"90"_s));
+    EXPECT_TRUE(sent.contains(u"26\t64"_s));
+    EXPECT_TRUE(sent.contains(u"84\toccupé(e) au tel"_s));
+    EXPECT_TRUE(c.d.Busy);
+    EXPECT_TRUE(c.host.events.contains(u"IdentityShown(moi)"_s));
+    EXPECT_EQ(c.host.protection->calls, QStringList{u"Service(Bienvenue,[Info Orbelia])"_s});
+}
+
+TEST(CommandDispatcherTest, SearchResultsGoToThePollFirstThenToTheSearch)
+{
+    Chat c;
+    c.host.friendsWindow->poll = true;
+    c.d.ChatCommande(u"56"_s, {u"a:b:-2"_s, u"x"_s});
+    EXPECT_EQ(c.host.friendsWindow->calls, QStringList{u"Poll(2)"_s});
+    EXPECT_FALSE(c.host.friendsWindow->poll);
+    c.d.ChatCommande(u"56"_s, {u"a:b:-2"_s, u"x"_s});
+    c.d.ChatCommande(u"58"_s, {u"a:b:1"_s, u"x"_s});
+    c.d.ChatCommande(u"58"_s, {u"a:b:1"_s});
+    c.d.ChatCommande(u"58"_s, {u"a:b:7"_s, u"x"_s});
+    c.d.ChatCommande(u"199"_s, {u"1234"_s});
+    EXPECT_EQ(c.host.search->calls, (QStringList{u"All(2)"_s, u"OneSex(2,1)"_s, u"NoResult"_s, u"NoResult"_s,
+                                                 u"Count(1234)"_s}));
+}
+
+TEST(CommandDispatcherTest, ConnectionErrorsCloseTheWindows)
+{
+    Chat c;
+    c.d.ChatCommande(u"11"_s, {});
+    EXPECT_EQ(c.host.events.mid(1), (QStringList{u"CloseSessionWindows"_s, u"OpenDebugConsole"_s}));
+    EXPECT_FALSE(c.session.connected);
+    c.host.events.clear();
+    c.d.ChatCommande(u"13"_s, {});
+    EXPECT_EQ(c.host.events,
+              (QStringList{u"CloseSessionWindows"_s, u"OpenDebugConsole"_s, u"AccessRefused"_s}));
+}
+
+struct AbsentCase {
+    const char *name;
+    QString command;
+    QStringList params;
+};
+
+class AbsentWindows : public ::testing::TestWithParam<AbsentCase>
+{
+};
+
+TEST_P(AbsentWindows, CommandsAreIgnored)
+{
+    Chat c(false);
+    c.d.ChatCommande(GetParam().command, GetParam().params);
+    EXPECT_TRUE(c.sent().isEmpty());
+    EXPECT_TRUE(c.host.sounds.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AbsentWindows,
+    ::testing::Values(AbsentCase{"room_message", u"70"_s, {u"I"_s, u"0"_s, u"bob"_s, u"0100x"_s}},
+                      AbsentCase{"replay", u"470"_s, {u"I"_s}}, AbsentCase{"members", u"85"_s, {u"0"_s, u"I"_s}},
+                      AbsentCase{"leaving", u"85"_s, {u"1"_s}}, AbsentCase{"room_list", u"94"_s, {u"a"_s}},
+                      AbsentCase{"search", u"56"_s, {u"a:b:-2"_s, u"x"_s}}, AbsentCase{"count", u"199"_s, {}},
+                      AbsentCase{"friends", u"330"_s, {u"0"_s}}, AbsentCase{"friend_info", u"332"_s, {u"0"_s}},
+                      AbsentCase{"service", u"77"_s, {u"x"_s}}, AbsentCase{"gone", u"74"_s, {u"ID1"_s}},
+                      AbsentCase{"refused", u"75"_s, {}}, AbsentCase{"kick", u"76"_s, {u"5"_s}},
+                      AbsentCase{"unknown", u"999"_s, {u"x"_s}}, AbsentCase{"not_a_number", u"7a"_s, {}},
+                      AbsentCase{"empty", QString(), {}}, AbsentCase{"status_empty", u"84"_s, {}},
+                      AbsentCase{"profile_nobody", u"82"_s, {}}, AbsentCase{"mode_no_privates", u"26"_s, {u"2"_s}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

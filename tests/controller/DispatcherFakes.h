@@ -1,0 +1,222 @@
+#pragma once
+
+#include "IDispatcherHost.h"
+#include "IFriends.h"
+#include "IPrivateWindow.h"
+#include "IProtectionLists.h"
+#include "IRoomList.h"
+#include "IRoomWindow.h"
+#include "ISessionPort.h"
+#include "IUserSearch.h"
+#include "TChatIdentity.h"
+#include "TConfig.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+// A session that records what is written; the connection can be dropped at will.
+class FakeSession : public ISessionPort
+{
+public:
+    bool IsConnected() const override { return connected; }
+    bool WriteLn(const QString &line) override
+    {
+        if (!connected)
+            return false;
+        written.append(line);
+        return true;
+    }
+    void Connect() override { ++connects; }
+    void Disconnect() override { connected = false; }
+    TQelState State() const override { return state; }
+    void setState(TQelState s) override { state = s; }
+    TChatIdentity &Identity() override { return identity; }
+    QString TempID() const override { return tempId; }
+
+    bool connected = true;
+    QStringList written;
+    int connects = 0;
+    TQelState state = QelSChat;
+    TChatIdentity identity;
+    QString tempId = QStringLiteral("T123");
+};
+
+// Each fake window records its calls as "Name(args)".
+class FakeRoom : public IRoomWindow
+{
+public:
+    QStringList calls;
+    bool enterLeave = false;
+    QString room;
+    void LoadRoomStyle() override { calls << QStringLiteral("LoadRoomStyle"); }
+    void EnterRoom(const QString &name) override
+    {
+        room = name;
+        calls << QStringLiteral("EnterRoom(%1)").arg(name);
+    }
+    QString roomName() const override { return room; }
+    void AddMembers(const QStringList &p, bool full) override
+    {
+        calls << QStringLiteral("AddMembers(%1,%2)").arg(p.join(u'|')).arg(full);
+    }
+    void RemoveMembers(const QStringList &p) override
+    {
+        calls << QStringLiteral("RemoveMembers(%1)").arg(p.join(u'|'));
+    }
+    void RebuildMemberList() override { calls << QStringLiteral("RebuildMemberList"); }
+    TMembreInfo FindMemberById(const QString &) const override { return TMembreInfo::notFound(); }
+    TMembreInfo FindMemberByPseudo(const QString &) const override { return TMembreInfo::notFound(); }
+    bool UpdateMember(const QString &, const QString &, bool, const QString &, const QString &,
+                      const QString &, const QString &, const QString &, const QString &) override
+    {
+        return false;
+    }
+    void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) override
+    {
+        calls << QStringLiteral("ShowRoomMessage(%1,%2,%3)").arg(ident, text, alias);
+    }
+    void ShowStyledText(const QString &text, const QString &size, bool bold, const QString &colour) override
+    {
+        calls << QStringLiteral("ShowStyledText(%1,%2,%3,%4)").arg(text, size).arg(bold).arg(colour);
+    }
+    void AppendBlank() override { calls << QStringLiteral("AppendBlank"); }
+    void QueueRoomText(const TSalonText &m) override
+    {
+        calls << QStringLiteral("Queue(%1,%2,%3,%4)").arg(m.Ident, m.Indicateur, m.Pseudo, m.Texte);
+    }
+    void FlushPendingMessages() override { calls << QStringLiteral("Flush"); }
+    void ShowForcedEntryWait() override { calls << QStringLiteral("ShowForcedEntryWait"); }
+    bool CheckEnterLeave() const override { return enterLeave; }
+    bool mentionMark() const override { return false; }
+    void setMentionMark(bool) override {}
+};
+
+class FakePrivate : public IPrivateWindow
+{
+public:
+    FakePrivate(QString i, QString a) : id(std::move(i)), nick(std::move(a)) {}
+    QString ident() const override { return id; }
+    QString alias() const override { return nick; }
+    void setIdent(const QString &i) override { id = i; }
+    void ShowPrivateLine(const QString &text, bool own) override
+    {
+        calls << QStringLiteral("Line(%1,%2)").arg(text).arg(own);
+    }
+    void ShowBusyNotice(const QString &reason) override { calls << QStringLiteral("Busy(%1)").arg(reason); }
+    void ShowCorrespondentGone() override { calls << QStringLiteral("Gone"); }
+    void ShowPrivateRefused(const QString &a) override { calls << QStringLiteral("Refused(%1)").arg(a); }
+    void ShowIgnoredBy() override { calls << QStringLiteral("IgnoredBy"); }
+    QString id;
+    QString nick;
+    QStringList calls;
+};
+
+class FakeRoomList : public IRoomList
+{
+public:
+    QStringList calls;
+    void FillRoomList(const QStringList &p) override { calls << QStringLiteral("Fill(%1)").arg(p.join(u'|')); }
+    void LoadFavourites() override { calls << QStringLiteral("LoadFavourites"); }
+};
+
+class FakeSearch : public IUserSearch
+{
+public:
+    QStringList calls;
+    void FillSearchResults(const QStringList &p) override { calls << QStringLiteral("All(%1)").arg(p.size()); }
+    void FillSearchResultsOneSex(const QStringList &p, const QString &sex) override
+    {
+        calls << QStringLiteral("OneSex(%1,%2)").arg(p.size()).arg(sex);
+    }
+    void ShowNoResult() override { calls << QStringLiteral("NoResult"); }
+    void ShowConnectedCount(const QString &n) override { calls << QStringLiteral("Count(%1)").arg(n); }
+    void RestoreCriteria() override {}
+};
+
+class FakeFriends : public IFriends
+{
+public:
+    QStringList calls;
+    bool poll = false;
+    void SetFriends(const QStringList &p) override { calls << QStringLiteral("Set(%1)").arg(p.size()); }
+    void UpdateFriends(const QStringList &p) override { calls << QStringLiteral("Update(%1)").arg(p.size()); }
+    void FriendsGone(const QStringList &p) override { calls << QStringLiteral("Gone(%1)").arg(p.size()); }
+    void HandlePollAnswer(const QStringList &p) override { calls << QStringLiteral("Poll(%1)").arg(p.size()); }
+    bool PollWaiting() const override { return poll; }
+    void ClearPollFlag() override { poll = false; }
+    void ShowStatus(const QString &s) override { calls << QStringLiteral("Status(%1)").arg(s); }
+    void StopPollTimer() override {}
+    void LoadNotifyList() override {}
+};
+
+class FakeProtection : public IProtectionLists
+{
+public:
+    QStringList calls;
+    void LogLine(const QString &t, int style, bool attention) override
+    {
+        calls << QStringLiteral("LogLine(%1,%2,%3)").arg(t).arg(style).arg(attention);
+    }
+    void LogServiceText(const QString &t, const QString &tag) override
+    {
+        calls << QStringLiteral("Service(%1,%2)").arg(t, tag);
+    }
+    void LoadLists() override {}
+};
+
+// The main window as the dispatcher sees it; each window can be present or absent.
+class FakeHost : public IDispatcherHost
+{
+public:
+    IRoomWindow *roomWindow() override { return room.get(); }
+    IRoomList *roomList() override { return rooms.get(); }
+    IUserSearch *userSearch() override { return search.get(); }
+    IFriends *friends() override { return friendsWindow.get(); }
+    IProtectionLists *protectionLists() override { return protection.get(); }
+    int privateWindowCount() const override { return static_cast<int>(privates.size()); }
+    IPrivateWindow *privateWindow(int i) override { return privates.value(i).get(); }
+    void OpenSessionWindows() override { events << QStringLiteral("OpenSessionWindows"); }
+    void CloseSessionWindows() override { events << QStringLiteral("CloseSessionWindows"); }
+    void OpenDebugConsole() override { events << QStringLiteral("OpenDebugConsole"); }
+    void setRoomTabCaption(const QString &c) override { tabCaption = c; }
+    void showRoomWindow() override { events << QStringLiteral("showRoomWindow"); }
+    void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text, bool echo,
+                       const QString &ville, const QString &sexe, const QString &age) override
+    {
+        events << QStringLiteral("Screen(%1,%2,%3,%4,%5,%6,%7,%8)")
+                      .arg(ident, alias)
+                      .arg(userOpened)
+                      .arg(text)
+                      .arg(echo)
+                      .arg(ville, sexe, age);
+    }
+    void setStatusPanel(int i, const QString &t) override { panels[i] = t; }
+    void IdentityShown(const QString &alias) override { events << QStringLiteral("IdentityShown(%1)").arg(alias); }
+    Presence checkedPresence() const override { return presence; }
+    void selectPresence(Presence m) override
+    {
+        presence = m;
+        events << QStringLiteral("select(%1)").arg(int(m));
+    }
+    void checkPresence(Presence m) override { presence = m; }
+    void ShowAccessRefused() override { events << QStringLiteral("AccessRefused"); }
+    void Debug(const QString &t, TQelDebug kind) override { debug << QStringLiteral("%1:%2").arg(int(kind)).arg(t); }
+    void PlayGeneralSound(const QString &key) override { sounds << key; }
+    void CountStatistic(const QString &name) override { stats << name; }
+    const TConfig &config() const override { return cfg; }
+    QString currentTime() const override { return QStringLiteral("12:00:00"); }
+
+    std::unique_ptr<FakeRoom> room;
+    std::unique_ptr<FakeRoomList> rooms;
+    std::unique_ptr<FakeSearch> search;
+    std::unique_ptr<FakeFriends> friendsWindow;
+    std::unique_ptr<FakeProtection> protection;
+    QList<std::shared_ptr<FakePrivate>> privates;
+    QStringList events, debug, sounds, stats;
+    QString panels[7];
+    QString tabCaption;
+    Presence presence = Presence::Normal;
+    TConfig cfg;
+};
