@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The real orbelia-server on loopback for end-to-end tests: free ports at the first start, the same
+// ports after a restart; what it logs on stderr is kept. Stopped when destroyed.
+class LocalServer
+{
+public:
+    explicit LocalServer(QString program);
+    ~LocalServer();
+
+    // Starts the server; with no ports known yet it picks free ones. extra: more options.
+    bool start(QString *error, const QStringList &extra = {});
+    // Ends the server at once, as a crash would.
+    void kill();
+    void stop();
+
+    // Everything logged on stderr so far (all the server's runs).
+    QString log();
+    // How many times the log matches the expression (for QTRY_ waits).
+    int countMatches(const QString &pattern);
+
+    QString httpPort;
+    QString chatPort;
+    QString makerPort;
+
+private:
+    QString m_program;
+    QTemporaryDir m_state;
+    QProcess m_process;
+    QByteArray m_log;
+    bool m_started = false;
+};

@@ -1,0 +1,107 @@
+#include "IdentityStore.h"
+#include "LocalServer.h"
+#include "TCaramail.h"
+#include "TSessionPlaceholder.h"
+#include "Tform_main.h"
+#include "UiMessages.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The client logs in with the demo account, joins its start room and gets the room list; the
+// server then dies and comes back on the same ports, and the client logs in again by itself and
+// goes back into the room it was in last. What happened is read from the server's log.
+TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    const QStringList options = {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s};
+    QString error;
+    ASSERT_TRUE(server.start(&error, options)) << error.toStdString();
+
+    const QByteArray config = "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + server.httpPort.toLatin1() +
+                              "\r\nAdrChat=127.0.0.1\r\nPortChat=" + server.chatPort.toLatin1() +
+                              "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\nAdrEditeur=127.0.0.1\r\nPortEditeur=" +
+                              server.makerPort.toLatin1() + "\r\n";
+    ASSERT_TRUE(testsupport::writeFile(dir.filePath(u"config.qel"_s), config));
+    IdentityStore store(dir.path(), PasswordCipher());
+    TSavedIdentity demo;
+    demo.Alias = u"demo"_s;
+    demo.Pseudo = u"demo"_s;
+    demo.Sexe = u"Homme"_s;
+    ASSERT_TRUE(store.save(demo, true, u"demo"_s));
+
+    QStringList messages;
+    UiMessages::setHandler([&messages](UiMessages::Kind, const QString &, const QString &text) {
+        messages.append(text);
+        return true;
+    });
+    Tform_main::Options windowOptions;
+    windowOptions.dataFolder = dir.path();
+    windowOptions.connectAlias = u"demo"_s;
+    windowOptions.showSplash = false;
+    windowOptions.maximise = false;
+    auto window = std::make_unique<Tform_main>(windowOptions);
+    window->setQuitHandler([] {});
+    window->Caramail()->setTempIdPause(200);
+    window->Caramail()->setRetryDelay(300);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // Login through the web pages, the chat's identity, the start room.
+    const QString login = u"login [^ ]+ as demo"_s;
+    const QString join = u"join [^ ]+ \\(demo\\) -> ([^\\s]+)"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(server.countMatches(join) == 1, 20000);
+    EXPECT_EQ(server.countMatches(u"login step 1 for demo"_s), 1);
+    EXPECT_EQ(server.countMatches(u"temporary identifier issued for demo"_s), 1);
+    EXPECT_EQ(server.countMatches(login), 1);
+    // The user moves to another room, as the room list would make them.
+    EXPECT_EQ(window->JoinRoom(u"Paris"_s, u"0"_s), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(server.countMatches(join) == 2, 10000);
+    const QString room = u"Paris#0"_s;
+    EXPECT_EQ(server.countMatches(u"join [^ ]+ \\(demo\\) -> Paris#0"_s), 1) << server.log().toStdString();
+    EXPECT_EQ(window->StatusPanel(0)->text(), u"Alias : demo"_s);
+    // The room window is there and named after the room; the room list has been asked and shown.
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000);
+    auto *rooms = qobject_cast<TSessionPlaceholder *>(window->SessionWindow(TChildKind::RoomList));
+    ASSERT_NE(rooms, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!rooms->text().isEmpty(), 5000);
+    ASSERT_NE(window->SessionWindow(TChildKind::Room), nullptr);
+    QWidget *roomWindow = window->SessionWindow(TChildKind::Room);
+
+    // The server dies and comes back on the same ports: the client logs in again by itself and
+    // rejoins its room; its windows stay.
+    server.kill();
+    ASSERT_TRUE(server.start(&error, options)) << error.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(server.countMatches(join) == 3, 30000);
+    EXPECT_EQ(server.countMatches(login), 2);
+    const QString log = server.log();
+    auto it = QRegularExpression(join).globalMatch(log);
+    QStringList joined;
+    while (it.hasNext())
+        joined << it.next().captured(1);
+    ASSERT_EQ(joined.size(), 3);
+    EXPECT_EQ(joined.at(2), room) << log.toStdString();
+    EXPECT_EQ(window->SessionWindow(TChildKind::Room), roomWindow);
+    if (qEnvironmentVariableIsSet("ORBELIA_E2E_VERBOSE"))
+        std::printf("%s\n", qPrintable(log));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u" | "_s).toStdString();
+
+    window.reset();
+    UiMessages::setHandler({});
+}
+
+} // namespace
