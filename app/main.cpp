@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 #include "DataFolder.h"
+#include "IdentityStore.h"
+#include "PasswordCipher.h"
 #include "TabIcons.h"
 #include "Tform_main.h"
 
@@ -29,6 +31,22 @@ int main(int argc, char **argv)
     Tform_main::Options options;
     options.dataFolder = DataFolder::initialise(arguments);
     options.connectAlias = line.connectAlias;
+    if (!line.demoIdentity.isEmpty()) {
+        // The demo's identity on the local service, saved through the program's own store.
+        QString folder = options.dataFolder;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        IdentityStore store(folder, PasswordCipher(PasswordCipher::keyFromSettings(folder)));
+        TSavedIdentity identity;
+        identity.Alias = line.demoIdentity.left(32);
+        identity.Pseudo = line.demoIdentity.left(32);
+        identity.Sexe = u"Homme"_s;
+        const QString password = qEnvironmentVariable("ORBELIA_DEMO_PASSWORD");
+        if (!store.save(identity, !password.isEmpty(), password))
+            std::fprintf(stderr, "orbelia: impossible d'enregistrer l'identité %s\n", qPrintable(identity.Alias));
+        if (options.connectAlias.isEmpty())
+            options.connectAlias = identity.Alias;
+    }
     Tform_main window(options);
     window.show();
     return QApplication::exec();

@@ -48,6 +48,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             continue;
         if (take(i, u"--connect"_s, line.connectAlias) || !line.ok())
             continue;
+        if (take(i, u"--demo-identity"_s, line.demoIdentity) || !line.ok())
+            continue;
         line.error = u"Option inconnue : %1"_s.arg(arguments[i]);
     }
     return line;
@@ -55,5 +57,5 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
 QString CommandLine::usage()
 {
-    return u"Usage : orbelia [--data-dir DOSSIER] [--connect ALIAS]"_s;
+    return u"Usage : orbelia [--data-dir DOSSIER] [--connect ALIAS] [--demo-identity PSEUDO]"_s;
 }

@@ -3,10 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-// The options of the orbelia command: orbelia [--data-dir DIR] [--connect ALIAS]
+// The options of the orbelia command: orbelia [--data-dir DIR] [--connect ALIAS] [--demo-identity PSEUDO]
 struct CommandLine {
     QString dataDir;      // empty: the usual choice of the data folder
     QString connectAlias; // empty: no automatic connection
+    // Saves an identity named after the account (password from ORBELIA_DEMO_PASSWORD) and connects
+    // with it: the demo's way in.
+    QString demoIdentity;
     QString error;        // French text of the first bad argument; empty when all were understood
 
     bool ok() const { return error.isEmpty(); }
