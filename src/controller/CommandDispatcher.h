@@ -47,8 +47,8 @@ public:
     void UserDisconnected();
 
     // --- Timers ----------------------------------------------------------------------------------
-    void EnvoiCacheTimer();   // 100 ms
-    void Forcer_timerTimer(); // 3 s
+    void EnvoiCacheTimer();       // 100 ms
+    void Forcer_timerTimer();     // 3 s
     void TimerVerifConnexTimer(); // 30 s
     // 60 s.
     void Timer_OccupeTimer();

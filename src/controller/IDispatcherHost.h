@@ -40,8 +40,9 @@ public:
     virtual void setRoomTabCaption(const QString &caption) = 0;
     virtual void showRoomWindow() = 0;
     // Opens a private window after the screening (or fills a pending one).
-    virtual void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text,
-                               bool echo, const QString &ville, const QString &sexe, const QString &age) = 0;
+    virtual void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened,
+                               const QString &text, bool echo, const QString &ville, const QString &sexe,
+                               const QString &age) = 0;
 
     // --- Main window -----------------------------------------------------------------------------
     virtual void setStatusPanel(int index, const QString &text) = 0;

@@ -38,8 +38,7 @@ TPrivatePlaceholder::TPrivatePlaceholder(const QString &ident, const QString &al
         if (text.trimmed().isEmpty())
             return;
         m_input->clear();
-        emit SendLineRequested(
-            ChatCommands::privateMessage(m_ident, ChatCommands::styleCode(1, 0), text));
+        emit SendLineRequested(ChatCommands::privateMessage(m_ident, ChatCommands::styleCode(1, 0), text));
     });
     resize(420, 320);
 }

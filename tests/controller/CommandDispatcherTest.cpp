@@ -130,13 +130,14 @@ TEST(CommandDispatcherTest, PrivateLinesReachTheirWindowAndAnAliasFollowsANewIde
     c.d.ChatCommande(u"74"_s, {u"NEW1"_s});
     c.d.ChatCommande(u"75"_s, {u"NEW1"_s, u"bob"_s});
     c.d.ChatCommande(u"76"_s, {u"6"_s, u"x"_s, u"bob"_s});
-    EXPECT_EQ(bob->calls, (QStringList{u"Line(0100re,0)"_s, u"Line(0100moi,1)"_s, u"Busy(au tel)"_s, u"Gone"_s,
-                                       u"Refused(bob)"_s, u"IgnoredBy"_s}));
+    EXPECT_EQ(bob->calls, (QStringList{u"Line(0100re,0)"_s, u"Line(0100moi,1)"_s, u"Busy(au tel)"_s,
+                                       u"Gone"_s, u"Refused(bob)"_s, u"IgnoredBy"_s}));
     EXPECT_TRUE(c.sent().isEmpty() || !c.sent().contains(u"82\tNEW1"_s));
     // Revenge is on by default: bob is ignored back, and his private lines stop.
     EXPECT_TRUE(c.d.IsIgnored(u"bob"_s));
     EXPECT_TRUE(c.sent().contains(u"18\t0\tbob:0"_s));
-    EXPECT_EQ(c.host.protection->calls, QStringList{u"LogLine([12:00:00] Vous avez été ignoré par bob,38,1)"_s});
+    EXPECT_EQ(c.host.protection->calls,
+              QStringList{u"LogLine([12:00:00] Vous avez été ignoré par bob,38,1)"_s});
     EXPECT_EQ(c.host.stats, QStringList{u"NbrGotIgn"_s});
 }
 
@@ -259,8 +260,8 @@ TEST(CommandDispatcherTest, SearchResultsGoToThePollFirstThenToTheSearch)
     c.d.ChatCommande(u"58"_s, {u"a:b:1"_s});
     c.d.ChatCommande(u"58"_s, {u"a:b:7"_s, u"x"_s});
     c.d.ChatCommande(u"199"_s, {u"1234"_s});
-    EXPECT_EQ(c.host.search->calls, (QStringList{u"All(2)"_s, u"OneSex(2,1)"_s, u"NoResult"_s, u"NoResult"_s,
-                                                 u"Count(1234)"_s}));
+    EXPECT_EQ(c.host.search->calls,
+              (QStringList{u"All(2)"_s, u"OneSex(2,1)"_s, u"NoResult"_s, u"NoResult"_s, u"Count(1234)"_s}));
 }
 
 TEST(CommandDispatcherTest, ConnectionErrorsCloseTheWindows)
@@ -296,15 +297,17 @@ TEST_P(AbsentWindows, CommandsAreIgnored)
 INSTANTIATE_TEST_SUITE_P(
     Commands, AbsentWindows,
     ::testing::Values(AbsentCase{"room_message", u"70"_s, {u"I"_s, u"0"_s, u"bob"_s, u"0100x"_s}},
-                      AbsentCase{"replay", u"470"_s, {u"I"_s}}, AbsentCase{"members", u"85"_s, {u"0"_s, u"I"_s}},
+                      AbsentCase{"replay", u"470"_s, {u"I"_s}},
+                      AbsentCase{"members", u"85"_s, {u"0"_s, u"I"_s}},
                       AbsentCase{"leaving", u"85"_s, {u"1"_s}}, AbsentCase{"room_list", u"94"_s, {u"a"_s}},
                       AbsentCase{"search", u"56"_s, {u"a:b:-2"_s, u"x"_s}}, AbsentCase{"count", u"199"_s, {}},
-                      AbsentCase{"friends", u"330"_s, {u"0"_s}}, AbsentCase{"friend_info", u"332"_s, {u"0"_s}},
-                      AbsentCase{"service", u"77"_s, {u"x"_s}}, AbsentCase{"gone", u"74"_s, {u"ID1"_s}},
-                      AbsentCase{"refused", u"75"_s, {}}, AbsentCase{"kick", u"76"_s, {u"5"_s}},
-                      AbsentCase{"unknown", u"999"_s, {u"x"_s}}, AbsentCase{"not_a_number", u"7a"_s, {}},
-                      AbsentCase{"empty", QString(), {}}, AbsentCase{"status_empty", u"84"_s, {}},
-                      AbsentCase{"profile_nobody", u"82"_s, {}}, AbsentCase{"mode_no_privates", u"26"_s, {u"2"_s}}),
+                      AbsentCase{"friends", u"330"_s, {u"0"_s}},
+                      AbsentCase{"friend_info", u"332"_s, {u"0"_s}}, AbsentCase{"service", u"77"_s, {u"x"_s}},
+                      AbsentCase{"gone", u"74"_s, {u"ID1"_s}}, AbsentCase{"refused", u"75"_s, {}},
+                      AbsentCase{"kick", u"76"_s, {u"5"_s}}, AbsentCase{"unknown", u"999"_s, {u"x"_s}},
+                      AbsentCase{"not_a_number", u"7a"_s, {}}, AbsentCase{"empty", QString(), {}},
+                      AbsentCase{"status_empty", u"84"_s, {}}, AbsentCase{"profile_nobody", u"82"_s, {}},
+                      AbsentCase{"mode_no_privates", u"26"_s, {u"2"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

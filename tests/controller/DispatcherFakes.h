@@ -96,7 +96,11 @@ public:
 class FakePrivate : public IPrivateWindow
 {
 public:
-    FakePrivate(QString i, QString a) : id(std::move(i)), nick(std::move(a)) {}
+    FakePrivate(QString i, QString a)
+        : id(std::move(i))
+        , nick(std::move(a))
+    {
+    }
     QString ident() const override { return id; }
     QString alias() const override { return nick; }
     void setIdent(const QString &i) override { id = i; }
@@ -117,7 +121,10 @@ class FakeRoomList : public IRoomList
 {
 public:
     QStringList calls;
-    void FillRoomList(const QStringList &p) override { calls << QStringLiteral("Fill(%1)").arg(p.join(u'|')); }
+    void FillRoomList(const QStringList &p) override
+    {
+        calls << QStringLiteral("Fill(%1)").arg(p.join(u'|'));
+    }
     void LoadFavourites() override { calls << QStringLiteral("LoadFavourites"); }
 };
 
@@ -125,7 +132,10 @@ class FakeSearch : public IUserSearch
 {
 public:
     QStringList calls;
-    void FillSearchResults(const QStringList &p) override { calls << QStringLiteral("All(%1)").arg(p.size()); }
+    void FillSearchResults(const QStringList &p) override
+    {
+        calls << QStringLiteral("All(%1)").arg(p.size());
+    }
     void FillSearchResultsOneSex(const QStringList &p, const QString &sex) override
     {
         calls << QStringLiteral("OneSex(%1,%2)").arg(p.size()).arg(sex);
@@ -143,7 +153,10 @@ public:
     void SetFriends(const QStringList &p) override { calls << QStringLiteral("Set(%1)").arg(p.size()); }
     void UpdateFriends(const QStringList &p) override { calls << QStringLiteral("Update(%1)").arg(p.size()); }
     void FriendsGone(const QStringList &p) override { calls << QStringLiteral("Gone(%1)").arg(p.size()); }
-    void HandlePollAnswer(const QStringList &p) override { calls << QStringLiteral("Poll(%1)").arg(p.size()); }
+    void HandlePollAnswer(const QStringList &p) override
+    {
+        calls << QStringLiteral("Poll(%1)").arg(p.size());
+    }
     bool PollWaiting() const override { return poll; }
     void ClearPollFlag() override { poll = false; }
     void ShowStatus(const QString &s) override { calls << QStringLiteral("Status(%1)").arg(s); }
@@ -182,8 +195,8 @@ public:
     void OpenDebugConsole() override { events << QStringLiteral("OpenDebugConsole"); }
     void setRoomTabCaption(const QString &c) override { tabCaption = c; }
     void showRoomWindow() override { events << QStringLiteral("showRoomWindow"); }
-    void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text, bool echo,
-                       const QString &ville, const QString &sexe, const QString &age) override
+    void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text,
+                       bool echo, const QString &ville, const QString &sexe, const QString &age) override
     {
         events << QStringLiteral("Screen(%1,%2,%3,%4,%5,%6,%7,%8)")
                       .arg(ident, alias)
@@ -193,7 +206,10 @@ public:
                       .arg(ville, sexe, age);
     }
     void setStatusPanel(int i, const QString &t) override { panels[i] = t; }
-    void IdentityShown(const QString &alias) override { events << QStringLiteral("IdentityShown(%1)").arg(alias); }
+    void IdentityShown(const QString &alias) override
+    {
+        events << QStringLiteral("IdentityShown(%1)").arg(alias);
+    }
     Presence checkedPresence() const override { return presence; }
     void selectPresence(Presence m) override
     {
@@ -202,7 +218,10 @@ public:
     }
     void checkPresence(Presence m) override { presence = m; }
     void ShowAccessRefused() override { events << QStringLiteral("AccessRefused"); }
-    void Debug(const QString &t, TQelDebug kind) override { debug << QStringLiteral("%1:%2").arg(int(kind)).arg(t); }
+    void Debug(const QString &t, TQelDebug kind) override
+    {
+        debug << QStringLiteral("%1:%2").arg(int(kind)).arg(t);
+    }
     void PlayGeneralSound(const QString &key) override { sounds << key; }
     void CountStatistic(const QString &name) override { stats << name; }
     const TConfig &config() const override { return cfg; }

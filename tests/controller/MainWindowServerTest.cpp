@@ -1,4 +1,5 @@
 #include "IdentityStore.h"
+#include "LocalServer.h"
 #include "TCaramail.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
@@ -21,60 +22,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The real orbelia-server on free loopback ports, stopped at the end of the test.
-class LocalServer
-{
-public:
-    bool start(QString *error)
-    {
-        m_process.setProgram(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
-        m_process.setArguments({u"--listen"_s, u"127.0.0.1"_s, u"--http-port"_s, u"0"_s, u"--chat-port"_s,
-                                u"0"_s, u"--maker-port"_s, u"0"_s, u"--bots"_s, u"0"_s, u"--state-dir"_s,
-                                m_state.path(), u"--log-level"_s, u"error"_s});
-        m_process.start();
-        if (!m_process.waitForStarted(10000)) {
-            *error = m_process.errorString();
-            return false;
-        }
-        // The chosen ports come on one line: "orbelia-server: http H:P chat H:P maker H:P".
-        const QRegularExpression ports(u"http [^ ]+:(\\d+) chat [^ ]+:(\\d+)"_s);
-        QByteArray out;
-        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-            m_process.waitForReadyRead(100);
-            out += m_process.readAllStandardOutput();
-        }
-        const QRegularExpressionMatch m = ports.match(QString::fromUtf8(out));
-        if (!m.hasMatch()) {
-            *error = u"no port line: "_s + QString::fromUtf8(out);
-            return false;
-        }
-        httpPort = m.captured(1);
-        chatPort = m.captured(2);
-        return true;
-    }
-    ~LocalServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-
-    QString httpPort;
-    QString chatPort;
-
-private:
-    QTemporaryDir m_state;
-    QProcess m_process;
-};
-
 TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LocalServer server;
+    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
     QString error;
-    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"error"_s})) << error.toStdString();
 
     const QByteArray config = "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + server.httpPort.toLatin1() +
                               "\r\nAdrChat=127.0.0.1\r\nPortChat=" + server.chatPort.toLatin1() +

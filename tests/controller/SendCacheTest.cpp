@@ -1,6 +1,6 @@
+#include "SendCache.h"
 #include "CommandDispatcher.h"
 #include "DispatcherFakes.h"
-#include "SendCache.h"
 
 #include "TestSupport.h"
 
