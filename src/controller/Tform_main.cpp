@@ -1176,6 +1176,8 @@ void Tform_main::CaramailConnected()
         m_debug->setChatEnabled(true);
         for (const QString &name : MenuState::sessionItems())
             m_actions.value(name)->setEnabled(true);
+    } else if (IFriends *f = friends(); f && m_caramail->State() == QelSChat) {
+        f->ShowStatus(m_caramail->Identity().Status());
     }
 }
 
