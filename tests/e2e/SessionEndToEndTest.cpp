@@ -10,9 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -99,6 +106,88 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
     if (qEnvironmentVariableIsSet("ORBELIA_E2E_VERBOSE"))
         std::printf("%s\n", qPrintable(log));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u" | "_s).toStdString();
+
+    window.reset();
+    UiMessages::setHandler({});
+}
+
+// Pictures (faces, smileys, numbered pictures) and the largest number of text colours in one
+// paragraph of a conversation document.
+struct DocumentLook {
+    int pictures = 0;
+    int mostColoursInALine = 0;
+};
+
+DocumentLook lookAt(const QTextDocument *document)
+{
+    DocumentLook look;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QSet<QRgb> colours;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat())
+                ++look.pictures;
+            else
+                colours.insert(fragment.charFormat().foreground().color().rgb());
+        }
+        look.mostColoursInALine = std::max(look.mostColoursInALine, static_cast<int>(colours.size()));
+    }
+    return look;
+}
+
+// With the server's simulated people: the start room fills, their messages render with faces and
+// rainbow text, and what the user types is echoed by the service and shown.
+TEST(SessionEndToEndTest, RoomFillsWithPeopleAndShowsTheUsersEchoedLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    const QStringList options = {u"--bots"_s, u"40"_s, u"--seed"_s, u"3"_s, u"--bot-tick"_s, u"50"_s};
+    QString error;
+    ASSERT_TRUE(server.start(&error, options)) << error.toStdString();
+    const QByteArray config = "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + server.httpPort.toLatin1() +
+                              "\r\nAdrChat=127.0.0.1\r\nPortChat=" + server.chatPort.toLatin1() +
+                              "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\nAdrEditeur=127.0.0.1\r\nPortEditeur=" +
+                              server.makerPort.toLatin1() + "\r\n";
+    ASSERT_TRUE(testsupport::writeFile(dir.filePath(u"config.qel"_s), config));
+    IdentityStore store(dir.path(), PasswordCipher());
+    TSavedIdentity demo;
+    demo.Alias = u"demo"_s;
+    demo.Pseudo = u"demo"_s;
+    demo.Sexe = u"Homme"_s;
+    ASSERT_TRUE(store.save(demo, true, u"demo"_s));
+    UiMessages::setHandler([](UiMessages::Kind, const QString &, const QString &) { return true; });
+
+    Tform_main::Options windowOptions;
+    windowOptions.dataFolder = dir.path();
+    windowOptions.connectAlias = u"demo"_s;
+    windowOptions.showSplash = false;
+    windowOptions.maximise = false;
+    auto window = std::make_unique<Tform_main>(windowOptions);
+    window->setQuitHandler([] {});
+    window->Caramail()->setTempIdPause(200);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->SessionWindow(TChildKind::Room) != nullptr, 20000);
+    QWidget *room = window->SessionWindow(TChildKind::Room);
+    QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : France"_s), 20000);
+    auto *members = room->findChild<QListWidget *>(u"list_membres"_s);
+    auto *view = room->findChild<QTextBrowser *>(u"rich_salon"_s);
+    auto *input = room->findChild<QLineEdit *>(u"text_envoi"_s);
+    ASSERT_TRUE(members && view && input);
+
+    // Other people are listed beside the user, and their lines arrive with pictures and rainbows.
+    QTRY_VERIFY_WITH_TIMEOUT(members->count() >= 3, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->document()).pictures >= 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->document()).mostColoursInALine >= 5, 60000);
+
+    // The user's own line is shown once the service has echoed it.
+    input->setFocus();
+    input->setText(u"Salut tout le monde :-)"_s);
+    QTest::keyClick(input, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(view->document()->toPlainText().contains(u"demo> Salut tout le monde"_s), 10000);
+    EXPECT_TRUE(input->text().isEmpty());
 
     window.reset();
     UiMessages::setHandler({});
