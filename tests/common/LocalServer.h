@@ -23,6 +23,8 @@ public:
     QString log();
     // How many times the log matches the expression (for QTRY_ waits).
     int countMatches(const QString &pattern);
+    // A config.qel that points a client at this server.
+    QByteArray clientConfig() const;
 
     QString httpPort;
     QString chatPort;

@@ -30,10 +30,7 @@ TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"error"_s})) << error.toStdString();
 
-    const QByteArray config = "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + server.httpPort.toLatin1() +
-                              "\r\nAdrChat=127.0.0.1\r\nPortChat=" + server.chatPort.toLatin1() +
-                              "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\n";
-    ASSERT_TRUE(testsupport::writeFile(dir.filePath(u"config.qel"_s), config));
+    ASSERT_TRUE(testsupport::writeFile(dir.filePath(u"config.qel"_s), server.clientConfig()));
     IdentityStore store(dir.path(), PasswordCipher());
     TSavedIdentity demo;
     demo.Alias = u"demo"_s;

@@ -27,6 +27,34 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A data folder whose config.qel points at the server and whose ID.qel holds the demo identity.
+bool prepareDemoFolder(const QString &folder, const LocalServer &server)
+{
+    if (!testsupport::writeFile(folder + u"/config.qel"_s, server.clientConfig()))
+        return false;
+    IdentityStore store(folder, PasswordCipher());
+    TSavedIdentity demo;
+    demo.Alias = u"demo"_s;
+    demo.Pseudo = u"demo"_s;
+    demo.Sexe = u"Homme"_s;
+    return store.save(demo, true, u"demo"_s);
+}
+
+// The client on that folder, connecting with the demo identity as soon as it is shown.
+std::unique_ptr<Tform_main> openDemoClient(const QString &folder)
+{
+    Tform_main::Options options;
+    options.dataFolder = folder;
+    options.connectAlias = u"demo"_s;
+    options.showSplash = false;
+    options.maximise = false;
+    auto window = std::make_unique<Tform_main>(options);
+    window->setQuitHandler([] {});
+    // The service wants its pause before the last login page; a short one keeps the test quick.
+    window->Caramail()->setTempIdPause(200);
+    return window;
+}
+
 // The client logs in with the demo account, joins its start room and gets the room list; the
 // server then dies and comes back on the same ports, and the client logs in again by itself and
 // goes back into the room it was in last. What happened is read from the server's log.
@@ -39,31 +67,14 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
     QString error;
     ASSERT_TRUE(server.start(&error, options)) << error.toStdString();
 
-    const QByteArray config = "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + server.httpPort.toLatin1() +
-                              "\r\nAdrChat=127.0.0.1\r\nPortChat=" + server.chatPort.toLatin1() +
-                              "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\nAdrEditeur=127.0.0.1\r\nPortEditeur=" +
-                              server.makerPort.toLatin1() + "\r\n";
-    ASSERT_TRUE(testsupport::writeFile(dir.filePath(u"config.qel"_s), config));
-    IdentityStore store(dir.path(), PasswordCipher());
-    TSavedIdentity demo;
-    demo.Alias = u"demo"_s;
-    demo.Pseudo = u"demo"_s;
-    demo.Sexe = u"Homme"_s;
-    ASSERT_TRUE(store.save(demo, true, u"demo"_s));
+    ASSERT_TRUE(prepareDemoFolder(dir.path(), server));
 
     QStringList messages;
     UiMessages::setHandler([&messages](UiMessages::Kind, const QString &, const QString &text) {
         messages.append(text);
         return true;
     });
-    Tform_main::Options windowOptions;
-    windowOptions.dataFolder = dir.path();
-    windowOptions.connectAlias = u"demo"_s;
-    windowOptions.showSplash = false;
-    windowOptions.maximise = false;
-    auto window = std::make_unique<Tform_main>(windowOptions);
-    window->setQuitHandler([] {});
-    window->Caramail()->setTempIdPause(200);
+    auto window = openDemoClient(dir.path());
     window->Caramail()->setRetryDelay(300);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -145,27 +156,10 @@ TEST(SessionEndToEndTest, RoomFillsWithPeopleAndShowsTheUsersEchoedLine)
     const QStringList options = {u"--bots"_s, u"40"_s, u"--seed"_s, u"3"_s, u"--bot-tick"_s, u"50"_s};
     QString error;
     ASSERT_TRUE(server.start(&error, options)) << error.toStdString();
-    const QByteArray config = "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + server.httpPort.toLatin1() +
-                              "\r\nAdrChat=127.0.0.1\r\nPortChat=" + server.chatPort.toLatin1() +
-                              "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\nAdrEditeur=127.0.0.1\r\nPortEditeur=" +
-                              server.makerPort.toLatin1() + "\r\n";
-    ASSERT_TRUE(testsupport::writeFile(dir.filePath(u"config.qel"_s), config));
-    IdentityStore store(dir.path(), PasswordCipher());
-    TSavedIdentity demo;
-    demo.Alias = u"demo"_s;
-    demo.Pseudo = u"demo"_s;
-    demo.Sexe = u"Homme"_s;
-    ASSERT_TRUE(store.save(demo, true, u"demo"_s));
+    ASSERT_TRUE(prepareDemoFolder(dir.path(), server));
     UiMessages::setHandler([](UiMessages::Kind, const QString &, const QString &) { return true; });
 
-    Tform_main::Options windowOptions;
-    windowOptions.dataFolder = dir.path();
-    windowOptions.connectAlias = u"demo"_s;
-    windowOptions.showSplash = false;
-    windowOptions.maximise = false;
-    auto window = std::make_unique<Tform_main>(windowOptions);
-    window->setQuitHandler([] {});
-    window->Caramail()->setTempIdPause(200);
+    auto window = openDemoClient(dir.path());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
