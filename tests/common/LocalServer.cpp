@@ -88,7 +88,8 @@ int LocalServer::countMatches(const QString &pattern)
 
 QByteArray LocalServer::clientConfig() const
 {
-    return "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + httpPort.toLatin1() + "\r\nAdrChat=127.0.0.1\r\nPortChat="
-           + chatPort.toLatin1() + "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\nAdrEditeur=127.0.0.1\r\nPortEditeur="
-           + makerPort.toLatin1() + "\r\n";
+    return "[Connexion]\r\nAdrIDV2=127.0.0.1\r\nPortID=" + httpPort.toLatin1() +
+           "\r\nAdrChat=127.0.0.1\r\nPortChat=" + chatPort.toLatin1() +
+           "\r\n[Serveurs]\r\nAdrAuth=127.0.0.1\r\nAdrEditeur=127.0.0.1\r\nPortEditeur=" +
+           makerPort.toLatin1() + "\r\n";
 }

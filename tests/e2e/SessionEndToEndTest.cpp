@@ -12,12 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTextBlock>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
