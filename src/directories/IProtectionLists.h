@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the command dispatcher asks of the protection lists window.
 class IProtectionLists
@@ -13,4 +14,11 @@ public:
     virtual void LogServiceText(const QString &text, const QString &tag) = 0;
     // Loads AntiSpam.QEL and BANS.qel when the session windows open.
     virtual void LoadLists() = 0;
+
+    // The ban list (nicknames and wildcard patterns) and the anti-spam patterns as the window shows
+    // them; the screening of new private conversations reads them.
+    virtual QStringList bannedList() const = 0;
+    virtual QStringList antiSpamList() const = 0;
+    // Shows a ban list that was reloaded from BANS.qel and changed by a ban operation.
+    virtual void setBannedList(const QStringList &bans) = 0;
 };

@@ -177,6 +177,11 @@ public:
         calls << QStringLiteral("Service(%1,%2)").arg(t, tag);
     }
     void LoadLists() override {}
+    QStringList bannedList() const override { return bans; }
+    QStringList antiSpamList() const override { return antiSpam; }
+    void setBannedList(const QStringList &list) override { bans = list; }
+    QStringList bans;
+    QStringList antiSpam;
 };
 
 // The main window as the dispatcher sees it; each window can be present or absent.
