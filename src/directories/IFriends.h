@@ -24,4 +24,9 @@ public:
     virtual void StopPollTimer() = 0;
     // Loads NOTIFY.qel and starts the poll timer when the session windows open.
     virtual void LoadNotifyList() = 0;
+    // Adds a nickname to the notify list (NOTIFY.qel and the list view) unless it is there already,
+    // compared without regard to case.
+    virtual void AddToNotify(const QString &alias) = 0;
+    // Whether a nickname is one of the friends (the answering machine's friends message).
+    virtual bool IsFriend(const QString &alias) const = 0;
 };

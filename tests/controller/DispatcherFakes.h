@@ -162,6 +162,8 @@ public:
     void ShowStatus(const QString &s) override { calls << QStringLiteral("Status(%1)").arg(s); }
     void StopPollTimer() override {}
     void LoadNotifyList() override {}
+    void AddToNotify(const QString &a) override { calls << QStringLiteral("Notify(%1)").arg(a); }
+    bool IsFriend(const QString &a) const override { return a == QStringLiteral("ami"); }
 };
 
 class FakeProtection : public IProtectionLists
