@@ -1,0 +1,83 @@
+#include "RoomItem.h"
+
+#include "ChatGroups.h"
+#include "RoomNameDrawing.h"
+#include "TextUtils.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+QString RoomItem::WaitingItem()
+{
+    return u"Récupération des salons en cours ...\nnull\nnull\nnull\nnull\nnull\n"_s;
+}
+
+QString RoomItem::MakeRoomItem(const QString &key, const QString &mark, const QString &creator,
+                               const QString &count)
+{
+    QString item;
+    for (const QString &field : {key, u"jaune"_s, QString(u"Créateur : "_s + creator), mark, creator, count}) {
+        item += field;
+        item += u'\n';
+    }
+    return item;
+}
+
+QStringList RoomItem::BuildRoomItems(const QStringList &params)
+{
+    const ChatGroups::TGroups<ChatGroups::TRoomGroup> rooms = ChatGroups::readRooms(params);
+    QStringList items;
+    items.reserve(rooms.groups.size());
+    for (const ChatGroups::TRoomGroup &room : rooms.groups) {
+        // A line break inside a field would shift every later field of the item.
+        auto clean = [](QString field) { return field.replace(u'\n', u' ').replace(u'\r', u' '); };
+        items.append(MakeRoomItem(clean(room.Salon), clean(room.Marque), clean(room.Createur), clean(room.Nombre)));
+    }
+    Sort(items);
+    return items;
+}
+
+QString RoomItem::FavouriteItem(const QString &name)
+{
+    return name + u"\n\n"_s + name + u'\n';
+}
+
+TSalonInfos RoomItem::ParseRoomItem(const QString &item)
+{
+    const QStringList fields = item.split(u'\n');
+    auto field = [&](int number) { return number <= fields.size() ? fields.at(number - 1) : QString(); };
+    TSalonInfos info;
+    info.Salon = field(1);
+    info.Marque = field(4).left(255);
+    info.Createur = field(5).left(255);
+    info.Nombre = field(6).left(3);
+    info.NomAffiche = RoomNameDrawing::displayName(info.Salon);
+    return info;
+}
+
+QString RoomItem::Key(const QString &item)
+{
+    return item.section(u'\n', 0, 0);
+}
+
+void RoomItem::Sort(QStringList &items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
+        const QString fa = TextUtils::foldText(a);
+        const QString fb = TextUtils::foldText(b);
+        if (fa != fb)
+            return fa < fb;
+        return a < b;
+    });
+}
+
+QStringList RoomItem::Search(const QStringList &items, const QString &pattern)
+{
+    QStringList matches;
+    for (const QString &item : items) {
+        if (TextUtils::WildMatchNoCase(ParseRoomItem(item).NomAffiche, pattern))
+            matches.append(item);
+    }
+    return matches;
+}
