@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// What the friends window needs of the main window. The main window implements it by forwarding;
+// tests use a fake.
+class IFriendsHost
+{
+public:
+    virtual ~IFriendsHost() = default;
+
+    // Every outgoing chat line goes through the send cache.
+    virtual void SendLine(const QString &line) = 0;
+    // The data folder, ending with '/' (NOTIFY.qel).
+    virtual QString dataFolder() const = 0;
+    // Whether the chat connection is open (polls are not sent otherwise).
+    virtual bool isChatConnected() const = 0;
+
+    // The user search: a search of its own is pending, or its tab is the selected one.
+    virtual bool isSearchPending() const = 0;
+    virtual bool isUserSearchTabSelected() const = 0;
+    // The friends' tab: selected, or to be marked for attention.
+    virtual bool isFriendsTabSelected() const = 0;
+    virtual void markFriendsTab() = 0;
+
+    // The information log of the protection lists window (style 30 for presence lines); with
+    // attention its tab is marked and the notify sound played.
+    virtual void LogLine(const QString &text, int style, bool attention) = 0;
+
+    // Private conversations: FindPrivateWindow brings an open window forward with its tab and
+    // answers whether it did; OpenPrivateByMe opens one through the screening; PartnerLeft tells
+    // an open window that its correspondent left, without bringing it forward.
+    virtual bool FindPrivateWindow(const QString &ident, const QString &pseudo) = 0;
+    virtual void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville,
+                                 const QString &sexe, const QString &age) = 0;
+    virtual void PartnerLeft(const QString &ident, const QString &pseudo) = 0;
+    // Joins a room ("0" public) and brings the room window forward with its tab.
+    virtual void JoinRoomAndShow(const QString &room) = 0;
+
+    virtual void OpenMailCompose(const QString &pseudo) = 0;
+    virtual void OpenProfilePage(const QString &pseudo) = 0;
+    virtual void ToggleIgnore(const QString &alias) = 0;
+    // Any status sent by the user ends the automatic busy mode (and resets the idle time).
+    virtual void ReturnFromAutoBusy() = 0;
+};

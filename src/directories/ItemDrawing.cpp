@@ -1,0 +1,97 @@
+#include "ItemDrawing.h"
+
+#include "PictureComposer.h"
+#include "RoomNameDrawing.h"
+
+using namespace Qt::StringLiterals;
+
+int ItemDrawing::text(int x, int y, const QString &text, const QColor &color)
+{
+    if (text.isEmpty())
+        return x;
+    DrawRun run;
+    run.kind = DrawRun::Text;
+    run.x = x;
+    run.y = y;
+    run.text = text;
+    run.color = color;
+    runs.append(run);
+    return x + width(text);
+}
+
+int ItemDrawing::picture(int x, const QImage &image, bool transparent)
+{
+    if (image.isNull())
+        return 0;
+    DrawRun run;
+    run.kind = DrawRun::Picture;
+    run.x = x;
+    run.y = (ItemHeight - image.height()) / 2;
+    run.image = image;
+    run.transparent = transparent;
+    runs.append(run);
+    return image.width();
+}
+
+void ItemDrawing::noteIcon(int x, int y)
+{
+    DrawRun run;
+    run.kind = DrawRun::NoteIcon;
+    run.x = x;
+    run.y = y;
+    runs.append(run);
+}
+
+int ItemDrawing::roomName(int x, const QString &name, const QColor &color)
+{
+    const auto pieces = RoomNameDrawing::scan(name, RoomNameDrawing::MissingPicture::AsText);
+    for (const TRoomNamePiece &piece : pieces) {
+        switch (piece.kind) {
+        case TRoomNamePiece::Kind::Face:
+            x += picture(x, ComposeFace(piece.eyes, piece.nose, piece.mouth, piece.hands, piece.variant), true) + 2;
+            break;
+        case TRoomNamePiece::Kind::Picture: {
+            const QString digits = QString::number(piece.number).rightJustified(3, u'0');
+            x += picture(x, PaidPicture(digits.at(0), digits.at(1), digits.at(2)), false) + 2;
+            break;
+        }
+        case TRoomNamePiece::Kind::Text:
+            x = text(x, TextTop, piece.text, color);
+            break;
+        }
+    }
+    return x;
+}
+
+QString ItemDrawing::plainText() const
+{
+    QString out;
+    for (const DrawRun &run : runs) {
+        if (run.kind == DrawRun::Text)
+            out += run.text;
+    }
+    return out;
+}
+
+int ItemDrawing::pictureCount() const
+{
+    int n = 0;
+    for (const DrawRun &run : runs)
+        n += run.kind == DrawRun::Picture ? 1 : 0;
+    return n;
+}
+
+QColor ItemColors::byWord(const QString &word)
+{
+    if (word == u"rose"_s)
+        return QColor(255, 0, 255);
+    if (word == u"bleu"_s)
+        return QColor(0, 0, 255);
+    if (word == u"vert"_s)
+        return QColor(128, 128, 0);
+    if (word == u"gris"_s)
+        return QColor(128, 128, 128);
+    if (word == u"oran"_s)
+        return QColor(255, 157, 0);
+    return QColor(0, 0, 0);
+}
