@@ -1,0 +1,137 @@
+#include "PictureComposer.h"
+#include "TestSupport.h"
+#include "Tform_smileys.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SmileyWindowTest : public ::testing::Test
+{
+protected:
+    SmileyWindowTest()
+    {
+        picker.setInsertTarget([this](const QString &text) {
+            if (!hasTarget)
+                return false;
+            input += text;
+            return true;
+        });
+    }
+
+    Tform_smileys picker;
+    QString input;
+    bool hasTarget = true;
+};
+
+TEST_F(SmileyWindowTest, CreatedHiddenAsAToolWindowOnTop)
+{
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(picker.windowTitle(), u"Générateur de smileys"_s);
+    EXPECT_TRUE(picker.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(picker.windowType(), Qt::Tool);
+}
+
+TEST_F(SmileyWindowTest, EveryGroupHasItsButtonsWithGlyphs)
+{
+    EXPECT_EQ(picker.eyesButtons().size(), 15);
+    EXPECT_EQ(picker.noseButtons().size(), 11);
+    EXPECT_EQ(picker.mouthButtons().size(), 17);
+    EXPECT_EQ(picker.specialButtons().size(), 15);
+    EXPECT_EQ(picker.paidButtons().size(), 120);
+    EXPECT_EQ(picker.colorButtons().size(), 11);
+    QList<QPushButton *> all = picker.eyesButtons() + picker.noseButtons() + picker.mouthButtons() +
+                               picker.specialButtons() + picker.paidButtons() + picker.colorButtons();
+    for (QPushButton *b : all)
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    // "&" is shown as such, not taken as a keyboard mnemonic.
+    EXPECT_EQ(picker.noseButtons().at(4)->text(), u"&&"_s);
+    EXPECT_EQ(picker.specialButtons().at(14)->text(), u"#14"_s);
+    EXPECT_EQ(picker.paidButtons().at(119)->text(), u"119"_s);
+    EXPECT_EQ(picker.specialButtons().at(9)->geometry(), QRect(4 + 52, 20 + 26, 50, 25));
+    EXPECT_EQ(picker.paidButtons().at(8)->geometry().size(), QSize(56, 25));
+}
+
+TEST_F(SmileyWindowTest, PaidPanelScrolls)
+{
+    picker.show();
+    QScrollBar *bar = picker.ScrollPayants->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    picker.hide();
+}
+
+TEST_F(SmileyWindowTest, ButtonsBuildTheCodeAndAddInserts)
+{
+    picker.eyesButtons().at(1)->click();  // ";"
+    picker.colorButtons().at(6)->click(); // variant 5
+    picker.btn_doigts2->click();          // left "#d"
+    picker.btn_doigts3->click();          // right "#c"
+    picker.btn_ajouter->click();
+    EXPECT_EQ(input, u";-)5#dc"_s);
+    // The picker keeps its state: the same code again.
+    picker.btn_ajouter->click();
+    EXPECT_EQ(input, u";-)5#dc;-)5#dc"_s);
+}
+
+TEST_F(SmileyWindowTest, ColourRemakesGlyphs)
+{
+    const QImage before = picker.eyesButtons().at(0)->icon().pixmap(16, 16).toImage();
+    picker.colorButtons().at(3)->click();
+    const QImage after = picker.eyesButtons().at(0)->icon().pixmap(16, 16).toImage();
+    EXPECT_NE(before, after);
+    EXPECT_EQ(picker.builder().variant(), 2);
+}
+
+TEST_F(SmileyWindowTest, PreviewFollowsTheCode)
+{
+    EXPECT_EQ(picker.Image1->size(), ComposeFace(u':', u'-', u')', 0, -1).size());
+    picker.specialButtons().at(2)->click();
+    EXPECT_EQ(picker.Image1->size(), SpecialPicture(u'0', u'2', -1).size());
+    picker.paidButtons().at(42)->click();
+    EXPECT_EQ(picker.Image1->size(), PaidPicture(u'0', u'4', u'2').size());
+    picker.noseButtons().at(2)->click();
+    EXPECT_EQ(picker.builder().code(), u":o)"_s);
+    EXPECT_EQ(picker.Image1->size(), ComposeFace(u':', u'o', u')', 0, -1).size());
+}
+
+TEST_F(SmileyWindowTest, KeyAAndAltSInsert)
+{
+    picker.show();
+    QTest::keyClick(&picker, Qt::Key_A);
+    EXPECT_EQ(input, u":-)"_s);
+    QTest::keyClick(picker.paidButtons().at(0), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(input, u":-):-)"_s);
+    QTest::keyClick(&picker, Qt::Key_B);
+    EXPECT_EQ(input, u":-):-)"_s);
+    picker.hide();
+}
+
+TEST_F(SmileyWindowTest, NoTargetInsertsNothing)
+{
+    hasTarget = false;
+    picker.btn_ajouter->click();
+    EXPECT_TRUE(input.isEmpty());
+}
+
+TEST_F(SmileyWindowTest, TerminerHidesAndStateSurvives)
+{
+    picker.mouthButtons().at(2)->click(); // "("
+    picker.show();
+    picker.Btn_Terminer->click();
+    EXPECT_FALSE(picker.isVisible());
+    picker.show();
+    picker.btn_ajouter->click();
+    EXPECT_EQ(input, u":-("_s);
+    picker.hide();
+}
+
+} // namespace
