@@ -1,0 +1,284 @@
+#include "ConfigStore.h"
+#include "IniFile.h"
+#include "SoundChoices.h"
+#include "TMacros.h"
+#include "TestSupport.h"
+#include "Tform_config.h"
+#include "UiMessages.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PreferencesDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        UiMessages::setHandler([this](UiMessages::Kind, const QString &, const QString &text) {
+            m_messages.append(text);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        UiMessages::setHandler({});
+    }
+
+    Tform_config &open(const QByteArray &config = {})
+    {
+        if (!config.isEmpty()) {
+            EXPECT_TRUE(testsupport::writeFile(m_dir.filePath(u"config.qel"_s), config));
+        }
+        m_store.LoadConfig();
+        m_sounds.load();
+        m_macros.LoadMacros();
+        Tform_config::Context context;
+        context.store = &m_store;
+        context.sounds = &m_sounds;
+        context.macros = &m_macros;
+        context.soundList = {u"Boink.wav"_s, u"Ding.wav"_s};
+        context.colourOf = [](const QString &name) {
+            return name == u"Rouge"_s ? QColor(Qt::red) : QColor(Qt::black);
+        };
+        context.playSound = [this](const QString &file) { m_played.append(file); };
+        m_dialog = std::make_unique<Tform_config>(context);
+        m_dialog->setAskText([this](const QString &title, const QString &prompt) -> std::optional<QString> {
+            m_asked.append(title + u'|' + prompt);
+            if (m_answers.isEmpty())
+                return std::nullopt;
+            return m_answers.takeFirst();
+        });
+        return *m_dialog;
+    }
+    IniFile config() const { return IniFile(m_dir.filePath(u"config.qel"_s)); }
+    QStringList items(QListWidget *list) const
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    ConfigStore m_store{m_dir.path()};
+    SoundChoices m_sounds{m_dir.path()};
+    TMacros m_macros{m_dir.filePath(u"macros.qel"_s), u"1.4.2"_s};
+    std::unique_ptr<Tform_config> m_dialog;
+    QStringList m_messages;
+    QStringList m_answers;
+    QStringList m_asked;
+    QStringList m_played;
+};
+
+TEST_F(PreferencesDialogTest, SixPagesAndTheStoredValues)
+{
+    Tform_config &d = open("[General]\r\nDefColor=2\r\nDefTaille=3\r\nAfficheHeure=0\r\nAfficheFiltre=0\r\n"
+                           "TimeOccupe=11\r\n[EasyPhrases]\r\nF3=coucou\r\n[Repondeur]\r\nRepType=2\r\n"
+                           "RepMsgPerso=absent\r\n[RepPerso]\r\n0=alice\r\n5=bob\r\n");
+    EXPECT_EQ(d.windowTitle(), u"Configuration"_s);
+    ASSERT_EQ(d.PageControl->count(), 6);
+    EXPECT_EQ(d.PageControl->tabText(4), u"Répondeur"_s);
+    EXPECT_EQ(d.combo_color->currentText(), u"Rouge"_s);
+    EXPECT_EQ(d.combo_taille->currentText(), u"Vague"_s);
+    EXPECT_FALSE(d.CheckBoxHeure->isChecked());
+    EXPECT_TRUE(d.CheckBoxLog->isChecked());
+    EXPECT_FALSE(d.Radio_Affichefiltre->isChecked());
+    EXPECT_EQ(d.lbl_time_occupe->text(), u"11 minutes"_s);
+    EXPECT_EQ(d.text_f[2]->text(), u"coucou"_s);
+    EXPECT_EQ(d.RadioRepType->checkedId(), 2);
+    EXPECT_EQ(d.text_msg_perso->text(), u"absent"_s);
+    EXPECT_EQ(items(d.list_perso), (QStringList{u"alice"_s, u"bob"_s}));
+    EXPECT_TRUE(d.radio_perm->isChecked());
+    EXPECT_FALSE(d.combo_serveur_IDV2->isEnabled());
+    EXPECT_EQ(d.combo_serveur_IDV2->count(), 1);
+    EXPECT_EQ(d.combo_serveur_IDV2->currentText(), m_store.config().AdrIDV2);
+    EXPECT_FALSE(d.text_proxy_user_pass->isEnabled());
+    EXPECT_TRUE(d.combo_fonts->isHidden());
+    // The preview takes the colour and the size of the lists.
+    EXPECT_EQ(d.panel_exemple->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(d.panel_exemple->font().pointSize(), 10);
+    d.combo_taille->setCurrentIndex(2);
+    EXPECT_EQ(d.panel_exemple->font().pointSize(), 12);
+    // A stored AfficheFiltre of 0 is stored back unchanged.
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"General"_s, u"AfficheFiltre"_s, u"?"_s), u"0"_s);
+}
+
+TEST_F(PreferencesDialogTest, EmptyProxyVersionShowsSocksFiveAndStoresFive)
+{
+    Tform_config &d = open("[Connexion]\r\nProxyVersion=\r\n");
+    EXPECT_EQ(d.combo_proxy_version->currentText(), u"SOCKS version 5.0"_s);
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"Connexion"_s, u"ProxyVersion"_s, u"?"_s), u"5"_s);
+}
+
+TEST_F(PreferencesDialogTest, OkWritesImageEmptyAndNeverTheChatServer)
+{
+    Tform_config &d = open("[General]\r\nImage=fond.bmp\r\n[Connexion]\r\nAdrChat=chat.example\r\n"
+                           "PortChat=7777\r\n");
+    QSignalSpy saved(&d, &Tform_config::saved);
+    d.btn_ok->click();
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const IniFile ini = config();
+    EXPECT_TRUE(ini.valueExists(u"General"_s, u"Image"_s));
+    EXPECT_TRUE(ini.readString(u"General"_s, u"Image"_s, u"?"_s).isEmpty());
+    EXPECT_EQ(ini.readString(u"Connexion"_s, u"AdrChat"_s, QString()), u"chat.example"_s);
+    EXPECT_EQ(ini.readString(u"Connexion"_s, u"PortChat"_s, QString()), u"7777"_s);
+}
+
+TEST_F(PreferencesDialogTest, DoNothingSelectsItsButtonAndStoresListPermZero)
+{
+    Tform_config &d = open("[General]\r\nDoNothing=1\r\nListPerm=1\r\n");
+    EXPECT_TRUE(d.radio_donothing->isChecked());
+    EXPECT_FALSE(d.radio_perm->isChecked());
+    EXPECT_FALSE(d.radio_public->isChecked());
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"General"_s, u"ListPerm"_s, u"?"_s), u"0"_s);
+    EXPECT_TRUE(m_store.config().DoNothing);
+}
+
+TEST_F(PreferencesDialogTest, PublicRoomsWhenListPermIsOff)
+{
+    Tform_config &d = open("[General]\r\nListPerm=0\r\n");
+    EXPECT_TRUE(d.radio_public->isChecked());
+    d.radio_perm->setChecked(true);
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"General"_s, u"ListPerm"_s, u"?"_s), u"1"_s);
+    EXPECT_EQ(config().readString(u"General"_s, u"DoNothing"_s, u"?"_s), u"0"_s);
+}
+
+TEST_F(PreferencesDialogTest, BusyDelayLabelFollowsTheSlider)
+{
+    Tform_config &d = open();
+    d.Track_time_occupe->setValue(31);
+    EXPECT_EQ(d.lbl_time_occupe->text(), u"Jamais"_s);
+    d.Track_time_occupe->setValue(26);
+    EXPECT_EQ(d.lbl_time_occupe->text(), u"26 minutes"_s);
+    d.FlatButton1->click();
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith(u"Si vous n'envoyez aucun méssage"_s));
+}
+
+TEST_F(PreferencesDialogTest, PersonalListRefusesBlanksAndTwins)
+{
+    Tform_config &d = open();
+    m_answers = {u"   "_s, u"bob"_s, u"bob"_s};
+    for (int i = 0; i < 3; ++i)
+        d.FlatButton3->click();
+    d.FlatButton3->click(); // cancelled
+    EXPECT_EQ(items(d.list_perso), QStringList{u"bob"_s});
+    EXPECT_EQ(m_asked.value(0), u"Ajouter un alias|Alias"_s);
+    d.FlatButton4->click(); // nothing selected
+    EXPECT_EQ(d.list_perso->count(), 1);
+    d.list_perso->setCurrentRow(0);
+    d.FlatButton4->click();
+    EXPECT_EQ(d.list_perso->count(), 0);
+}
+
+TEST_F(PreferencesDialogTest, OutOfRangeColourIsSavedUnchanged)
+{
+    Tform_config &d = open("[General]\r\nDefColor=42\r\n");
+    EXPECT_EQ(d.combo_color->currentIndex(), -1);
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"General"_s, u"DefColor"_s, QString()), u"42"_s);
+}
+
+TEST_F(PreferencesDialogTest, CancelDiscardsEverything)
+{
+    Tform_config &d = open("[General]\r\nDefColor=1\r\n");
+    const QByteArray before = testsupport::readFile(m_dir.filePath(u"config.qel"_s));
+    d.combo_color->setCurrentIndex(5);
+    d.text_f[0]->setText(u"nouveau"_s);
+    d.btn_annuler->click();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(testsupport::readFile(m_dir.filePath(u"config.qel"_s)), before);
+    EXPECT_EQ(m_store.config().DefColor, 1);
+}
+
+TEST_F(PreferencesDialogTest, SoundsShowTheStoredNameAndPlayTheirRow)
+{
+    ASSERT_TRUE(testsupport::writeFile(m_dir.filePath(u"sons.qel"_s),
+                                       "[General]\r\nPrive=Ding.wav\r\nSalon=absent.wav\r\n"));
+    Tform_config &d = open();
+    EXPECT_EQ(d.soundBoxes[0]->currentText(), u"Ding.wav"_s);
+    EXPECT_EQ(d.soundBoxes[0]->currentIndex(), 1);
+    EXPECT_EQ(d.soundBoxes[1]->currentText(), u"absent.wav"_s);
+    EXPECT_EQ(d.soundBoxes[2]->currentText(), u"Boink.wav"_s);
+    d.playButtons[1]->click();
+    EXPECT_EQ(m_played, QStringList{u"absent.wav"_s});
+    d.soundBoxes[3]->setCurrentIndex(1);
+    d.btn_ok->click();
+    const IniFile sons(m_dir.filePath(u"sons.qel"_s));
+    EXPECT_EQ(sons.readString(u"General"_s, u"Salon"_s, QString()), u"absent.wav"_s);
+    EXPECT_EQ(sons.readString(u"General"_s, u"Notify"_s, QString()), u"Ding.wav"_s);
+    EXPECT_EQ(m_sounds.Notify(), u"Ding.wav"_s);
+}
+
+TEST_F(PreferencesDialogTest, AFontThatIsNotInstalledIsKept)
+{
+    Tform_config &d = open("[General]\r\nPolice=Police Introuvable 42\r\n");
+    EXPECT_EQ(d.combo_fonts->currentIndex(), -1);
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"General"_s, u"Police"_s, QString()), u"Police Introuvable 42"_s);
+}
+
+TEST_F(PreferencesDialogTest, MacrosAreAddedAndDeletedAtOnce)
+{
+    Tform_config &d = open();
+    EXPECT_EQ(items(d.list_macro), (QStringList{u"date"_s, u"time"_s, u"version"_s}));
+    QSignalSpy changed(&d, &Tform_config::macrosChanged);
+    m_answers = {u"Salut tout"_s, u"  Bonjour à tous  "_s};
+    d.btn_addmacro->click();
+    EXPECT_EQ(m_asked.value(0), u"Ajout d'une nouvelle macro|Nom de la macro (sans éspaces)"_s);
+    EXPECT_EQ(m_asked.value(1), u"Ajout d'une nouvelle macro|Texte renvoyé par cette commande"_s);
+    EXPECT_EQ(items(d.list_macro), (QStringList{u"date"_s, u"time"_s, u"version"_s, u"salut"_s}));
+    EXPECT_EQ(changed.count(), 1);
+    d.list_macro->setCurrentRow(3);
+    EXPECT_EQ(d.memo_macro->toPlainText(), u"Bonjour à tous"_s);
+    d.list_macro->setCurrentRow(2);
+    EXPECT_EQ(d.memo_macro->toPlainText(), u"Orbelia v1.4.2"_s);
+    // A blank name asks nothing more.
+    m_asked.clear();
+    m_answers = {u"  x"_s};
+    d.btn_addmacro->click();
+    EXPECT_EQ(m_asked.size(), 1);
+    // The built-in macros stay.
+    d.list_macro->setCurrentRow(0);
+    d.btn_delmacro->click();
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0],
+              u"Il n'est pas possible de détruire cette macro car elle fait partie intégrante de Orbelia"_s);
+    d.list_macro->setCurrentRow(3);
+    d.btn_delmacro->click();
+    EXPECT_EQ(items(d.list_macro), (QStringList{u"date"_s, u"time"_s, u"version"_s}));
+    // Written at once, even though the dialog is cancelled.
+    d.btn_annuler->click();
+    EXPECT_TRUE(IniFile(m_dir.filePath(u"macros.qel"_s)).readSection(u"Macros"_s).isEmpty());
+    EXPECT_EQ(changed.count(), 2);
+}
+
+} // namespace
