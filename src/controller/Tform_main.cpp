@@ -15,13 +15,15 @@
 #include "StartupSequence.h"
 #include "TCaramail.h"
 #include "TMDITab.h"
-#include "TPrivatePlaceholder.h"
+#include "QtSoundPlayer.h"
+#include "TMacros.h"
 #include "TSessionPlaceholder.h"
 #include "TabIcons.h"
 #include "TabRules.h"
 #include "Tform_apropos.h"
 #include "Tform_connex.h"
 #include "Tform_debug.h"
+#include "Tform_prive.h"
 #include "Tform_salon.h"
 #include "UiMessages.h"
 
@@ -30,6 +32,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QInputDialog>
+#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -92,6 +96,14 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     connect(m_caramail, &TCaramail::OnError, this, &Tform_main::CaramailError);
     m_port = std::make_unique<CaramailSessionPort>(*m_caramail);
     m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, *this);
+    m_protection = std::make_unique<ProtectionState>(*m_dispatcher, *this, *m_port);
+    m_screening = std::make_unique<PrivateScreening>(*m_dispatcher, *this, *m_port, *m_protection);
+    m_presence = std::make_unique<PresenceModes>(*m_dispatcher, *m_port);
+    m_macros = std::make_unique<TMacros>(DataFolder::resolve(m_folder, u"macros.qel"_s));
+    m_soundPlayer = new QtSoundPlayer(this);
+    m_askBusyReason = [this] {
+        return QInputDialog::getText(this, u"Spécifier la raison"_s, u"Raison (laisser vide si aucune)"_s);
+    };
     connect(m_caramail, &TCaramail::ConnectStarting, this, [this] {
         m_dispatcher->SessionConnectStarting();
         m_userDisconnect = false;
@@ -199,7 +211,8 @@ void Tform_main::startUp(const Options &options)
         splash->show();
         QCoreApplication::processEvents();
     }
-    // 14. Presence mode and configuration (the macros come with their own module).
+    // 14. Macros, presence mode and configuration.
+    m_macros->LoadMacros();
     m_dispatcher->PresenceMode = 0;
     m_configStore.LoadConfig();
     // 15. Splash closed, strip sized.
@@ -294,6 +307,29 @@ void Tform_main::buildMenus()
                                         std::pair{u"PasdePVdesinconnus1", u"Pas de PV des Inconnus"}})
         addItem(filtre, QString::fromUtf16(name), QString::fromUtf16(caption))->setCheckable(true);
     addItem(prives, u"Configurationdurpondeur1"_s, u"&Configuration du répondeur ..."_s);
+    // The presence handlers run when the user checks another item; checking it again does nothing.
+    const std::pair<const char16_t *, void (Tform_main::*)()> presenceHandlers[] = {
+        {u"FonctionnementNormal1", &Tform_main::FonctionnementNormal1Click},
+        {u"Pasdenouveaupriv1", &Tform_main::Pasdenouveaupriv1Click},
+        {u"Occupe1", &Tform_main::Occupe1Click},
+        {u"Repondeur1", &Tform_main::Repondeur1Click},
+        {u"PasdePVdeshommes1", &Tform_main::PasdePVdeshommes1Click},
+        {u"PasdePVdesfemmes1", &Tform_main::PasdePVdesfemmes1Click},
+        {u"PasdePVdesinconnus1", &Tform_main::PasdePVdesinconnus1Click},
+        {u"Configurationdurpondeur1", &Tform_main::Configurationdurpondeur1Click},
+    };
+    for (const auto &[name, handler] : presenceHandlers) {
+        QAction *item = m_actions.value(QString::fromUtf16(name));
+        if (item->actionGroup()) {
+            connect(item, &QAction::toggled, this, [this, handler](bool on) {
+                if (on && !m_presenceQuiet)
+                    (this->*handler)();
+            });
+        } else {
+            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        }
+    }
+
 
     QMenu *fenetres = bar->addMenu(u"Fenêtres"_s);
     fenetres->setObjectName(u"Fenetres1"_s);
@@ -676,7 +712,7 @@ void Tform_main::SM_ConnexionClick()
         m_caramail->setState(QelJsessionID);
         m_loginInProgress = false;
         CloseSessionWindows();
-        m_actions.value(u"FonctionnementNormal1"_s)->setChecked(true);
+        checkPresence(Presence::Normal);
         OpenDebugConsole();
         return;
     }
@@ -967,26 +1003,50 @@ void Tform_main::showRoomWindow()
 void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text,
                                bool echo, const QString &ville, const QString &sexe, const QString &age)
 {
-    Q_UNUSED(ville);
-    Q_UNUSED(sexe);
-    Q_UNUSED(age);
-    // The screening of new private conversations comes with its own module: every one is accepted.
-    int number = m_dispatcher->FindPrivateWindow(ident, alias);
-    if (number < 0) {
-        auto *window = new TPrivatePlaceholder(ident, alias);
-        connect(window, &TPrivatePlaceholder::SendLineRequested, this, [this](const QString &line) {
-            ReturnFromAutoBusy();
-            SendLine(line);
-        });
-        number = AddPrivateWindow(window);
-        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-            sub->show();
+    // A conversation that already has its window (the same person with a new identifier) shows
+    // the line there.
+    const int existing = m_dispatcher->FindPrivateWindow(ident, alias);
+    if (existing >= 0 && !text.isEmpty()) {
+        if (IPrivateWindow *window = privateWindow(existing))
+            window->ShowPrivateLine(text, echo);
+        return;
     }
-    IPrivateWindow *window = privateWindow(number);
-    if (window && !userOpened && !text.isEmpty())
+    // The echo of a line the user wrote is a conversation the user opened: no filter answers it.
+    if (existing >= 0 || !m_screening->Screen(ident, alias, userOpened || echo, text, sexe, m_presence->filters()))
+        return;
+    // An empty text is a conversation the user opened.
+    const bool byUser = userOpened || text.isEmpty();
+    CountStatistic(byUser ? u"NbrPvEnvoye"_s : u"NbrPvRecu"_s);
+    const TPrivatePeer peer = TPrivatePeer::make(ident, alias, age, sexe, ville, privateWindowCount());
+    auto *window = new Tform_prive(this, peer, byUser);
+    if (Config().EnregistreLog) {
+        PrivateConversation &c = window->conversation();
+        if (!PrivateConversation::AppendLogLine(c.logPath(), c.sessionStartedLine()))
+            DebugText(u"Impossible d'écrire le journal "_s + c.logPath());
+    }
+    // Only a conversation the user opened takes the focus from the current tab.
+    QWidget *current = m_tab->window(m_tab->currentIndex());
+    AddPrivateWindow(window);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        connect(sub, &QMdiSubWindow::windowStateChanged, window,
+                [window](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        window->FormActivate();
+                });
+        sub->show();
+    }
+    if (!byUser && current) {
+        const int index = m_tab->indexOfWidget(current);
+        if (index >= 0) {
+            m_tab->setCurrentIndex(index);
+            MDITabChange(index);
+        }
+    } else {
+        m_lastActivePrivate = window;
+    }
+    if (!text.isEmpty())
         window->ShowPrivateLine(text, echo);
-    if (!userOpened)
-        AttentionSignal();
+    m_tab->update();
 }
 
 void Tform_main::setStatusPanel(int index, const QString &text)
@@ -1017,36 +1077,79 @@ void Tform_main::checkPresence(Presence mode)
 {
     static const char16_t *const names[] = {u"FonctionnementNormal1", u"Pasdenouveaupriv1", u"Occupe1",
                                             u"Repondeur1"};
+    const QScopedValueRollback<bool> quiet(m_presenceQuiet, true);
     m_actions.value(QString::fromUtf16(names[int(mode)]))->setChecked(true);
 }
 
 void Tform_main::selectPresence(Presence mode)
 {
-    // The presence modes' own dialogs and screening come with their module; the service is told.
+    if (checkedPresence() == mode)
+        return;
     checkPresence(mode);
-    CommandDispatcher &d = *m_dispatcher;
     switch (mode) {
     case Presence::Normal:
-        d.PresenceMode = 0;
-        d.Busy = false;
-        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Normal));
+        FonctionnementNormal1Click();
         break;
     case Presence::NoNewPrivates:
-        d.PresenceMode = 1;
-        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::NoNewPrivates));
+        Pasdenouveaupriv1Click();
         break;
     case Presence::Busy:
-        d.PresenceMode = 2;
-        d.Busy = true;
-        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Busy));
-        d.SavedStatus = m_caramail->Identity().Status();
-        SendLine(ChatCommands::busyStatus(d.BusyReason));
+        Occupe1Click();
         break;
     case Presence::AnsweringMachine:
-        d.PresenceMode = 3;
-        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Normal));
+        Repondeur1Click();
         break;
     }
+}
+
+void Tform_main::FonctionnementNormal1Click()
+{
+    m_presence->Normal();
+}
+
+void Tform_main::Pasdenouveaupriv1Click()
+{
+    QStringList idents;
+    for (int i = 0; i < privateWindowCount(); ++i) {
+        if (IPrivateWindow *window = privateWindow(i))
+            idents.append(window->ident());
+    }
+    m_presence->NoNewPrivates(idents);
+}
+
+void Tform_main::Occupe1Click()
+{
+    m_presence->Busy(m_askBusyReason ? m_askBusyReason() : QString());
+}
+
+void Tform_main::Repondeur1Click()
+{
+    m_presence->AnsweringMachine();
+}
+
+void Tform_main::Configurationdurpondeur1Click()
+{
+    OpenPreferences(4);
+}
+
+void Tform_main::PasdePVdeshommes1Click()
+{
+    m_presence->toggleMen();
+    m_actions.value(u"PasdePVdeshommes1"_s)->setChecked(m_presence->filters().men);
+}
+
+void Tform_main::PasdePVdesfemmes1Click()
+{
+    m_presence->toggleWomen();
+    m_actions.value(u"PasdePVdesfemmes1"_s)->setChecked(m_presence->filters().women);
+    m_actions.value(u"PasdePVdesinconnus1"_s)->setChecked(m_presence->filters().unknown);
+}
+
+void Tform_main::PasdePVdesinconnus1Click()
+{
+    m_presence->toggleUnknown();
+    m_actions.value(u"PasdePVdesfemmes1"_s)->setChecked(m_presence->filters().women);
+    m_actions.value(u"PasdePVdesinconnus1"_s)->setChecked(m_presence->filters().unknown);
 }
 
 void Tform_main::ShowAccessRefused()
@@ -1081,22 +1184,113 @@ QString Tform_main::ownIdent() const
 
 bool Tform_main::IsIgnored(const QString &alias) const
 {
-    return m_dispatcher->IsIgnored(alias);
+    return m_protection->IsIgnored(alias);
+}
+
+bool Tform_main::IsBanned(const QString &alias) const
+{
+    return m_protection->IsBanned(alias);
+}
+
+void Tform_main::Ignore(const QString &alias)
+{
+    m_protection->Ignore(alias);
+}
+
+void Tform_main::Unignore(const QString &alias)
+{
+    m_protection->Unignore(alias);
 }
 
 void Tform_main::ToggleIgnore(const QString &alias)
 {
-    m_dispatcher->ToggleIgnore(alias);
+    m_protection->ToggleIgnore(alias);
+}
+
+void Tform_main::ToggleBan(const QString &alias)
+{
+    m_protection->ToggleBan(alias);
 }
 
 void Tform_main::AddBan(const QString &alias)
 {
-    Q_UNUSED(alias); // the ban list comes with the protection lists' module
+    m_protection->AddBan(alias);
 }
 
 void Tform_main::AddToNotify(const QString &alias)
 {
-    Q_UNUSED(alias); // the notify list comes with the friends' module
+    m_protection->AddToNotify(alias);
+}
+
+QStringList Tform_main::IgnoreList() const
+{
+    return m_protection->IgnoreList();
+}
+
+Tform_prive *Tform_main::LastActivePrivate() const
+{
+    return qobject_cast<Tform_prive *>(m_lastActivePrivate.data());
+}
+
+QString Tform_main::ExpandMacro(const QString &name) const
+{
+    return m_macros->ExpandMacro(name);
+}
+
+QString Tform_main::ownSexCode() const
+{
+    switch (m_caramail->Identity().Sexe()) {
+    case 0:
+        return u"1"_s;
+    case 1:
+        return u"0"_s;
+    default:
+        return u"-1"_s;
+    }
+}
+
+QString Tform_main::ownAge() const
+{
+    return m_caramail->Identity().Age();
+}
+
+QString Tform_main::ownCity() const
+{
+    return m_caramail->Identity().Ville();
+}
+
+int Tform_main::presenceMode() const
+{
+    return m_dispatcher->PresenceMode;
+}
+
+bool Tform_main::IsFriend(const QString &alias) const
+{
+    IFriends *f = const_cast<Tform_main *>(this)->friends();
+    return f && f->IsFriend(alias);
+}
+
+void Tform_main::PrivateWindowActivated(QWidget *window)
+{
+    m_lastActivePrivate = window;
+    if (auto *child = dynamic_cast<IChildWindow *>(window))
+        m_currentSend = {child->sendTargetName(), u"Privé"_s, child->sendTargetId()};
+}
+
+void Tform_main::ClosePrivateWindow(QWidget *window)
+{
+    for (QPointer<QWidget> &slot : m_privateWindows) {
+        if (slot == window)
+            slot = nullptr;
+    }
+    if (m_lastActivePrivate == window)
+        m_lastActivePrivate = nullptr;
+    ReleaseWindow(window);
+}
+
+void Tform_main::DebugText(const QString &text)
+{
+    CaramailDebug(text, QelDWarning);
 }
 
 bool Tform_main::FindPrivateWindow(const QString &ident, const QString &pseudo)
@@ -1131,8 +1325,13 @@ void Tform_main::OpenProfilePage(const QString &pseudo)
 
 void Tform_main::PlaySoundFile(const QString &fileName)
 {
-    // Sound output comes with its own module; a missing file would play nothing anyway.
-    Q_UNUSED(fileName);
+    // Only a file directly in the sounds folder plays (a name from a settings file cannot reach
+    // elsewhere); a missing file plays nothing.
+    if (!m_soundPlayer || fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\'))
+        return;
+    const QString path = m_sounds.soundPath(fileName);
+    if (!path.isEmpty())
+        m_soundPlayer->play(path);
 }
 
 void Tform_main::ReturnFromAutoBusy()

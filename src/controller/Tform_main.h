@@ -5,7 +5,11 @@
 #include "ConfigStore.h"
 #include "IDispatcherHost.h"
 #include "IRoomHost.h"
+#include "ISoundPlayer.h"
 #include "PasswordCipher.h"
+#include "PresenceModes.h"
+#include "PrivateScreening.h"
+#include "ProtectionState.h"
 #include "QelTypes.h"
 #include "SoundChoices.h"
 #include "TcurrentSend.h"
@@ -33,6 +37,8 @@ class QTimer;
 class CaramailSessionPort;
 class TCaramail;
 class TMDITab;
+class TMacros;
+class Tform_prive;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
@@ -74,7 +80,34 @@ public:
     int PrivateWindowNumber(const QString &ident, const QString &alias);
     void RequestPrivateWith(const QString &ident, const QString &pseudo) override;
     CommandDispatcher &Dispatcher() { return *m_dispatcher; }
-    void AttentionSignal();
+    void AttentionSignal() override;
+
+    // --- Protections, private conversations and presence -------------------------------------------
+    bool IsBanned(const QString &alias) const override;
+    void Ignore(const QString &alias);
+    void Unignore(const QString &alias);
+    void ToggleBan(const QString &alias) override;
+    QStringList IgnoreList() const;
+    // The private window activated last (nullptr when none is left).
+    Tform_prive *LastActivePrivate() const;
+    // The macros of macros.qel (the preferences page adds and deletes them here).
+    TMacros &Macros() { return *m_macros; }
+    QString ExpandMacro(const QString &name) const override;
+    // Where sounds are played (tests record them).
+    void setSoundPlayer(ISoundPlayer *player) { m_soundPlayer = player; }
+    // Asks the busy reason (tests answer instead of the input box).
+    void setBusyReasonAsker(std::function<QString()> ask) { m_askBusyReason = std::move(ask); }
+    PresenceModes &PresenceHandlers() { return *m_presence; }
+    ProtectionState &Protection() { return *m_protection; }
+    // Menu handlers of the presence modes and filters.
+    void FonctionnementNormal1Click();
+    void Pasdenouveaupriv1Click();
+    void Occupe1Click();
+    void Repondeur1Click();
+    void Configurationdurpondeur1Click();
+    void PasdePVdeshommes1Click();
+    void PasdePVdesfemmes1Click();
+    void PasdePVdesinconnus1Click();
     void ResizeTabStrip();
 
     // --- State read by the windows and the tests --------------------------------------------------
@@ -158,6 +191,15 @@ public:
     bool isApplicationActive() const override;
     void repaintTabs() override;
     void AddFavouriteRoom(const QString &room) override;
+    QString ownSexCode() const override;
+    QString ownAge() const override;
+    QString ownCity() const override;
+    int presenceMode() const override;
+    bool IsFriend(const QString &alias) const override;
+    QStringList soundList() const override { return m_soundList; }
+    void PrivateWindowActivated(QWidget *window) override;
+    void ClosePrivateWindow(QWidget *window) override;
+    void DebugText(const QString &text) override;
 
     // --- IDispatcherHost ---------------------------------------------------------------------------
     IRoomWindow *roomWindow() override;
@@ -243,4 +285,13 @@ private:
     QMap<TChildKind, QPointer<QWidget>> m_sessionWindows;
     QList<QPointer<QWidget>> m_privateWindows;
     QList<QPointer<QWidget>> m_browserWindows;
+
+    std::unique_ptr<ProtectionState> m_protection;
+    std::unique_ptr<PrivateScreening> m_screening;
+    std::unique_ptr<PresenceModes> m_presence;
+    std::unique_ptr<TMacros> m_macros;
+    ISoundPlayer *m_soundPlayer = nullptr;
+    std::function<QString()> m_askBusyReason;
+    QPointer<QWidget> m_lastActivePrivate;
+    bool m_presenceQuiet = false;
 };

@@ -63,6 +63,20 @@ QString ConversationPrinter::headerText(const QString &caption, const QDateTime 
         .arg(total);
 }
 
+QString ConversationPrinter::privateDocumentTitle()
+{
+    return u"Impression d'un privé - Orbelia"_s;
+}
+
+QString ConversationPrinter::privateHeaderText(const QString &nickname, const QDateTime &when, int page,
+                                               int total)
+{
+    return u"Orbelia - Privé avec \"%1\" - %2 - Page %3 sur %4"_s
+        .arg(nickname, when.toString(u"dd/MM/yyyy HH:mm:ss"_s))
+        .arg(page)
+        .arg(total);
+}
+
 int ConversationPrinter::layout(QPrinter &printer)
 {
     std::unique_ptr<QTextDocument> copy = printCopy(m_document);
@@ -77,7 +91,7 @@ QStringList ConversationPrinter::print(QPrinter &printer, const QString &caption
     if (m_document.isEmpty())
         return headers;
     std::unique_ptr<QTextDocument> copy = printCopy(m_document);
-    printer.setDocName(documentTitle());
+    printer.setDocName(m_private ? privateDocumentTitle() : documentTitle());
     prepare(printer, *copy);
     const int total = copy->pageCount();
     if (from < 1)
@@ -96,7 +110,8 @@ QStringList ConversationPrinter::print(QPrinter &printer, const QString &caption
     for (int n = from; n <= to; ++n) {
         if (n > from)
             printer.newPage();
-        const QString header = headerText(caption, when, n, total);
+        const QString header =
+            m_private ? privateHeaderText(caption, when, n, total) : headerText(caption, when, n, total);
         painter.save();
         painter.setFont(headerFont);
         painter.setPen(Qt::black);

@@ -26,6 +26,13 @@ public:
     static QString headerText(const QString &caption, const QDateTime &when, int page, int total);
     static QString documentTitle();
 
+    // The private window's title and header ("Orbelia - Privé avec "nickname" - date - Page n sur
+    // total") instead of the room's.
+    void setPrivateConversation(bool on) { m_private = on; }
+    static QString privateHeaderText(const QString &nickname, const QDateTime &when, int page, int total);
+    static QString privateDocumentTitle();
+
 private:
     const QTextDocument &m_document;
+    bool m_private = false;
 };

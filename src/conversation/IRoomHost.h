@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QWidget;
 struct TConfig;
 
 // What the room window needs of the main window. The main window implements it; tests use a fake.
@@ -61,4 +63,43 @@ public:
 
     // Adds a room to the favourites of the room list.
     virtual void AddFavouriteRoom(const QString &room) = 0;
+
+    // --- Private conversations (the defaults serve hosts without them) ---------------------------
+    // The user's own sex code ("1" man, "0" woman, "-1" unknown), age and city, for own lines.
+    virtual QString ownSexCode() const { return QStringLiteral("-1"); }
+    virtual QString ownAge() const { return {}; }
+    virtual QString ownCity() const { return {}; }
+    // 0 normal, 1 no new private conversations, 2 busy, 3 answering machine.
+    virtual int presenceMode() const { return 0; }
+    // The text of a macro ("" when none).
+    virtual QString ExpandMacro(const QString &name) const
+    {
+        Q_UNUSED(name);
+        return {};
+    }
+    // Friends (the answering machine's friends message) and bans.
+    virtual bool IsFriend(const QString &alias) const
+    {
+        Q_UNUSED(alias);
+        return false;
+    }
+    virtual bool IsBanned(const QString &alias) const
+    {
+        Q_UNUSED(alias);
+        return false;
+    }
+    virtual void ToggleBan(const QString &alias) { Q_UNUSED(alias); }
+    virtual void OpenBuddyPage(const QString &pseudo) { Q_UNUSED(pseudo); }
+    // Flashes the taskbar button, or animates the tray icon when the program sits in the tray.
+    virtual void AttentionSignal() {}
+    // The ".wav" files of the sounds folder.
+    virtual QStringList soundList() const { return {}; }
+    // Statistics of sent private lines (saved by the host).
+    virtual void CountPrivateLine(int words) { Q_UNUSED(words); }
+    // A private window became the active one (the current send target), or closes itself (its slot
+    // is emptied and it is released later).
+    virtual void PrivateWindowActivated(QWidget *window) { Q_UNUSED(window); }
+    virtual void ClosePrivateWindow(QWidget *window) { Q_UNUSED(window); }
+    // A line for the debug console.
+    virtual void DebugText(const QString &text) { Q_UNUSED(text); }
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CommandDispatcher;
+class IDispatcherHost;
+class ISessionPort;
+
+// The user's protections as every window uses them: the ignores of this run (the dispatcher's
+// IgnoreList), the bans kept in BANS.qel and shown by the protection lists window, and the notify
+// list of the friends window. One's own account name or nickname is never ignored nor banned.
+class ProtectionState
+{
+public:
+    ProtectionState(CommandDispatcher &dispatcher, IDispatcherHost &host, ISessionPort &session);
+
+    // Whether the alias is the user's own account name or nickname.
+    bool isOwn(const QString &alias) const;
+
+    // Exact comparison with the ignores of this run.
+    bool IsIgnored(const QString &alias) const;
+    // Exact comparison with the ban list of the protection lists window; false without that window.
+    bool IsBanned(const QString &alias) const;
+    // Adds to / removes the first entry from the ignores; the room window's members are redrawn.
+    void Ignore(const QString &alias);
+    void Unignore(const QString &alias);
+    // Ignores or authorises, telling the service with command 18.
+    void ToggleIgnore(const QString &alias);
+    // Bans (ignore + BANS.qel) or lifts a ban (authorise + removed from BANS.qel).
+    void ToggleBan(const QString &alias);
+    // Adds to BANS.qel unless there already (without regard to case), then ignores.
+    void AddBan(const QString &alias);
+    // The friends window's notify list, when that window exists.
+    void AddToNotify(const QString &alias);
+
+    QStringList IgnoreList() const;
+
+private:
+    // Reloads BANS.qel, applies a change, saves it and shows the result; false when unchanged.
+    bool changeBans(const QString &alias, bool add);
+
+    CommandDispatcher &m_dispatcher;
+    IDispatcherHost &m_host;
+    ISessionPort &m_session;
+};

@@ -1,0 +1,371 @@
+#include "PrivateConversation.h"
+
+#include "ChatCommands.h"
+#include "ChatRenderState.h"
+#include "ChatStyleTable.h"
+#include "ChatTextRenderer.h"
+#include "IRoomHost.h"
+#include "LinkStyler.h"
+#include "RoomConversation.h"
+#include "RoomLine.h"
+
+#include <CodePage.h>
+#include <DataFolder.h>
+#include <IniFile.h>
+#include <PasswordCipher.h>
+#include <SafeFileName.h>
+#include <SoundChoices.h>
+#include <TConfig.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAnnouncement = u"0102$!!!!%"_s;
+const QString kDefaultAnnouncedAddress = u"192.168.0.10"_s;
+constexpr int kStyleBlue = 73;
+constexpr int kStylePink = 76;
+constexpr int kStyleGreen = 79;
+constexpr int kOwnStep = 12;
+// The end of a long log is what the window shows (a log grows for years).
+constexpr qint64 kMaxLogShown = 256 * 1024;
+
+bool s_skipSound = true;
+
+bool isAnnouncedAddress(const QString &text)
+{
+    static const QRegularExpression ipv4(
+        u"^((25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)\\.){3}(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)$"_s);
+    return ipv4.match(text).hasMatch();
+}
+
+} // namespace
+
+TPrivatePeer TPrivatePeer::make(const QString &ident, const QString &alias, const QString &age,
+                                const QString &sexe, const QString &ville, int number)
+{
+    return {ident.left(20), alias.left(35), age.left(5), sexe.left(1) == u"-"_s ? sexe.left(2) : sexe.left(1),
+            ville.left(25), number};
+}
+
+PrivateConversation::PrivateConversation(QTextDocument *document, IRoomHost *host)
+    : m_host(host)
+    , m_view(document)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+bool PrivateConversation::skipSound()
+{
+    return s_skipSound;
+}
+
+void PrivateConversation::setSkipSound(bool on)
+{
+    s_skipSound = on;
+}
+
+QString PrivateConversation::timeText() const
+{
+    return m_clock().time().toString(u"HH:mm:ss"_s);
+}
+
+QString PrivateConversation::sessionStartedLine() const
+{
+    const QDateTime now = m_clock();
+    return u"** Session démarrée le "_s + QLocale().toString(now.date(), QLocale::ShortFormat) + u" à "_s +
+           now.time().toString(u"HH:mm:ss"_s) + u" **"_s;
+}
+
+QString PrivateConversation::senderTag(const QString &sexe, const QString &age, const QString &ville)
+{
+    QString word = u"vert"_s;
+    QString letter = u"I"_s;
+    if (sexe == u"1"_s) {
+        word = u"bleu"_s;
+        letter = u"H"_s;
+    } else if (sexe == u"0"_s) {
+        word = u"rose"_s;
+        letter = u"F"_s;
+    }
+    return word + u'#' + age + u" ; "_s + letter + u" ; "_s + ville;
+}
+
+int PrivateConversation::senderStyle(const QString &sexe, bool own)
+{
+    const int base = sexe == u"1"_s ? kStyleBlue : sexe == u"0"_s ? kStylePink : kStyleGreen;
+    return own ? base + kOwnStep : base;
+}
+
+QString PrivateConversation::logPath() const
+{
+    return SafeFileName::pathInFolder(DataFolder::resolve(m_host->dataFolder(), u"logs"_s), m_peer.alias,
+                                      u".log"_s);
+}
+
+bool PrivateConversation::AppendLogLine(const QString &path, const QString &line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = CodePage::toWindows1252(line) + "\r\n";
+    return file.write(bytes) == bytes.size();
+}
+
+void PrivateConversation::log(const QString &line)
+{
+    if (!m_host->config().EnregistreLog)
+        return;
+    if (!AppendLogLine(logPath(), line))
+        m_host->DebugText(u"Impossible d'écrire le journal "_s + logPath());
+}
+
+void PrivateConversation::AddNotice(const QString &text)
+{
+    m_view.beginUpdate();
+    m_view.startParagraph(ChatStyleTable::ParagraphLeft);
+    m_view.appendText(NoticeStyle, text);
+    m_view.endUpdate();
+}
+
+void PrivateConversation::ShowBusyNotice(const QString &reason)
+{
+    AddNotice(u"["_s + timeText() + u"] "_s + m_peer.alias + u" est actuellement occupé(e).  Raison: "_s +
+              reason);
+}
+
+void PrivateConversation::ShowRefusalNotice(const QString &alias)
+{
+    AddNotice(u"["_s + timeText() + u"] "_s + alias + u" n'accèpte pas les privés"_s);
+}
+
+void PrivateConversation::ShowGoneNotice()
+{
+    AddNotice(u"["_s + timeText() + u"] "_s + m_peer.alias + u" n'est plus connecté(e)"_s);
+}
+
+void PrivateConversation::ShowIgnoredNotice()
+{
+    AddNotice(u"["_s + timeText() + u"] "_s + m_peer.alias + u" vous a ignoré"_s);
+}
+
+void PrivateConversation::ShowFriendGoneNotice()
+{
+    AddNotice(u"["_s + timeText() + u"] Votre ami(e) "_s + m_peer.alias + u" n'est plus connecté(e)"_s);
+}
+
+PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QString &text, bool own,
+                                                                      bool windowActive)
+{
+    TLineResult result;
+    QTextDocument *document = m_view.document();
+    if (!document)
+        return result;
+    // 1. Notices between clients are never shown.
+    if (text.contains(u"::XZV.::"_s) || text.contains(u"!rapJ'utilise"_s))
+        return result;
+    // 2. The extended-functions announcement.
+    if (text.startsWith(kAnnouncement)) {
+        if (own)
+            return result;
+        QString rest = text;
+        rest.remove(kAnnouncement);
+        if (decipherAnnouncement(m_host->dataFolder(), rest))
+            AddNotice(u"[INFO DCC] "_s + m_peer.alias + u" a activé les fonctions étendues."_s);
+        else
+            m_host->DebugText(u"Annonce des fonctions étendues illisible de "_s + m_peer.alias);
+        return result;
+    }
+    // 3-4. The sender and its link.
+    const QString name = own ? m_host->ownAlias() : m_peer.alias;
+    const QString sexe = own ? m_host->ownSexCode() : m_peer.sexe;
+    const QString tag = own ? senderTag(sexe, m_host->ownAge(), m_host->ownCity())
+                            : senderTag(sexe, m_peer.age, m_peer.ville);
+    const int linkStyle = senderStyle(sexe, own);
+    // 5. In the no-new-private mode, a conversation the user writes in is kept open.
+    if (own && m_host->presenceMode() == 1)
+        m_host->SendLine(ChatCommands::keepPrivate(m_peer.ident));
+    // 6. The paragraph with the sender item.
+    const TConfig &config = m_host->config();
+    const QString time = timeText();
+    QString linkText = name + u'>';
+    if (config.AfficheHeure)
+        linkText.prepend(u"["_s + time + u"] "_s);
+    m_view.beginUpdate();
+    m_view.startParagraph(ChatStyleTable::ParagraphLeft);
+    QTextCharFormat link = style_chat().format(linkStyle);
+    link.setAnchor(true);
+    link.setAnchorHref(RoomConversation::hrefOfTag(tag));
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(linkText, link);
+    m_view.appendText(0, u" "_s);
+    // 7. The message, and the remote macro of the correspondent.
+    const QString message = text.mid(4);
+    if (!own) {
+        const QString asked = message.trimmed().toLower();
+        if (asked.startsWith(u'#')) {
+            const QString expansion = m_host->ExpandMacro(asked.mid(1));
+            if (!expansion.isEmpty())
+                m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, expansion));
+        }
+    }
+    RenderChatText(m_view, message, ChatStyleIndex(text.left(2), text.mid(2, 2), false),
+                   TRenderOptions::fromConfig(config));
+    m_view.endUpdate();
+    result.shown = true;
+    // 8. The log keeps the time in any case.
+    log(u"["_s + time + u"] "_s + name + u"> "_s + message);
+    // 10. The correspondent's line: sound, unread mark, attention, answering machine.
+    if (!own) {
+        if (s_skipSound) {
+            s_skipSound = false;
+        } else {
+            SoundChoices sounds(m_host->dataFolder());
+            sounds.load();
+            m_host->PlaySoundFile(sounds.TextePrive());
+        }
+        result.unread = !windowActive;
+        if (!m_host->isApplicationActive())
+            m_host->AttentionSignal();
+        if (m_host->presenceMode() == 3) {
+            const auto answer = answeringMessage(config, m_peer.alias,
+                                                 [this](const QString &a) { return m_host->IsFriend(a); });
+            if (answer)
+                m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"[Répondeur] "_s + *answer));
+        }
+    }
+    // 11. Links of the new paragraph (earlier ones were styled when they came).
+    LinkStyler::styleBlock(document, document->lastBlock());
+    return result;
+}
+
+bool PrivateConversation::SendInput(const QString &typed, const QString &sizeCode, const QString &colourCode)
+{
+    if (typed.trimmed().isEmpty())
+        return false;
+    m_host->CountPrivateLine(RoomLine::wordCount(typed));
+    if (typed.startsWith(u'!')) {
+        const QString expansion = m_host->ExpandMacro(typed.mid(1).trimmed().toLower());
+        if (!expansion.isEmpty()) {
+            SendPrivateText(expansion, u"01"_s, u"02"_s);
+            return true;
+        }
+    }
+    SendPrivateText(typed, sizeCode, colourCode);
+    return true;
+}
+
+void PrivateConversation::SendPrivateText(const QString &text, const QString &sizeCode,
+                                          const QString &colourCode)
+{
+    m_host->ReturnFromAutoBusy();
+    if (text.trimmed().isEmpty())
+        return;
+    m_host->SendLine(ChatCommands::privateMessage(m_peer.ident, sizeCode + colourCode, text));
+}
+
+QString PrivateConversation::announcedAddress(const QString &dataFolder)
+{
+    const QString stored = IniFile(DataFolder::resolve(dataFolder, u"config.qel"_s))
+                               .readString(u"General"_s, u"AdrFonctionsEtendues"_s, kDefaultAnnouncedAddress)
+                               .trimmed();
+    return isAnnouncedAddress(stored) ? stored : kDefaultAnnouncedAddress;
+}
+
+void PrivateConversation::SendExtendedAnnouncement()
+{
+    const PasswordCipher cipher(PasswordCipher::keyFromSettings(m_host->dataFolder()));
+    const QString plain = announcedAddress(m_host->dataFolder()) + u';' + QString::number(AnnouncedPort);
+    m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"$!!!!%"_s + cipher.encipher(plain)));
+}
+
+std::optional<std::pair<QString, int>> PrivateConversation::decipherAnnouncement(const QString &dataFolder,
+                                                                                 const QString &text)
+{
+    const PasswordCipher cipher(PasswordCipher::keyFromSettings(dataFolder));
+    QString plain;
+    if (text.size() > 512 || !cipher.decipher(text.trimmed(), plain))
+        return std::nullopt;
+    const qsizetype semicolon = plain.indexOf(u';');
+    if (semicolon < 0)
+        return std::nullopt;
+    const QString address = plain.left(semicolon);
+    bool ok = false;
+    const int port = plain.mid(semicolon + 1).toInt(&ok);
+    if (!ok || port < 1 || port > 65535 || !isAnnouncedAddress(address))
+        return std::nullopt;
+    return std::pair{address, port};
+}
+
+void PrivateConversation::LoadStoredLog()
+{
+    if (m_host->config().AfficheLog) {
+        QFile file(logPath());
+        if (file.open(QIODevice::ReadOnly)) {
+            if (file.size() > kMaxLogShown)
+                file.seek(file.size() - kMaxLogShown);
+            QString text = CodePage::fromWindows1252(file.readAll());
+            text.replace(u"\r\n"_s, u"\n"_s);
+            text.replace(u'\r', u'\n');
+            if (text.endsWith(u'\n'))
+                text.chop(1);
+            m_view.beginUpdate();
+            m_view.startParagraph(ChatStyleTable::ParagraphLeft);
+            // One insertion: each line becomes a paragraph in style 1.
+            QTextCursor cursor(m_view.document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(text, style_chat().format(LogStyle));
+            m_view.endUpdate();
+        }
+    }
+    AddNotice(sessionStartedLine());
+}
+
+std::optional<QString>
+PrivateConversation::answeringMessage(const TConfig &config, const QString &alias,
+                                      const std::function<bool(const QString &)> &isFriend)
+{
+    const bool personal = config.RepPerso.contains(alias);
+    switch (config.RepType) {
+    case 0:
+        return config.RepMsgGeneral;
+    case 1:
+        return isFriend(alias) ? config.RepMsgAmis : config.RepMsgGeneral;
+    case 2:
+        return personal ? config.RepMsgPerso : config.RepMsgGeneral;
+    case 3:
+        return personal ? config.RepMsgPerso : isFriend(alias) ? config.RepMsgAmis : config.RepMsgGeneral;
+    default:
+        return std::nullopt;
+    }
+}
+
+PrivateConversation::TStyleChoice
+PrivateConversation::loadStyle(const QString &dataFolder, const QString &nickname, int defColor, int defSize)
+{
+    const IniFile ini(DataFolder::resolve(dataFolder, u"session.qel"_s));
+    const QString section = u"PV_"_s + nickname;
+    TStyleChoice choice{defColor, defSize};
+    if (ini.sectionExists(section)) {
+        choice.color = ini.readInteger(section, u"Combo_Color"_s, defColor);
+        choice.size = ini.readInteger(section, u"Combo_Taille"_s, defSize);
+    }
+    if (choice.size < 0)
+        choice.size = 1;
+    return choice;
+}
+
+bool PrivateConversation::saveStyle(const QString &dataFolder, const QString &nickname, int color, int size)
+{
+    IniFile ini(DataFolder::resolve(dataFolder, u"session.qel"_s));
+    const QString section = u"PV_"_s + nickname;
+    return ini.writeInteger(section, u"Combo_Color"_s, color) &&
+           ini.writeInteger(section, u"Combo_Taille"_s, size);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "DocumentChatView.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class IRoomHost;
+class QTextDocument;
+struct TConfig;
+
+// The correspondent of a private conversation, as the screening fills it in (fields cut to their
+// capacity).
+struct TPrivatePeer {
+    QString ident; // 20
+    QString alias; // 35
+    QString age;   // 5
+    QString sexe;  // 1: "1" man, "0" woman, anything else unknown
+    QString ville; // 25
+    int number = -1;
+
+    static TPrivatePeer make(const QString &ident, const QString &alias, const QString &age,
+                             const QString &sexe, const QString &ville, int number = -1);
+};
+
+// The logic of one private conversation, without widgets: the lines shown on its document, the
+// notices, the log file, what is sent (local and remote macros, the answering machine, the
+// extended-functions announcement) and the sounds. The private window drives it.
+class PrivateConversation
+{
+public:
+    PrivateConversation(QTextDocument *document, IRoomHost *host);
+
+    void setPeer(const TPrivatePeer &peer) { m_peer = peer; }
+    const TPrivatePeer &peer() const { return m_peer; }
+    void setIdent(const QString &ident) { m_peer.ident = ident.left(20); }
+
+    // Where dates and times come from (tests fix them).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    struct TLineResult {
+        bool shown = false;
+        bool unread = false; // the correspondent wrote while the window was not the active one
+    };
+    // One line of the conversation: text with its four style digits; own for the user's echo.
+    // windowActive: whether the window is the active one (no unread mark then).
+    TLineResult ShowPrivateLine(const QString &text, bool own, bool windowActive);
+
+    // A notice paragraph in style 38.
+    void AddNotice(const QString &text);
+    void ShowBusyNotice(const QString &reason);
+    void ShowRefusalNotice(const QString &alias);
+    void ShowGoneNotice();
+    void ShowIgnoredNotice();
+    void ShowFriendGoneNotice();
+
+    // The user's send command: false when the input is blank (nothing counted nor sent).
+    bool SendInput(const QString &typed, const QString &sizeCode, const QString &colourCode);
+    // "72", the identifier, the codes and the text without LF, CR, TAB, cut to 187 characters.
+    void SendPrivateText(const QString &text, const QString &sizeCode, const QString &colourCode);
+    // The extended-functions announcement with the configured address and port 8002.
+    void SendExtendedAnnouncement();
+
+    // Creation: the stored log (General/AfficheLog) in style 1, then the session line in style 38.
+    void LoadStoredLog();
+    // The log of this correspondent: logs/<nickname>.log, the nickname made safe as a file name.
+    QString logPath() const;
+    // Appends one line (CR LF) to a file, creating it; false when it cannot be written.
+    static bool AppendLogLine(const QString &path, const QString &line);
+    // "** Session démarrée le " date " à " time " **".
+    QString sessionStartedLine() const;
+
+    // The answering machine's message for a correspondent (RepType 0..3); none for another type.
+    static std::optional<QString> answeringMessage(const TConfig &config, const QString &alias,
+                                                   const std::function<bool(const QString &)> &isFriend);
+
+    // Process-wide: the next incoming line that would play the text sound plays nothing. Set at
+    // program start and when a private window is closed with its close buttons.
+    static bool skipSound();
+    static void setSkipSound(bool on);
+
+    // The sender link of a line: its tag ("bleu#25 ; H ; Paris") and style.
+    static QString senderTag(const QString &sexe, const QString &age, const QString &ville);
+    static int senderStyle(const QString &sexe, bool own);
+
+    // The address announced by the extended functions: [General] AdrFonctionsEtendues of config.qel.
+    static QString announcedAddress(const QString &dataFolder);
+    static constexpr int AnnouncedPort = 8002;
+    // Deciphers an announcement's text (after "0102$!!!!%"): address and port, or nothing.
+    static std::optional<std::pair<QString, int>> decipherAnnouncement(const QString &dataFolder,
+                                                                       const QString &text);
+
+    // The colour and size chosen with each correspondent: session.qel, section "PV_" + nickname.
+    struct TStyleChoice {
+        int color = 0;
+        int size = 1;
+    };
+    static TStyleChoice loadStyle(const QString &dataFolder, const QString &nickname, int defColor,
+                                  int defSize);
+    [[nodiscard]] static bool saveStyle(const QString &dataFolder, const QString &nickname, int color,
+                                        int size);
+
+    static constexpr int NoticeStyle = 38;
+    static constexpr int LogStyle = 1;
+
+private:
+    QString timeText() const;
+    void log(const QString &line);
+
+    IRoomHost *m_host;
+    DocumentChatView m_view;
+    TPrivatePeer m_peer;
+    std::function<QDateTime()> m_clock;
+};

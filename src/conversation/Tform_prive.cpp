@@ -1,0 +1,620 @@
+#include "Tform_prive.h"
+
+#include "ChatColors.h"
+#include "ChatCommands.h"
+#include "ConversationExport.h"
+#include "ConversationPrinter.h"
+#include "IRoomHost.h"
+#include "RoomConversation.h"
+#include "RoomLine.h"
+
+#include <LinkPolicy.h>
+#include <SoundChoices.h>
+#include <TConfig.h>
+#include <TOrbeRichView.h>
+#include <UiMessages.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kHintDuration = 2500;
+constexpr int kPreferencesPage = 0;
+
+const QStringList &sizeNames()
+{
+    static const QStringList names = {u"Murmurer"_s, u"Parler"_s, u"Hurler"_s, u"Vague"_s};
+    return names;
+}
+
+} // namespace
+
+Tform_prive::Tform_prive(IRoomHost *host, const TPrivatePeer &peer, bool userOpened, QWidget *parent)
+    : QWidget(parent)
+    , m_host(host)
+{
+    setObjectName(u"form_prive"_s);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    buildControls();
+    m_conversation = std::make_unique<PrivateConversation>(rich_prive->document(), host);
+    m_conversation->setPeer(peer);
+    setWindowTitle(peer.alias);
+
+    m_linkHint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_linkHint->setTextFormat(Qt::PlainText);
+    m_linkHint->setAutoFillBackground(true);
+    m_linkHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_linkHint->hide();
+    m_linkHintTimer.setSingleShot(true);
+    m_linkHintTimer.setInterval(kHintDuration);
+    connect(&m_linkHintTimer, &QTimer::timeout, m_linkHint, &QWidget::hide);
+
+    // Creation: the stored conversation, the session line, the personal sound.
+    m_conversation->LoadStoredLog();
+    {
+        const QSignalBlocker block(BoxSon);
+        BoxSon->addItems(host->soundList());
+        SoundChoices sounds(host->dataFolder());
+        sounds.load();
+        const int index = BoxSon->findText(sounds.privateSound(peer.alias));
+        BoxSon->setCurrentIndex(index >= 0 ? index : (BoxSon->count() > 0 ? 0 : -1));
+    }
+    if (!userOpened) {
+        if (BoxSon->currentIndex() >= 0)
+            host->PlaySoundFile(BoxSon->currentText());
+        if (!host->isApplicationActive())
+            host->AttentionSignal();
+    }
+    rich_prive->scrollToEnd();
+}
+
+Tform_prive::~Tform_prive() = default;
+
+void Tform_prive::buildControls()
+{
+    rich_prive = new TOrbeRichView(this);
+    rich_prive->setObjectName(u"rich_prive"_s);
+    rich_prive->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette white = rich_prive->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    rich_prive->setPalette(white);
+
+    auto button = [this](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        return b;
+    };
+    auto tool = [this](const QString &name, const QString &caption, const QString &hint) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setToolTip(hint);
+        return b;
+    };
+    btn_profil = button(u"btn_profil"_s, u"Profil ..."_s);
+    btn_mail = button(u"btn_mail"_s, u"Envoyer E-Mail"_s);
+    FlatButton6 = button(u"FlatButton6"_s, u"Ajouter ami"_s);
+    ButtonNotify = button(u"ButtonNotify"_s, u"Notify"_s);
+    btn_ignorer = button(u"btn_ignorer"_s, u"Ignorer ..."_s);
+    FlatButton7 = button(u"FlatButton7"_s, u"Bannir ..."_s);
+    FlatButton2 = button(u"FlatButton2"_s, u"Imprimer"_s);
+    FlatButton3 = button(u"FlatButton3"_s, u"Exporter"_s);
+    FlatButton4 = tool(u"FlatButton4"_s, u"Préférences"_s, u"Préférences"_s);
+    bsSkinSpeedButton3 = tool(u"bsSkinSpeedButton3"_s, u":-)"_s, u"Smileys"_s);
+    btn_close = tool(u"btn_close"_s, u"X"_s, u"Fermer la fenêtre"_s);
+    checkenvoi = new QCheckBox(u"Activer Fonctions Etendues"_s, this);
+    checkenvoi->setObjectName(u"checkenvoi"_s);
+    checkenvoi->setToolTip(
+        u"Active les fonctions étendues de Orbelia (Votre correspondant doit posseder Orbelia également!)"_s);
+
+    combo_taille = new QComboBox(this);
+    combo_taille->setObjectName(u"combo_taille"_s);
+    combo_taille->addItems(sizeNames());
+    combo_taille->setCurrentIndex(1);
+    combo_color = new QComboBox(this);
+    combo_color->setObjectName(u"combo_color"_s);
+    for (int code = 0; code < ChatColors::kColorCount; ++code) {
+        const QString name = ChatColors::comboColorName(code);
+        combo_color->addItem(QIcon(QPixmap::fromImage(ChatColors::swatch(name))), name);
+    }
+
+    auto *top = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{btn_profil, btn_mail, FlatButton6, ButtonNotify,
+                                                       btn_ignorer, FlatButton7})
+        top->addWidget(w);
+    top->addStretch(1);
+    top->addWidget(btn_close);
+    auto *tools = new QHBoxLayout;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{combo_taille, combo_color, bsSkinSpeedButton3, checkenvoi})
+        tools->addWidget(w);
+    tools->addStretch(1);
+    for (QWidget *w : std::initializer_list<QWidget *>{FlatButton2, FlatButton3, FlatButton4})
+        tools->addWidget(w);
+
+    // The bottom row is placed by hand (layoutBottomRow).
+    panel_bottom = new QWidget(this);
+    panel_bottom->setObjectName(u"panel_bottom"_s);
+    text_envoi = new QLineEdit(panel_bottom);
+    text_envoi->setObjectName(u"text_envoi"_s);
+    text_envoi->setMaxLength(RoomLine::MaxTextLength);
+    text_envoi->installEventFilter(this);
+    btn_envoyer = new QPushButton(u"Envoyer"_s, panel_bottom);
+    btn_envoyer->setObjectName(u"btn_envoyer"_s);
+    labelSon = new QLabel(u"Son Personnel"_s, panel_bottom);
+    BoxSon = new QComboBox(panel_bottom);
+    BoxSon->setObjectName(u"BoxSon"_s);
+    BoutonSon = new QToolButton(panel_bottom);
+    BoutonSon->setObjectName(u"BoutonSon"_s);
+    BoutonSon->setText(u"♪"_s);
+    BoutonTerminer = new QPushButton(u"Terminer"_s, panel_bottom);
+    BoutonTerminer->setObjectName(u"BoutonTerminer"_s);
+    panel_bottom->setFixedHeight(qMax(text_envoi->sizeHint().height(), BoxSon->sizeHint().height()) + 4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(top);
+    layout->addWidget(rich_prive, 1);
+    layout->addLayout(tools);
+    layout->addWidget(panel_bottom);
+
+    bsSkinPopupMenu1 = new QMenu(this);
+    bsSkinPopupMenu1->setObjectName(u"bsSkinPopupMenu1"_s);
+    bsSkinPopupMenu1->addAction(u"Copier le texte selectionné"_s, this, [this] {
+        const QString selected = rich_prive->textCursor().selection().toPlainText();
+        if (!selected.isEmpty())
+            QGuiApplication::clipboard()->setText(selected);
+    });
+    bsSkinPopupMenu1->addAction(u"Effacer la conversation"_s, this, [this] { rich_prive->clear(); });
+
+    connect(btn_envoyer, &QPushButton::clicked, this, &Tform_prive::btn_envoyerClick);
+    connect(btn_close, &QToolButton::clicked, this, &Tform_prive::btn_closeClick);
+    connect(BoutonTerminer, &QPushButton::clicked, this, &Tform_prive::btn_closeClick);
+    connect(btn_ignorer, &QPushButton::clicked, this, &Tform_prive::btn_ignorerClick);
+    connect(FlatButton7, &QPushButton::clicked, this, [this] { m_host->AddBan(alias()); });
+    connect(btn_profil, &QPushButton::clicked, this, [this] { m_host->OpenProfilePage(alias()); });
+    connect(btn_mail, &QPushButton::clicked, this, [this] { m_host->OpenMailCompose(alias()); });
+    connect(FlatButton6, &QPushButton::clicked, this, [this] { m_host->OpenBuddyPage(alias()); });
+    connect(ButtonNotify, &QPushButton::clicked, this, [this] { m_host->AddToNotify(alias()); });
+    connect(checkenvoi, &QCheckBox::clicked, this, &Tform_prive::checkenvoiClick);
+    connect(combo_color, &QComboBox::currentIndexChanged, this, &Tform_prive::combo_colorChange);
+    connect(combo_taille, &QComboBox::currentIndexChanged, this, &Tform_prive::combo_tailleChange);
+    connect(BoxSon, &QComboBox::currentIndexChanged, this, &Tform_prive::BoxSonChange);
+    connect(BoutonSon, &QToolButton::clicked, this, &Tform_prive::BoutonSonClick);
+    connect(FlatButton2, &QPushButton::clicked, this, &Tform_prive::FlatButton2Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &Tform_prive::FlatButton3Click);
+    connect(FlatButton4, &QToolButton::clicked, this, [this] { m_host->OpenPreferences(kPreferencesPage); });
+    connect(bsSkinSpeedButton3, &QToolButton::clicked, this, [this] { m_host->ShowSmileyPicker(); });
+    connect(rich_prive, &TOrbeRichView::OnJump, this,
+            [this](const QString &href, const QString &, Qt::KeyboardModifiers) { rich_priveJump(href); });
+    connect(rich_prive, &TOrbeRichView::OnRVMouseMove, this, &Tform_prive::rich_priveRVMouseMove);
+    connect(rich_prive, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { bsSkinPopupMenu1->popup(rich_prive->viewport()->mapToGlobal(pos)); });
+}
+
+// --- Lines and notices ----------------------------------------------------------------------------
+
+bool Tform_prive::isActivePrivate() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        QMdiArea *area = sub->mdiArea();
+        return area && area->activeSubWindow() == sub;
+    }
+    return isActiveWindow();
+}
+
+void Tform_prive::afterLine(bool wasAtEnd)
+{
+    // The view follows the conversation only when it was showing its end.
+    if (wasAtEnd)
+        rich_prive->scrollToEnd();
+}
+
+void Tform_prive::ShowPrivateLine(const QString &text, bool own)
+{
+    const bool wasAtEnd = rich_prive->atEnd();
+    const PrivateConversation::TLineResult result =
+        m_conversation->ShowPrivateLine(text, own, isActivePrivate());
+    if (!result.shown) {
+        afterLine(wasAtEnd);
+        return;
+    }
+    if (result.unread) {
+        m_unread = true;
+        m_host->repaintTabs();
+    }
+    afterLine(wasAtEnd);
+}
+
+void Tform_prive::ShowBusyNotice(const QString &reason)
+{
+    const bool wasAtEnd = rich_prive->atEnd();
+    m_conversation->ShowBusyNotice(reason);
+    afterLine(wasAtEnd);
+}
+
+void Tform_prive::ShowCorrespondentGone()
+{
+    const bool wasAtEnd = rich_prive->atEnd();
+    m_conversation->ShowGoneNotice();
+    afterLine(wasAtEnd);
+}
+
+void Tform_prive::ShowPrivateRefused(const QString &who)
+{
+    const bool wasAtEnd = rich_prive->atEnd();
+    m_conversation->ShowRefusalNotice(who);
+    afterLine(wasAtEnd);
+}
+
+void Tform_prive::ShowIgnoredBy()
+{
+    const bool wasAtEnd = rich_prive->atEnd();
+    m_conversation->ShowIgnoredNotice();
+    afterLine(wasAtEnd);
+}
+
+void Tform_prive::ShowFriendGoneNotice()
+{
+    const bool wasAtEnd = rich_prive->atEnd();
+    m_conversation->ShowFriendGoneNotice();
+    afterLine(wasAtEnd);
+}
+
+// --- Input --------------------------------------------------------------------------------------------
+
+void Tform_prive::btn_envoyerClick()
+{
+    const QString input = text_envoi->text();
+    if (input.trimmed().isEmpty())
+        return;
+    m_history.add(input);
+    text_envoi->clear();
+    text_envoi->setFocus();
+    m_conversation->SendInput(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
+                              RoomLine::colorCodeOf(combo_color->currentText()));
+}
+
+bool Tform_prive::text_envoiKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (const auto entry = m_history.up()) {
+            text_envoi->setText(*entry);
+            text_envoi->selectAll();
+        } else {
+            QApplication::beep();
+        }
+        return true;
+    case Qt::Key_Down:
+        if (const auto entry = m_history.down()) {
+            text_envoi->setText(*entry);
+            text_envoi->selectAll();
+        } else {
+            QApplication::beep();
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btn_envoyerClick();
+        return true;
+    case Qt::Key_S:
+        if (event->modifiers() & Qt::AltModifier) {
+            btn_envoyerClick();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool Tform_prive::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == text_envoi) {
+        if (event->type() == QEvent::KeyPress)
+            return text_envoiKeyDown(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, text_envoi, [edit = text_envoi] {
+                edit->deselect();
+                edit->end(false);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tform_prive::InsertText(const QString &text)
+{
+    text_envoi->insert(text);
+    text_envoi->setFocus();
+}
+
+void Tform_prive::appendToInput(const QString &text)
+{
+    text_envoi->setText(text_envoi->text() + text);
+    text_envoi->setFocus();
+    text_envoi->end(false);
+}
+
+void Tform_prive::focusForTab(bool loginInProgress)
+{
+    Q_UNUSED(loginInProgress);
+    text_envoi->setFocus();
+}
+
+void Tform_prive::checkenvoiClick()
+{
+    if (checkenvoi->isChecked())
+        m_conversation->SendExtendedAnnouncement();
+}
+
+// --- Style memory, sound, layout -------------------------------------------------------------------
+
+void Tform_prive::applyInputColour()
+{
+    QPalette palette = text_envoi->palette();
+    const QColor colour = ColorFromName(combo_color->currentText());
+    palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
+    text_envoi->setPalette(palette);
+}
+
+void Tform_prive::FormShow()
+{
+    const TConfig &config = m_host->config();
+    const PrivateConversation::TStyleChoice choice =
+        PrivateConversation::loadStyle(m_host->dataFolder(), alias(), config.DefColor, config.DefTaille);
+    {
+        const QSignalBlocker b1(combo_color);
+        const QSignalBlocker b2(combo_taille);
+        combo_color->setCurrentIndex(choice.color >= 0 && choice.color < combo_color->count() ? choice.color
+                                                                                              : 0);
+        combo_taille->setCurrentIndex(choice.size >= 0 && choice.size < combo_taille->count() ? choice.size
+                                                                                              : 1);
+    }
+    applyInputColour();
+    layoutBottomRow();
+    text_envoi->setFocus();
+}
+
+void Tform_prive::combo_colorChange()
+{
+    if (combo_taille->currentIndex() < 0)
+        return;
+    applyInputColour();
+    combo_tailleChange();
+}
+
+void Tform_prive::combo_tailleChange()
+{
+    if (!PrivateConversation::saveStyle(m_host->dataFolder(), alias(), combo_color->currentIndex(),
+                                        combo_taille->currentIndex()))
+        qWarning("session.qel could not be written");
+}
+
+void Tform_prive::BoxSonChange()
+{
+    if (BoxSon->currentIndex() < 0)
+        return;
+    SoundChoices sounds(m_host->dataFolder());
+    if (!sounds.setPrivateSound(alias(), BoxSon->currentText()))
+        qWarning("sons.qel could not be written");
+}
+
+void Tform_prive::BoutonSonClick()
+{
+    if (BoxSon->currentIndex() >= 0)
+        m_host->PlaySoundFile(BoxSon->currentText());
+}
+
+void Tform_prive::layoutBottomRow()
+{
+    const int width = panel_bottom->width();
+    const int height = panel_bottom->height();
+    auto place = [height](QWidget *w, int x, int wide) {
+        const int h = qMin(height, w->sizeHint().height());
+        w->setGeometry(x, (height - h) / 2, wide, h);
+    };
+    const int inputWidth = width < 450 ? 50 : width - 400;
+    place(text_envoi, 0, inputWidth);
+    int x = inputWidth + 5;
+    place(btn_envoyer, x, btn_envoyer->sizeHint().width());
+    x += btn_envoyer->width() + 10;
+    place(labelSon, x, labelSon->sizeHint().width());
+    x += labelSon->width() + 5;
+    place(BoxSon, x, 110);
+    x += BoxSon->width() + 5;
+    place(BoutonSon, x, BoutonSon->sizeHint().width());
+    x += BoutonSon->width() + 15;
+    place(BoutonTerminer, x, BoutonTerminer->sizeHint().width());
+}
+
+void Tform_prive::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void Tform_prive::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutBottomRow();
+}
+
+void Tform_prive::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActivePrivate())
+        FormActivate();
+}
+
+void Tform_prive::FormActivate()
+{
+    m_host->PrivateWindowActivated(this);
+    text_envoi->setFocus();
+    text_envoi->deselect();
+    text_envoi->end(false);
+}
+
+// --- Closing ----------------------------------------------------------------------------------------
+
+void Tform_prive::closeWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_linkHint->hide();
+    m_host->ClosePrivateWindow(this);
+}
+
+void Tform_prive::btn_closeClick()
+{
+    if (m_closing)
+        return;
+    if (m_host->presenceMode() == 1)
+        m_host->SendLine(ChatCommands::endPrivate(ident()));
+    PrivateConversation::setSkipSound(true);
+    closeWindow();
+}
+
+void Tform_prive::btn_ignorerClick()
+{
+    if (m_closing)
+        return;
+    if (!m_host->IsIgnored(alias()))
+        m_host->ToggleIgnore(alias());
+    closeWindow();
+}
+
+void Tform_prive::closeEvent(QCloseEvent *event)
+{
+    // The window closes only through its buttons (the sub-window's close button included).
+    event->ignore();
+}
+
+// --- Links ---------------------------------------------------------------------------------------------
+
+void Tform_prive::rich_priveJump(const QString &href)
+{
+    if (RoomConversation::isSenderHref(href))
+        return;
+    const QUrl url = LinkPolicy::target(href);
+    if (url.isValid())
+        m_openUrl(url);
+    else
+        UiMessages::warning(this, LinkPolicy::refusalText());
+}
+
+void Tform_prive::rich_priveRVMouseMove(const QPoint &viewportPos)
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive || !isActivePrivate())
+        return;
+    const TOrbeRichView::TLinkAt link = rich_prive->linkAt(viewportPos);
+    if (!link.isValid())
+        return;
+    const QString tag = RoomConversation::tagOfHref(link.href);
+    const qsizetype hash = tag.indexOf(u'#');
+    const QString word = hash >= 0 ? tag.left(hash) : QString();
+    const QString hint = hash >= 0 ? tag.mid(hash + 1) : QString();
+    m_linkHint->hide();
+    if (hint.isEmpty())
+        return;
+    QColor colour(255, 255, 192);
+    if (word == u"rose"_s)
+        colour = QColor(255, 192, 192);
+    else if (word == u"bleu"_s)
+        colour = QColor(0, 192, 255);
+    QPalette palette = m_linkHint->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_linkHint->setPalette(palette);
+    m_linkHint->setText(hint);
+    const QFontMetrics metrics(m_linkHint->font());
+    const QPoint topLeft = rich_prive->viewport()->mapToGlobal(link.rect.topLeft());
+    const int top = topLeft.y() + 35 - metrics.height();
+    m_linkHint->setGeometry(
+        QRect(QPoint(topLeft.x(), top),
+              QPoint(topLeft.x() + metrics.horizontalAdvance(hint) + 8, topLeft.y() + 36)));
+    m_linkHint->show();
+    m_linkHintTimer.start();
+}
+
+// --- Printing and export --------------------------------------------------------------------------------
+
+int Tform_prive::printTo(QPrinter &printer, int from, int to)
+{
+    ConversationPrinter printing(*rich_prive->document());
+    printing.setPrivateConversation(true);
+    return static_cast<int>(printing.print(printer, alias(), QDateTime::currentDateTime(), from, to).size());
+}
+
+void Tform_prive::FlatButton2Click()
+{
+    if (rich_prive->document()->isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    ConversationPrinter printing(*rich_prive->document());
+    const int pages = printing.layout(printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pages);
+    dialog.setFromTo(1, pages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int from = 0;
+    int to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    printTo(printer, from, to);
+}
+
+bool Tform_prive::exportTo(const QString &path, int filterIndex)
+{
+    const bool ok = ConversationExport::save(
+        *rich_prive->document(), ConversationExport::formatOfFilter(filterIndex), path, alias(), u"smiley"_s);
+    if (!ok)
+        UiMessages::error(this, u"Erreur durant l'éxportation"_s, u"Erreur"_s);
+    return ok;
+}
+
+void Tform_prive::FlatButton3Click()
+{
+    QFileDialog dialog(this, u"Sauvegarder la conversation"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"txt"_s);
+    const QStringList filters = {u"Page web  (*.htm *.html)"_s, u"RichText  (*.rtf)"_s,
+                                 u"Texte simple  (*.txt)"_s};
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportTo(dialog.selectedFiles().constFirst(),
+             static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+}

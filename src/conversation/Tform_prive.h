@@ -1,0 +1,137 @@
+#pragma once
+
+#include "IPrivateWindow.h"
+#include "PrivateConversation.h"
+#include "SendHistory.h"
+
+#include <ChildWindow.h>
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class IRoomHost;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QToolButton;
+class TOrbeRichView;
+
+// The window of one private conversation: its view, the input line, the correspondent's buttons,
+// the personal sound, printing and export. The logic is PrivateConversation's.
+class Tform_prive : public QWidget, public IPrivateWindow, public IChildWindow
+{
+    Q_OBJECT
+
+public:
+    // userOpened: the user asked for the conversation (no arrival sound nor attention).
+    Tform_prive(IRoomHost *host, const TPrivatePeer &peer, bool userOpened, QWidget *parent = nullptr);
+    ~Tform_prive() override;
+
+    // IPrivateWindow
+    QString ident() const override { return m_conversation->peer().ident; }
+    QString alias() const override { return m_conversation->peer().alias; }
+    void setIdent(const QString &ident) override { m_conversation->setIdent(ident); }
+    void ShowPrivateLine(const QString &text, bool own) override;
+    void ShowBusyNotice(const QString &reason) override;
+    void ShowCorrespondentGone() override;
+    void ShowPrivateRefused(const QString &alias) override;
+    void ShowIgnoredBy() override;
+    void ShowFriendGoneNotice();
+
+    // IChildWindow
+    TChildKind childKind() const override { return TChildKind::Private; }
+    bool activityFlag() const override { return m_unread; }
+    void setActivityFlag(bool on) override { m_unread = on; }
+    void focusForTab(bool loginInProgress) override;
+    void appendToInput(const QString &text) override;
+    QString sendTargetName() const override { return alias(); }
+    QString sendTargetId() const override { return ident(); }
+    void closeCommand() override { btn_closeClick(); }
+
+    // Inserts a text at the input's caret (the smiley picker).
+    void InsertText(const QString &text);
+
+    PrivateConversation &conversation() { return *m_conversation; }
+    const SendHistory &history() const { return m_history; }
+
+    // Handlers (public so that shortcuts and tests reach them).
+    void btn_envoyerClick();
+    void btn_closeClick();
+    void btn_ignorerClick();
+    void checkenvoiClick();
+    void combo_colorChange();
+    void combo_tailleChange();
+    void BoxSonChange();
+    void BoutonSonClick();
+    void rich_priveJump(const QString &href);
+    void rich_priveRVMouseMove(const QPoint &viewportPos);
+    void FormShow();
+    void FormActivate();
+    void FlatButton2Click();
+    int printTo(QPrinter &printer, int from = 0, int to = 0);
+    void FlatButton3Click();
+    bool exportTo(const QString &path, int filterIndex);
+    // The bottom row's positions for a panel width (Terminer last).
+    void layoutBottomRow();
+
+    // Links are handed to this opener (the desktop by default); refused ones get a message.
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_openUrl = std::move(opener); }
+    // Whether this window is the one the user works in (the main window's active private window).
+    bool isActivePrivate() const;
+
+    TOrbeRichView *rich_prive;
+    QCheckBox *checkenvoi;
+    QToolButton *btn_close;
+    QPushButton *BoutonTerminer;
+    QComboBox *combo_color;
+    QComboBox *combo_taille;
+    QLineEdit *text_envoi;
+    QPushButton *btn_envoyer;
+    QPushButton *FlatButton2;
+    QPushButton *FlatButton3;
+    QToolButton *FlatButton4;
+    QToolButton *bsSkinSpeedButton3;
+    QPushButton *btn_profil;
+    QPushButton *btn_mail;
+    QPushButton *FlatButton6;
+    QPushButton *ButtonNotify;
+    QPushButton *btn_ignorer;
+    QPushButton *FlatButton7;
+    QComboBox *BoxSon;
+    QToolButton *BoutonSon;
+    QLabel *labelSon;
+    QWidget *panel_bottom;
+    QMenu *bsSkinPopupMenu1;
+    QLabel *linkHint() const { return m_linkHint; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildControls();
+    bool text_envoiKeyDown(QKeyEvent *event);
+    void applyInputColour();
+    void afterLine(bool wasAtEnd);
+    void closeWindow();
+
+    IRoomHost *m_host;
+    std::unique_ptr<PrivateConversation> m_conversation;
+    SendHistory m_history;
+    bool m_unread = false;
+    bool m_shown = false;
+    bool m_closing = false;
+    QLabel *m_linkHint = nullptr;
+    QTimer m_linkHintTimer;
+    std::function<void(const QUrl &)> m_openUrl;
+};

@@ -1,0 +1,226 @@
+#include "FakePrivateHost.h"
+
+#include <ChatRenderState.h>
+#include <ConversationPrinter.h>
+#include <DataFolder.h>
+#include <Tform_prive.h>
+#include <UiMessages.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PrivateWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ChatRenderState::shared().reset();
+        host.folder = m_dir.path() + u'/';
+        DataFolder::setPath(m_dir.path());
+        host.soundFiles = {u"Boink.wav"_s, u"Ding.wav"_s};
+        UiMessages::setHandler([this](UiMessages::Kind, const QString &, const QString &text) {
+            messages << text;
+            return true;
+        });
+    }
+    void TearDown() override { UiMessages::setHandler({}); }
+
+    std::unique_ptr<Tform_prive> open(bool userOpened = true)
+    {
+        auto w = std::make_unique<Tform_prive>(
+            &host, TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s), userOpened);
+        w->setUrlOpener([this](const QUrl &url) { opened << url.toString(); });
+        return w;
+    }
+
+    QTemporaryDir m_dir;
+    FakePrivateHost host;
+    QStringList messages;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(PrivateWindow, ClosingInTheNoNewPrivateModeEndsTheConversationButIgnoringDoesNot)
+{
+    host.mode = 1;
+    PrivateConversation::setSkipSound(false);
+    auto w = open();
+    w->BoutonTerminer->click();
+    EXPECT_EQ(host.sent, QStringList{u"19\t1\t4711"_s});
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_TRUE(PrivateConversation::skipSound());
+    // A second close of the same window does nothing more.
+    w->btn_closeClick();
+    EXPECT_EQ(host.closes, 1);
+
+    PrivateConversation::setSkipSound(false);
+    host.sent.clear();
+    auto other = open();
+    other->btn_ignorer->click();
+    EXPECT_TRUE(host.sent.isEmpty());
+    EXPECT_EQ(host.calls, QStringList{u"ToggleIgnore(Julie)"_s});
+    EXPECT_EQ(host.closes, 2);
+    EXPECT_FALSE(PrivateConversation::skipSound());
+}
+
+TEST_F(PrivateWindow, ClosingInTheNormalModeSendsNothing)
+{
+    auto w = open();
+    w->btn_close->click();
+    EXPECT_TRUE(host.sent.isEmpty());
+    EXPECT_EQ(host.closes, 1);
+}
+
+TEST_F(PrivateWindow, IgnoreOfSomeoneIgnoredAlreadyDoesNotAuthorise)
+{
+    host.ignored = {u"Julie"_s};
+    auto w = open();
+    w->btn_ignorerClick();
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_EQ(host.ignored, QStringList{u"Julie"_s});
+}
+
+TEST_F(PrivateWindow, SendingBlanksDoesNothingAndLinesGoToTheHistory)
+{
+    auto w = open();
+    w->text_envoi->setText(u"   "_s);
+    w->btn_envoyerClick();
+    EXPECT_TRUE(host.sent.isEmpty());
+    EXPECT_TRUE(host.counted.isEmpty());
+    EXPECT_TRUE(w->history().entries().isEmpty());
+    w->text_envoi->setText(u"salut toi"_s);
+    w->btn_envoyerClick();
+    EXPECT_EQ(host.sent, QStringList{u"72\t4711\t0100salut toi"_s});
+    EXPECT_EQ(w->history().entries(), QStringList{u"salut toi"_s});
+    EXPECT_TRUE(w->text_envoi->text().isEmpty());
+}
+
+TEST_F(PrivateWindow, InputIsLimitedTo187Characters)
+{
+    auto w = open();
+    w->text_envoi->setText(QString(200, u'y'));
+    EXPECT_EQ(w->text_envoi->text().size(), 187);
+}
+
+TEST_F(PrivateWindow, InsertTextGoesToTheCaret)
+{
+    auto w = open();
+    w->text_envoi->setText(u"ab"_s);
+    w->text_envoi->setCursorPosition(1);
+    w->InsertText(u":-)"_s);
+    EXPECT_EQ(w->text_envoi->text(), u"a:-)b"_s);
+}
+
+TEST_F(PrivateWindow, OnlyAllowedLinksAreOpened)
+{
+    auto w = open();
+    w->rich_priveJump(u"http://www.exemple.fr"_s);
+    w->rich_priveJump(u"file:///etc/passwd"_s);
+    w->rich_priveJump(u"telnet://exemple.fr"_s);
+    EXPECT_EQ(opened, QStringList{u"http://www.exemple.fr"_s});
+    EXPECT_EQ(messages.size(), 2);
+}
+
+TEST_F(PrivateWindow, ArrivalPlaysThePersonalSoundOnlyForAnIncomingConversation)
+{
+    auto mine = open(true);
+    EXPECT_TRUE(host.sounds.isEmpty());
+    auto theirs = open(false);
+    EXPECT_EQ(host.sounds, QStringList{u"Boink.wav"_s});
+    EXPECT_EQ(mine->BoxSon->currentText(), u"Boink.wav"_s);
+    // The choice is kept for this correspondent.
+    theirs->BoxSon->setCurrentIndex(1);
+    auto again = open(true);
+    EXPECT_EQ(again->BoxSon->currentText(), u"Ding.wav"_s);
+    again->BoutonSon->click();
+    EXPECT_EQ(host.sounds.last(), u"Ding.wav"_s);
+}
+
+TEST_F(PrivateWindow, StyleChoiceIsRememberedPerCorrespondent)
+{
+    {
+        auto w = open();
+        w->show();
+        w->combo_color->setCurrentIndex(5);
+        w->combo_taille->setCurrentIndex(2);
+    }
+    auto w = open();
+    w->show();
+    EXPECT_EQ(w->combo_color->currentIndex(), 5);
+    EXPECT_EQ(w->combo_taille->currentIndex(), 2);
+}
+
+struct RowCase {
+    const char *name;
+    int panelWidth;
+    int inputWidth;
+};
+
+class BottomRow : public PrivateWindow, public ::testing::WithParamInterface<RowCase>
+{
+};
+
+TEST_P(BottomRow, Positions)
+{
+    auto w = open();
+    w->panel_bottom->resize(GetParam().panelWidth, w->panel_bottom->height());
+    w->layoutBottomRow();
+    EXPECT_EQ(w->text_envoi->width(), GetParam().inputWidth);
+    EXPECT_EQ(w->btn_envoyer->x(), w->text_envoi->geometry().right() + 1 + 5);
+    EXPECT_EQ(w->labelSon->x(), w->btn_envoyer->geometry().right() + 1 + 10);
+    EXPECT_EQ(w->BoxSon->x(), w->labelSon->geometry().right() + 1 + 5);
+    EXPECT_EQ(w->BoutonSon->x(), w->BoxSon->geometry().right() + 1 + 5);
+    EXPECT_EQ(w->BoutonTerminer->x(), w->BoutonSon->geometry().right() + 1 + 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BottomRow,
+                         ::testing::Values(RowCase{"Wide", 900, 500}, RowCase{"Exactly450", 450, 50},
+                                           RowCase{"Narrow", 449, 50}, RowCase{"Tiny", 10, 50}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PrivateWindow, ButtonsCallTheHostWithTheNickname)
+{
+    auto w = open();
+    w->btn_profil->click();
+    w->btn_mail->click();
+    w->ButtonNotify->click();
+    w->FlatButton7->click();
+    w->FlatButton4->click();
+    EXPECT_EQ(host.calls, (QStringList{u"Profile(Julie)"_s, u"Mail(Julie)"_s, u"AddToNotify(Julie)"_s,
+                                       u"AddBan(Julie)"_s, u"Preferences(0)"_s}));
+}
+
+TEST_F(PrivateWindow, PrintHeaderNamesTheCorrespondent)
+{
+    const QDateTime when(QDate(2026, 12, 13), QTime(10, 0, 0));
+    EXPECT_EQ(ConversationPrinter::privateHeaderText(u"Julie"_s, when, 1, 3),
+              u"Orbelia - Privé avec \"Julie\" - 13/12/2026 10:00:00 - Page 1 sur 3"_s);
+    EXPECT_EQ(ConversationPrinter::privateDocumentTitle(), u"Impression d'un privé - Orbelia"_s);
+}
+
+TEST_F(PrivateWindow, ExportUsesTheNicknameAsTitle)
+{
+    auto w = open();
+    w->ShowPrivateLine(u"0100bonjour"_s, false);
+    const QString path = m_dir.path() + u"/export.html"_s;
+    ASSERT_TRUE(w->exportTo(path, 1));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray html = file.readAll();
+    EXPECT_TRUE(html.contains("<title>Julie</title>")) << html.left(400).constData();
+    EXPECT_FALSE(w->exportTo(m_dir.path() + u"/missing/folder/x.txt"_s, 3));
+    EXPECT_EQ(messages.last(), u"Erreur durant l'éxportation"_s);
+}
