@@ -1028,6 +1028,8 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
     QWidget *current = m_tab->window(m_tab->currentIndex());
     AddPrivateWindow(window);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        // The conversation closes through its own buttons ("Terminer", the cross, "Ignorer ...").
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowCloseButtonHint);
         connect(sub, &QMdiSubWindow::windowStateChanged, window,
                 [window](Qt::WindowStates before, Qt::WindowStates now) {
                     if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
