@@ -17,7 +17,8 @@ QString RoomItem::MakeRoomItem(const QString &key, const QString &mark, const QS
                                const QString &count)
 {
     QString item;
-    for (const QString &field : {key, u"jaune"_s, QString(u"Créateur : "_s + creator), mark, creator, count}) {
+    for (const QString &field :
+         {key, u"jaune"_s, QString(u"Créateur : "_s + creator), mark, creator, count}) {
         item += field;
         item += u'\n';
     }
@@ -32,7 +33,8 @@ QStringList RoomItem::BuildRoomItems(const QStringList &params)
     for (const ChatGroups::TRoomGroup &room : rooms.groups) {
         // A line break inside a field would shift every later field of the item.
         auto clean = [](QString field) { return field.replace(u'\n', u' ').replace(u'\r', u' '); };
-        items.append(MakeRoomItem(clean(room.Salon), clean(room.Marque), clean(room.Createur), clean(room.Nombre)));
+        items.append(
+            MakeRoomItem(clean(room.Salon), clean(room.Marque), clean(room.Createur), clean(room.Nombre)));
     }
     Sort(items);
     return items;

@@ -87,7 +87,8 @@ QString TRoomNamePiece::describe() const
 {
     switch (kind) {
     case Kind::Face:
-        return u"face("_s + eyes + nose + mouth + (variant >= 0 ? QString::number(variant) : QString()) + u')';
+        return u"face("_s + eyes + nose + mouth + (variant >= 0 ? QString::number(variant) : QString()) +
+               u')';
     case Kind::Picture:
         return u"picture(%1)"_s.arg(number, 3, 10, QChar(u'0'));
     case Kind::Text:
@@ -138,7 +139,8 @@ QList<TRoomNamePiece> RoomNameDrawing::scan(const QString &name, MissingPicture 
         if (c1 == u'@' && i + 3 < n && isDigit(c2) && isDigit(c3) && isDigit(c4)) {
             const bool exists = !PaidPicture(c2, c3, c4).isNull();
             if (exists || missing == MissingPicture::Skip) {
-                pieces.append(TRoomNamePiece::picture(100 * digitValue(c2) + 10 * digitValue(c3) + digitValue(c4)));
+                pieces.append(
+                    TRoomNamePiece::picture(100 * digitValue(c2) + 10 * digitValue(c3) + digitValue(c4)));
                 i += 4;
                 continue;
             }
@@ -149,8 +151,8 @@ QList<TRoomNamePiece> RoomNameDrawing::scan(const QString &name, MissingPicture 
     return pieces;
 }
 
-int RoomNameDrawing::paint(QPainter &painter, const QRect &itemRect, int x, const QList<TRoomNamePiece> &pieces,
-                           int textTop)
+int RoomNameDrawing::paint(QPainter &painter, const QRect &itemRect, int x,
+                           const QList<TRoomNamePiece> &pieces, int textTop)
 {
     for (const TRoomNamePiece &piece : pieces) {
         switch (piece.kind) {

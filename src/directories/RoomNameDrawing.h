@@ -63,8 +63,8 @@ public:
                          MissingPicture missing = MissingPicture::Skip, int textTop = 5);
     // Writes a text in a colour at the pen position (top textTop below the item's top); returns the
     // pen position after it.
-    static int paintText(QPainter &painter, const QRect &itemRect, int x, const QString &text, const QColor &color,
-                         int textTop = 5);
+    static int paintText(QPainter &painter, const QRect &itemRect, int x, const QString &text,
+                         const QColor &color, int textTop = 5);
 
     // The room list's display form of a room key: the part before the first "#", then, when the part
     // after it is not exactly "0", a blank and that part (France#0 -> "France", France#2 ->

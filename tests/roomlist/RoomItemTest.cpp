@@ -1,6 +1,6 @@
+#include "RoomItem.h"
 #include "IniFile.h"
 #include "RoomFavourites.h"
-#include "RoomItem.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -40,13 +40,15 @@ TEST_P(RoomListFill, CompleteGroupsSortedByKey)
 }
 
 const FillCase kFillCases[] = {
-    {"SortedByKey", {u"Zeta#0"_s, u"P"_s, u"bob"_s, u"4"_s, u"0"_s, u"Alpha#3"_s, u"U"_s, u"eve"_s, u"12"_s, u"0"_s},
+    {"SortedByKey",
+     {u"Zeta#0"_s, u"P"_s, u"bob"_s, u"4"_s, u"0"_s, u"Alpha#3"_s, u"U"_s, u"eve"_s, u"12"_s, u"0"_s},
      {u"Alpha#3"_s, u"Zeta#0"_s}},
     {"Empty", {}, {}},
     {"OneFieldOnly", {u"Zeta#0"_s}, {}},
     {"FourFields", {u"Zeta#0"_s, u"P"_s, u"bob"_s, u"4"_s}, {}},
     {"TrailingPartialGroupDropped", {u"A#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s, u"B#0"_s, u"P"_s}, {u"A#0"_s}},
-    {"CaseIgnoredInOrder", {u"b#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s, u"A#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s},
+    {"CaseIgnoredInOrder",
+     {u"b#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s, u"A#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s},
      {u"A#0"_s, u"b#0"_s}},
     {"LineBreakInKeyKeptInOneField", {u"a\nb#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s}, {u"a b#0"_s}},
 };
@@ -161,7 +163,8 @@ TEST_F(Favourites, MissingFilesReadEmptyAndInputsAreRemembered)
     EXPECT_TRUE(favourites.SearchText().isEmpty());
     ASSERT_TRUE(favourites.SetCreateText(u"Mon salon"_s));
     ASSERT_TRUE(favourites.SetSearchText(u"*te?t"_s));
-    EXPECT_EQ(IniFile(favourites.sessionFileName()).readString(u"Creer_Salon"_s, u"Text"_s, {}), u"Mon salon"_s);
+    EXPECT_EQ(IniFile(favourites.sessionFileName()).readString(u"Creer_Salon"_s, u"Text"_s, {}),
+              u"Mon salon"_s);
     EXPECT_EQ(RoomFavourites(dir.path()).SearchText(), u"*te?t"_s);
 }
 

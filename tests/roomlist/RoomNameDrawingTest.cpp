@@ -1,5 +1,5 @@
-#include "PictureComposer.h"
 #include "RoomNameDrawing.h"
+#include "PictureComposer.h"
 #include "TestSupport.h"
 
 #include <QFontMetrics>
@@ -48,10 +48,18 @@ TEST_P(RoomNameScan, Pieces)
 }
 
 const ScanCase kScanCases[] = {
-    {"FaceWithVariant", u":-)5abc"_s, Missing::Skip, {Piece::face(u':', u'-', u')', 5), Piece::characters(u"abc"_s)}},
-    {"FaceWithoutVariant", u":-)abc"_s, Missing::Skip, {Piece::face(u':', u'-', u')', -1), Piece::characters(u"abc"_s)}},
+    {"FaceWithVariant",
+     u":-)5abc"_s,
+     Missing::Skip,
+     {Piece::face(u':', u'-', u')', 5), Piece::characters(u"abc"_s)}},
+    {"FaceWithoutVariant",
+     u":-)abc"_s,
+     Missing::Skip,
+     {Piece::face(u':', u'-', u')', -1), Piece::characters(u"abc"_s)}},
     {"PictureWithoutArtwork", u"@123x"_s, Missing::Skip, {Piece::picture(123), Piece::characters(u"x"_s)}},
-    {"PictureExisting", u"a@042b"_s, Missing::Skip,
+    {"PictureExisting",
+     u"a@042b"_s,
+     Missing::Skip,
      {Piece::characters(u"a"_s), Piece::picture(42), Piece::characters(u"b"_s)}},
     {"TwoDigitsAreText", u"@12x"_s, Missing::Skip, {Piece::characters(u"@12x"_s)}},
     {"TwoCharactersNoFace", u":)"_s, Missing::Skip, {Piece::characters(u":)"_s)}},
@@ -61,9 +69,14 @@ const ScanCase kScanCases[] = {
     {"FaceAtEnd", u"Hi;o)"_s, Missing::Skip, {Piece::characters(u"Hi"_s), Piece::face(u';', u'o', u')', -1)}},
     {"FaceCutShort", u"ab:-"_s, Missing::Skip, {Piece::characters(u"ab:-"_s)}},
     {"PictureCutShort", u"ab@12"_s, Missing::Skip, {Piece::characters(u"ab@12"_s)}},
-    {"TwoFaces", u"8-P:-)9"_s, Missing::Skip, {Piece::face(u'8', u'-', u'P', -1), Piece::face(u':', u'-', u')', 9)}},
+    {"TwoFaces",
+     u"8-P:-)9"_s,
+     Missing::Skip,
+     {Piece::face(u'8', u'-', u'P', -1), Piece::face(u':', u'-', u')', 9)}},
     {"SearchMissingPictureIsText", u"@123x"_s, Missing::AsText, {Piece::characters(u"@123x"_s)}},
-    {"SearchMissingThenFace", u"@999:-)"_s, Missing::AsText,
+    {"SearchMissingThenFace",
+     u"@999:-)"_s,
+     Missing::AsText,
      {Piece::characters(u"@999"_s), Piece::face(u':', u'-', u')', -1)}},
     {"SearchExistingPicture", u"@007x"_s, Missing::AsText, {Piece::picture(7), Piece::characters(u"x"_s)}},
 };
@@ -114,7 +127,8 @@ TEST(RoomNamePaint, PenMovesByPictureWidthPlusTwoAndTextWidth)
     EXPECT_EQ(RoomNameDrawing::paintName(painter, item, 0, u":-)5abc"_s),
               face.width() + 2 + metrics.horizontalAdvance(u"abc"_s));
     // A numbered picture without artwork uses its characters and moves the pen by 2 in the room list.
-    EXPECT_EQ(RoomNameDrawing::paintName(painter, item, 10, u"@123x"_s), 10 + 2 + metrics.horizontalAdvance(u"x"_s));
+    EXPECT_EQ(RoomNameDrawing::paintName(painter, item, 10, u"@123x"_s),
+              10 + 2 + metrics.horizontalAdvance(u"x"_s));
     const QImage paid = PaidPicture(u'0', u'4', u'2');
     ASSERT_FALSE(paid.isNull());
     EXPECT_EQ(RoomNameDrawing::paintName(painter, item, 0, u"@042"_s), paid.width() + 2);

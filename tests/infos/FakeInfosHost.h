@@ -1,0 +1,35 @@
+#pragma once
+
+#include "IInfosHost.h"
+
+#include <QStringList>
+
+// The main window as the protection lists window sees it: it records what is asked of it.
+class FakeInfosHost : public IInfosHost
+{
+public:
+    QStringList ignoreList() const override { return ignores; }
+    bool IsIgnored(const QString &alias) const override { return ignores.contains(alias); }
+    void ToggleIgnore(const QString &alias) override
+    {
+        toggled << alias;
+        if (!ignores.removeOne(alias))
+            ignores << alias;
+    }
+    void AddBan(const QString &alias) override { bans << alias; }
+    bool HasQuickNote(const QString &pseudo) const override { return notes.contains(pseudo); }
+    void PlayNotifySound() override { ++sounds; }
+    bool isInfosTabSelected() const override { return tabSelected; }
+    void repaintTabs() override { ++repaints; }
+    QString dataFolder() const override { return folder; }
+    QString currentTime() const override { return u"12:34:56"_qs; }
+
+    QString folder;
+    QStringList ignores;
+    QStringList toggled;
+    QStringList bans;
+    QStringList notes;
+    bool tabSelected = false;
+    int sounds = 0;
+    int repaints = 0;
+};

@@ -1,0 +1,244 @@
+#include "FakeInfosHost.h"
+#include "IniFile.h"
+#include "LineListFile.h"
+#include "TestSupport.h"
+#include "Tform_infos.h"
+#include "UiMessages.h"
+
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList texts(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+class InfosWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        host.folder = dir.path() + u'/';
+        UiMessages::setHandler([this](UiMessages::Kind, const QString &, const QString &text) {
+            messages << text;
+            return true;
+        });
+    }
+    void TearDown() override { UiMessages::setHandler({}); }
+
+    std::unique_ptr<Tform_infos> open()
+    {
+        auto window = std::make_unique<Tform_infos>(&host);
+        window->setAsk([this](const QString &caption, const QString &prompt) {
+            asked << caption + u" / "_s + prompt;
+            return answer;
+        });
+        window->setOpenUrl([this](const QUrl &url) { opened << url.toString(); });
+        window->LoadLists();
+        return window;
+    }
+
+    void writeList(const QString &name, const QStringList &entries)
+    {
+        ASSERT_TRUE(testsupport::writeFile(dir.filePath(name), LineListFile::format(entries).toLatin1()));
+    }
+
+    QTemporaryDir dir;
+    FakeInfosHost host;
+    QString answer;
+    QStringList asked;
+    QStringList opened;
+    QStringList messages;
+};
+
+TEST_F(InfosWindow, BansPageShownFirstAndListsLoaded)
+{
+    writeList(u"BANS.qel"_s, {u"bob"_s, u"*spam*"_s});
+    writeList(u"AntiSpam.QEL"_s, {u"*casino*"_s});
+    auto window = open();
+    EXPECT_EQ(window->Controls->tabText(window->Controls->currentIndex()), u"Bannis"_s);
+    EXPECT_EQ(texts(window->list_bannis), (QStringList{u"bob"_s, u"*spam*"_s}));
+    EXPECT_EQ(window->bannedList(), (QStringList{u"bob"_s, u"*spam*"_s}));
+    EXPECT_EQ(window->antiSpamList(), QStringList{u"*casino*"_s});
+}
+
+TEST_F(InfosWindow, NoSoundOrMarkWhileTabSelected)
+{
+    auto window = open();
+    host.tabSelected = true;
+    window->LogLine(u"Connexion de bob"_s, 30, true);
+    EXPECT_FALSE(window->activityFlag());
+    EXPECT_EQ(host.sounds, 0);
+    EXPECT_EQ(host.repaints, 0);
+
+    host.tabSelected = false;
+    window->LogLine(u"Connexion de eve"_s, 30, false);
+    EXPECT_FALSE(window->activityFlag());
+    EXPECT_EQ(host.sounds, 0);
+    window->LogLine(u"Connexion de eve"_s, 30, true);
+    EXPECT_TRUE(window->activityFlag());
+    EXPECT_EQ(host.sounds, 1);
+    EXPECT_EQ(host.repaints, 1);
+}
+
+TEST_F(InfosWindow, LinkClickOpensOnlyAllowedSchemes)
+{
+    auto window = open();
+    window->LogLine(u"Voir www.exemple.fr"_s, 24, false);
+    window->Rich_InfosJump(u"http://www.exemple.fr"_s);
+    EXPECT_EQ(opened, QStringList{u"http://www.exemple.fr"_s});
+    window->Rich_InfosJump(u"file:///etc/passwd"_s);
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(u"ne peut pas être ouvert"_s));
+}
+
+TEST_F(InfosWindow, RemovingBanOfIgnoredNicknameUnignoresIt)
+{
+    writeList(u"BANS.qel"_s, {u"bob"_s, u"*x*"_s, u"eve"_s});
+    host.ignores = {u"bob"_s, u"carl"_s};
+    auto window = open();
+    window->list_bannis->setCurrentRow(0);
+    window->SupBannisClick();
+    EXPECT_EQ(host.toggled, QStringList{u"bob"_s});
+    EXPECT_EQ(host.ignores, QStringList{u"carl"_s});
+    EXPECT_EQ(texts(window->list_bannis), (QStringList{u"*x*"_s, u"eve"_s}));
+    LineListFile file(dir.filePath(u"BANS.qel"_s));
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.entries(), (QStringList{u"*x*"_s, u"eve"_s}));
+
+    // A pattern leaves the ignores alone unless it is itself an ignored nickname.
+    window->list_bannis->setCurrentRow(0);
+    window->SupBannisClick();
+    EXPECT_EQ(host.toggled, QStringList{u"bob"_s});
+    EXPECT_EQ(host.ignores, QStringList{u"carl"_s});
+}
+
+TEST_F(InfosWindow, DeleteWithoutSelectionDoesNothing)
+{
+    writeList(u"BANS.qel"_s, {u"bob"_s});
+    writeList(u"AntiSpam.QEL"_s, {u"spam"_s});
+    auto window = open();
+    window->list_bannis->clearSelection();
+    window->list_bannis->setCurrentRow(-1);
+    window->SupBannisClick();
+    window->ButtonSupSpamClick();
+    EXPECT_EQ(window->bannedList(), QStringList{u"bob"_s});
+    EXPECT_EQ(window->antiSpamList(), QStringList{u"spam"_s});
+}
+
+TEST_F(InfosWindow, SpamWordsAddedOnceIgnoringCase)
+{
+    writeList(u"AntiSpam.QEL"_s, {u"spam"_s});
+    auto window = open();
+    answer = u"SPAM"_s;
+    window->ButtonAddSpamClick();
+    EXPECT_EQ(asked, QStringList{u"Ajouter un mot interdit / Mot à ajouter"_s});
+    EXPECT_EQ(window->antiSpamList(), QStringList{u"spam"_s});
+    answer = QString();
+    window->ButtonAddSpamClick();
+    EXPECT_EQ(window->antiSpamList(), QStringList{u"spam"_s});
+    answer = u"*casino*"_s;
+    window->ButtonAddSpamClick();
+    EXPECT_EQ(texts(window->List_AntiSpam), (QStringList{u"spam"_s, u"*casino*"_s}));
+    LineListFile file(dir.filePath(u"AntiSpam.QEL"_s));
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.entries(), (QStringList{u"spam"_s, u"*casino*"_s}));
+
+    window->List_AntiSpam->setCurrentRow(0);
+    window->ButtonSupSpamClick();
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.entries(), QStringList{u"*casino*"_s});
+}
+
+TEST_F(InfosWindow, AddBanAsksAndHandsTheAnswerToTheMainWindow)
+{
+    auto window = open();
+    answer = QString();
+    window->btn_AjouterBannisClick();
+    EXPECT_TRUE(host.bans.isEmpty());
+    answer = u"tro*"_s;
+    window->btn_AjouterBannisClick();
+    EXPECT_EQ(host.bans, QStringList{u"tro*"_s});
+    EXPECT_EQ(asked.first(),
+              u"Ajouter le pseudo de la personne à bannir / Pseudo à ajouter\r(Vous pouvez utiliser "
+              u"des wildcards (* et ?))"_s);
+    window->setBannedList({u"tro*"_s});
+    EXPECT_EQ(texts(window->list_bannis), QStringList{u"tro*"_s});
+}
+
+TEST_F(InfosWindow, AllowStopsIgnoringAndDropsTheEntry)
+{
+    host.ignores = {u"bob"_s, u"eve"_s};
+    auto window = open();
+    window->RefreshIgnores();
+    EXPECT_EQ(texts(window->list_ignores), (QStringList{u"bob"_s, u"eve"_s}));
+    window->list_ignores->setCurrentRow(1);
+    window->btn_autoriserClick();
+    EXPECT_EQ(host.ignores, QStringList{u"bob"_s});
+    EXPECT_EQ(texts(window->list_ignores), QStringList{u"bob"_s});
+
+    // Already un-ignored elsewhere: the entry goes, nothing is toggled.
+    host.ignores.clear();
+    window->list_ignores->setCurrentRow(0);
+    window->btn_autoriserClick();
+    EXPECT_EQ(host.toggled, QStringList{u"eve"_s});
+    EXPECT_EQ(window->list_ignores->count(), 0);
+}
+
+TEST_F(InfosWindow, ScriptsListedWithTheirStartupFlag)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Scripts/Bienvenue"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Scripts/anti-flood"_s));
+    IniFile bienvenue(dir.filePath(u"Scripts/Bienvenue/script.ini"_s));
+    ASSERT_TRUE(bienvenue.writeBool(u"General"_s, u"Startup"_s, true));
+    auto window = open();
+    ASSERT_EQ(texts(window->Script_ListBox), (QStringList{u"anti-flood"_s, u"Bienvenue"_s}));
+    EXPECT_EQ(window->Script_ListBox->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(window->Script_ListBox->item(1)->checkState(), Qt::Checked);
+
+    // Without a selection the popup does nothing.
+    window->Script_ListBox->setCurrentRow(-1);
+    window->ScriptPopupPopup();
+    EXPECT_FALSE(window->Dmarrageautomatique1->isChecked());
+    window->Dmarrageautomatique1Click();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Scripts/anti-flood/script.ini"_s)));
+
+    window->Script_ListBox->setCurrentRow(0);
+    window->ScriptPopupPopup();
+    EXPECT_FALSE(window->Dmarrageautomatique1->isChecked());
+    window->Dmarrageautomatique1Click();
+    EXPECT_TRUE(IniFile(dir.filePath(u"Scripts/anti-flood/script.ini"_s))
+                    .readBool(u"General"_s, u"Startup"_s, false));
+    EXPECT_EQ(window->Script_ListBox->item(0)->checkState(), Qt::Checked);
+    window->Script_ListBox->setCurrentRow(1);
+    window->ScriptPopupPopup();
+    EXPECT_TRUE(window->Dmarrageautomatique1->isChecked());
+    window->Dmarrageautomatique1Click();
+    EXPECT_FALSE(bienvenue.readBool(u"General"_s, u"Startup"_s, true));
+}
+
+TEST_F(InfosWindow, ClosingIsRefused)
+{
+    auto window = open();
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
