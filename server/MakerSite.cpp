@@ -20,6 +20,7 @@ QByteArray MakerSite::updateInfo() const
     // "SALON:" runs to the end of the file, so it comes last, without a line break after it.
     const QString text = u"#Orbelia - informations de mise à jour\r\n"
                          u"[Orbelia]\r\nVersion=1.4.2\r\nDate=07/13/2004\r\n"
+                         u"Lien=/telechargement/\r\nFichier=Orbelia-1.4.2.tar.gz\r\n"
                          u"INFOSORBE:"_s +
                          m_info + u";\r\nSALON:"_s + m_defaultRoom;
     return CodePage::toWindows1252(text);
@@ -30,7 +31,8 @@ HttpResponse MakerSite::handle(const HttpRequest &request)
     if (request.method != "GET" && request.method != "HEAD")
         return HttpResponse::error(405, u"Méthode non permise."_s);
     const QByteArray &path = request.path;
-    if (path == "/update.nfo")
+    // The update server and its two mirrors serve the same file.
+    if (path == "/update.nfo" || path == "/miroir1/update.nfo" || path == "/miroir2/update.nfo")
         return HttpResponse::plain(200, "text/plain; charset=windows-1252", updateInfo());
     if (path == "/skins.zip") {
         HttpResponse r = HttpResponse::plain(200, "application/zip", m_skins);
@@ -66,6 +68,13 @@ HttpResponse MakerSite::handle(const HttpRequest &request)
                                   u"<tr><td>Annonces</td><td>3</td></tr>"
                                   u"<tr><td>Aide et questions</td><td>12</td></tr>"
                                   u"<tr><td>Vos skins</td><td>5</td></tr></table>"_s);
+    }
+    if (path == "/telechargement/" || path == "/telechargement") {
+        return HttpResponse::page(
+            200, u"Télécharger Orbelia"_s,
+            u"<h1>Télécharger Orbelia</h1>"
+            u"<p>Orbelia est mis à jour par le gestionnaire de paquets de votre "
+            u"système.</p><p><a href=\"/fclick/fclick.php?fid=7\">Orbelia 1.4.2</a></p>"_s);
     }
     if (path == "/fclick/fclick.php") {
         ++m_downloads;

@@ -1,5 +1,6 @@
 #include "StartupSequence.h"
 
+#include "ArchiveExtractor.h"
 #include "DataFolder.h"
 #include "DefaultSounds.h"
 #include "ScruteDossier.h"
@@ -69,6 +70,16 @@ QStringList StartupSequence::soundList() const
     QStringList names = dir.entryList({u"*.wav"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     names.sort(Qt::CaseInsensitive);
     return names;
+}
+
+bool StartupSequence::extractScriptsArchive() const
+{
+    const QString archive = DataFolder::resolve(m_folder, u"AZScripts_temp.zip"_s);
+    if (!QFileInfo(archive).isFile())
+        return false;
+    ArchiveExtractor(archive).extractAll(m_folder);
+    QFile::remove(archive);
+    return true;
 }
 
 QStringList StartupSequence::scanSkins() const

@@ -24,6 +24,11 @@ public:
     // The ".wav" files directly in "sons", sorted.
     QStringList soundList() const;
 
+    // Extracts a waiting scripts archive "AZScripts_temp.zip" into the data folder (keeping its
+    // sub-folders, overwriting) and deletes it. Entries that would leave the folder, links and the
+    // program's own file are refused. Returns false when there was no archive.
+    bool extractScriptsArchive() const;
+
     // Every folder under "Skins", at any depth, in the folder scanner's order. The walk lets the
     // event loop run between entries.
     QStringList scanSkins() const;

@@ -1,5 +1,6 @@
 #include "ArchiveExtractor.h"
 #include "TestSupport.h"
+#include "ZipFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,49 +8,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Entry {
-    QByteArray name;
-    QByteArray data;
-    bool symlink = false;
-};
-
-// Writes a zip archive with libzip; the names are stored exactly as given.
-bool writeZip(const QString &path, const QList<Entry> &entries)
-{
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const Entry &entry : entries) {
-        zip_int64_t index = -1;
-        if (entry.name.endsWith('/')) {
-            index = zip_dir_add(archive, entry.name.constData(), ZIP_FL_ENC_UTF_8);
-        } else {
-            // The source frees its own copy of the bytes.
-            void *copy = malloc(size_t(std::max<qsizetype>(entry.data.size(), 1)));
-            memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
-            zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.data.size()), 1);
-            index =
-                zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-            if (index < 0)
-                zip_source_free(source);
-        }
-        if (index < 0) {
-            zip_discard(archive);
-            return false;
-        }
-        if (entry.symlink)
-            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             (0120777u) << 16);
-    }
-    return zip_close(archive) == 0;
-}
+using zipfixture::Entry;
+using zipfixture::writeZip;
 
 // Every file under a folder, relative to it.
 QStringList filesUnder(const QString &folder)
