@@ -1,5 +1,7 @@
 #include "RoomLine.h"
 
+#include "TextUtils.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -35,5 +37,5 @@ QString RoomLine::colorCodeOf(const QString &colorChoice)
 
 int RoomLine::wordCount(const QString &text)
 {
-    return static_cast<int>(text.split(u' ', Qt::SkipEmptyParts).size());
+    return TextUtils::WordCount(text);
 }

@@ -14,6 +14,6 @@ public:
     static QString sizeCodeOf(const QString &sizeChoice);
     // "Bleu" "01" ... "Arc en ciel" "11", anything else "00".
     static QString colorCodeOf(const QString &colorChoice);
-    // Words of an input for the statistics: runs of non-blank characters.
+    // Words of an input for the statistics (TextUtils::WordCount).
     static int wordCount(const QString &text);
 };

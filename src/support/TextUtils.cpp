@@ -344,4 +344,18 @@ void CreateEmptyFile(const QString &path)
         file.close();
 }
 
+int WordCount(const QString &text)
+{
+    const auto isSeparator = [](QChar c) { return c == u' ' || c == u',' || c == u'.' || c == u';'; };
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool separator = isSeparator(c);
+        if (!separator && !inWord)
+            ++words;
+        inWord = !separator;
+    }
+    return words;
+}
+
 } // namespace TextUtils

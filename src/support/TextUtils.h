@@ -41,5 +41,8 @@ QString PadText(const QString &text, int n, QChar fill);
 qint32 TextToIntFast(const QString &text, bool hex);
 // Creates an empty file when none exists; an existing file is left untouched.
 void CreateEmptyFile(const QString &path);
+// Words of a typed line for the statistics: maximal runs of characters that are none of the
+// separators space, ',', '.' and ';'.
+int WordCount(const QString &text);
 
 } // namespace TextUtils
