@@ -25,6 +25,8 @@
 #include "Tform_debug.h"
 #include "Tform_prive.h"
 #include "Tform_salon.h"
+#include "Tform_smileys.h"
+#include "tform_ascii.h"
 #include "UiMessages.h"
 
 #include <QAction>
@@ -211,6 +213,9 @@ void Tform_main::startUp(const Options &options)
         splash->show();
         QCoreApplication::processEvents();
     }
+    // 13. The smiley picker, hidden until a smiley button shows it.
+    m_smileys = new Tform_smileys(this);
+    m_smileys->setInsertTarget([this](const QString &text) { return InsertIntoInput(text); });
     // 14. Macros, presence mode and configuration.
     m_macros->LoadMacros();
     m_dispatcher->PresenceMode = 0;
@@ -280,7 +285,8 @@ void Tform_main::buildMenus()
     addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s);
     addItem(outils, u"Accedezvotreboitemail1"_s, u"&Accedez à votre boite mail"_s);
     addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s);
-    addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s);
+    connect(addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s), &QAction::triggered, this,
+            &Tform_main::AfficherMultilines1Click);
     addItem(outils, u"AfficherStats1"_s, u"Afficher &Stats"_s);
 
     QMenu *prives = bar->addMenu(u"&Privés"_s);
@@ -1411,4 +1417,44 @@ void Tform_main::CaramailError(TQelError erreur, TQelState state)
     Q_UNUSED(state);
     m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s);
     CaramailDebug(TCaramail::ErrorText(erreur), QelDError);
+}
+
+// --- Smiley picker and text-file sender ------------------------------------------------------------
+
+bool Tform_main::InsertIntoInput(const QString &text)
+{
+    if (isRoomTabSelected()) {
+        if (auto *room = dynamic_cast<IChildWindow *>(m_sessionWindows.value(TChildKind::Room).data())) {
+            room->appendToInput(text);
+            return true;
+        }
+    }
+    if (Tform_prive *window = LastActivePrivate()) {
+        window->appendToInput(text);
+        return true;
+    }
+    return false;
+}
+
+void Tform_main::ShowSmileyPicker()
+{
+    m_smileys->show();
+    m_smileys->raise();
+    m_smileys->activateWindow();
+}
+
+void Tform_main::AfficherMultilines1Click()
+{
+    if (!m_ascii) {
+        tform_ascii::Host host;
+        host.currentTarget = [this] {
+            return TextFileSender::Target{m_currentSend.Name, m_currentSend.Type, m_currentSend.ID};
+        };
+        host.sendLine = [this](const QString &line) { SendLine(line); };
+        host.chatUp = [this] { return m_caramail->State() == QelSChat; };
+        m_ascii = new tform_ascii(std::move(host), this);
+    }
+    m_ascii->show();
+    m_ascii->raise();
+    m_ascii->activateWindow();
 }

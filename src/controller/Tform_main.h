@@ -36,6 +36,8 @@ class QSystemTrayIcon;
 class QTimer;
 class CaramailSessionPort;
 class TCaramail;
+class Tform_smileys;
+class tform_ascii;
 class TMDITab;
 class TMacros;
 class Tform_prive;
@@ -191,6 +193,14 @@ public:
     bool isApplicationActive() const override;
     void repaintTabs() override;
     void AddFavouriteRoom(const QString &room) override;
+    // The smiley picker (created hidden at start-up) and the text-file sender (created on first use).
+    void ShowSmileyPicker() override;
+    void AfficherMultilines1Click();
+    Tform_smileys *SmileyPicker() const { return m_smileys; }
+    tform_ascii *AsciiWindow() const { return m_ascii; }
+    // Adds a text at the end of the input of the room (when its tab is selected) or of the private
+    // window activated last; false when there is neither.
+    bool InsertIntoInput(const QString &text);
     QString ownSexCode() const override;
     QString ownAge() const override;
     QString ownCity() const override;
@@ -282,6 +292,8 @@ private:
 
     QPointer<Tform_debug> m_debug;
     QPointer<Tform_connex> m_connex;
+    Tform_smileys *m_smileys = nullptr;
+    tform_ascii *m_ascii = nullptr;
     QMap<TChildKind, QPointer<QWidget>> m_sessionWindows;
     QList<QPointer<QWidget>> m_privateWindows;
     QList<QPointer<QWidget>> m_browserWindows;

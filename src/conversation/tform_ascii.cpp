@@ -2,6 +2,7 @@
 
 #include "MemoFile.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,6 +91,12 @@ void tform_ascii::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void tform_ascii::closeEvent(QCloseEvent *event)
+{
+    m_sender->stop();
+    QWidget::closeEvent(event);
 }
 
 void tform_ascii::FormShow()

@@ -58,6 +58,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing the window stops a running send as "Quitter" does: nothing goes on out of sight.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();

@@ -115,6 +115,17 @@ TEST_F(SenderWindowTest, QuitterStopsAndHides)
     EXPECT_EQ(sent.size(), 1);
 }
 
+TEST_F(SenderWindowTest, ClosingTheWindowStops)
+{
+    window.show();
+    window.Flatmemo1->setPlainText(u"1\n2"_s);
+    window.ButOk->click();
+    window.close();
+    EXPECT_FALSE(window.sender().isRunning());
+    elapse();
+    EXPECT_EQ(sent.size(), 1);
+}
+
 TEST_F(SenderWindowTest, NoTargetShowsTheMessage)
 {
     target = {};
