@@ -1,6 +1,7 @@
 #include "Tform_main.h"
 
 #include "CaramailSessionPort.h"
+#include "ChatColors.h"
 #include "ChatCommands.h"
 #include "DataFolder.h"
 #include "IFriends.h"
@@ -20,7 +21,9 @@
 #include "TSessionPlaceholder.h"
 #include "TabIcons.h"
 #include "TabRules.h"
+#include "TForm_Stats.h"
 #include "Tform_apropos.h"
+#include "Tform_config.h"
 #include "Tform_connex.h"
 #include "Tform_debug.h"
 #include "Tform_prive.h"
@@ -72,6 +75,7 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     , m_configStore(m_folder)
     , m_sounds(m_folder)
     , m_cipher(PasswordCipher::keyFromSettings(m_folder))
+    , m_stats(m_folder)
 {
     setObjectName(u"form_main"_s);
     setWindowTitle(u"Orbelia - Brumeval"_s);
@@ -179,8 +183,9 @@ Tform_main::~Tform_main()
 void Tform_main::startUp(const Options &options)
 {
     const StartupSequence startup(m_folder);
-    // 1. The data folder (today's statistics come with their own module).
+    // 1. The data folder and today's statistics.
     DataFolder::setPath(m_folder);
+    m_stats.LoadTodayStats();
     // 2-3. Working lists and default room (QRandomGenerator::global() seeds itself).
     m_dispatcher->DefaultRoom = u"france"_s;
     // 4. Caption with the version.
@@ -281,13 +286,15 @@ void Tform_main::buildMenus()
     outils->setObjectName(u"Outils1"_s);
     // The preferences, skins download, mailbox, cookies, text-file sender and statistics windows come
     // with their own modules; until then their items do nothing.
-    addItem(outils, u"Configuration1"_s, u"&Configuration ..."_s);
+    connect(addItem(outils, u"Configuration1"_s, u"&Configuration ..."_s), &QAction::triggered, this,
+            &Tform_main::Configuration1Click);
     addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s);
     addItem(outils, u"Accedezvotreboitemail1"_s, u"&Accedez à votre boite mail"_s);
     addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s);
     connect(addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s), &QAction::triggered, this,
             &Tform_main::AfficherMultilines1Click);
-    addItem(outils, u"AfficherStats1"_s, u"Afficher &Stats"_s);
+    connect(addItem(outils, u"AfficherStats1"_s, u"Afficher &Stats"_s), &QAction::triggered, this,
+            &Tform_main::AfficherStats1Click);
 
     QMenu *prives = bar->addMenu(u"&Privés"_s);
     prives->setObjectName(u"Privs1"_s);
@@ -518,6 +525,7 @@ void Tform_main::OpenConnexDialog()
     if (m_connex)
         return;
     m_connex = new Tform_connex(m_folder, m_cipher, m_caramail, &m_configStore.config());
+    connect(m_connex, &Tform_connex::PreferencesRequested, this, &Tform_main::OpenPreferences);
     connect(m_connex, &Tform_connex::ConnectStarting, this, [this] {
         // No web login or mailbox windows exist yet; the first tab comes to the front.
         m_tab->setCurrentIndex(0);
@@ -1457,4 +1465,68 @@ void Tform_main::AfficherMultilines1Click()
     m_ascii->show();
     m_ascii->raise();
     m_ascii->activateWindow();
+}
+
+// --- Statistics and preferences -------------------------------------------------------------------
+
+TForm_Stats *Tform_main::StatsWindow() const
+{
+    return m_statsWindow;
+}
+
+Tform_config *Tform_main::ConfigDialog() const
+{
+    return m_configDialog;
+}
+
+void Tform_main::CountStatistic(const QString &name)
+{
+    m_stats.Count(name);
+}
+
+void Tform_main::CountRoomLine(int words)
+{
+    m_stats.CountRoomLine(words);
+}
+
+void Tform_main::CountPrivateLine(int words)
+{
+    m_stats.CountPrivateLine(words);
+}
+
+void Tform_main::AfficherStats1Click()
+{
+    if (!m_statsWindow)
+        m_statsWindow = new TForm_Stats(m_folder, this);
+    m_statsWindow->show();
+    m_statsWindow->raise();
+    m_statsWindow->activateWindow();
+}
+
+void Tform_main::Configuration1Click()
+{
+    OpenPreferences(0);
+}
+
+void Tform_main::OpenPreferences(int page)
+{
+    // One dialog at a time: asking again while it is open only shows the page asked for.
+    if (m_configDialog) {
+        m_configDialog->ShowPage(page);
+        return;
+    }
+    Tform_config::Context context;
+    context.store = &m_configStore;
+    context.sounds = &m_sounds;
+    context.macros = m_macros.get();
+    context.soundList = m_soundList;
+    context.colourOf = [](const QString &name) { return ColorFromName(name); };
+    context.playSound = [this](const QString &fileName) { PlaySoundFile(fileName); };
+    QPointer<Tform_config> dialog = new Tform_config(context, this);
+    m_configDialog = dialog;
+    dialog->adjustSize();
+    dialog->move(frameGeometry().center() - dialog->rect().center());
+    dialog->ShowPage(page);
+    dialog->exec();
+    delete dialog.data();
 }

@@ -12,6 +12,7 @@
 #include "ProtectionState.h"
 #include "QelTypes.h"
 #include "SoundChoices.h"
+#include "StatisticsStore.h"
 #include "TcurrentSend.h"
 #include "Tform_connex.h"
 #include "Tform_debug.h"
@@ -40,6 +41,8 @@ class Tform_smileys;
 class tform_ascii;
 class TMDITab;
 class TMacros;
+class TForm_Stats;
+class Tform_config;
 class Tform_prive;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
@@ -151,6 +154,12 @@ public:
     void Systray1Click();
     void FermertouslesPV1Click();
     void APropos1Click();
+    void Configuration1Click();
+    void AfficherStats1Click();
+    // The daily counters, the statistics window and the preferences dialog (when they exist).
+    StatisticsStore &Statistics() { return m_stats; }
+    TForm_Stats *StatsWindow() const;
+    Tform_config *ConfigDialog() const;
     void RestoreFromTray();
 
     // Session events.
@@ -193,6 +202,10 @@ public:
     bool isApplicationActive() const override;
     void repaintTabs() override;
     void AddFavouriteRoom(const QString &room) override;
+    // Statistics of sent lines, and the preferences dialog on a page (switching page when open).
+    void CountRoomLine(int words) override;
+    void CountPrivateLine(int words) override;
+    void OpenPreferences(int page) override;
     // The smiley picker (created hidden at start-up) and the text-file sender (created on first use).
     void ShowSmileyPicker() override;
     void AfficherMultilines1Click();
@@ -231,7 +244,7 @@ public:
     void ShowAccessRefused() override;
     void Debug(const QString &text, TQelDebug kind) override { CaramailDebug(text, kind); }
     void PlayGeneralSound(const QString &key) override;
-    void CountStatistic(const QString &name) override { Q_UNUSED(name); }
+    void CountStatistic(const QString &name) override;
     QString currentTime() const override;
 
 protected:
@@ -260,6 +273,7 @@ private:
     ConfigStore m_configStore;
     SoundChoices m_sounds;
     PasswordCipher m_cipher;
+    StatisticsStore m_stats;
     QStringList m_soundList;
     QStringList m_skinCaptions;
     int m_currentSkin = 1;
@@ -292,6 +306,8 @@ private:
 
     QPointer<Tform_debug> m_debug;
     QPointer<Tform_connex> m_connex;
+    QPointer<TForm_Stats> m_statsWindow;
+    QPointer<Tform_config> m_configDialog;
     Tform_smileys *m_smileys = nullptr;
     tform_ascii *m_ascii = nullptr;
     QMap<TChildKind, QPointer<QWidget>> m_sessionWindows;
