@@ -15,4 +15,5 @@ struct Account {
     QStringList buddies; // account names
     bool moderator = false;
     bool banned = false;
+    int mails = 1; // unread mails in the inbox at start (the welcome mail first)
 };

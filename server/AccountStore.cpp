@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -169,6 +171,11 @@ std::optional<AccountStore> AccountStore::fromText(const QByteArray &bytes, QStr
             current.moderator = flag(value);
         } else if (name == "banned"_L1) {
             current.banned = flag(value);
+        } else if (name == "mails"_L1) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (ok)
+                current.mails = std::clamp(n, 0, 50);
         }
         // unknown keys are ignored: newer files stay readable
     }

@@ -193,16 +193,19 @@ HttpResponse HttpSite::chatPage(const HttpRequest &request)
     QString options;
     for (const QString &alias : a->aliases)
         options += u"<option value=\""_s + esc(alias) + u"\">"_s + esc(alias) + u"</option>\n"_s;
+    // The list of the account's nicknames is the form's last field before its button: clients read
+    // the aliases between the two.
     const QString body =
         u"<h1>Configuration du chat</h1><form name=\"chat\" method=\"post\" "
         u"action=\"/Local/Bin/Chat/validate.jsp\">"
-        u"<p>Pseudo : <select NAME=\"nickname\">\n"_s +
-        options +
-        u"</select></p>\n<p>Sexe : <select name=\"g\"><option value=\"M\">Homme</option><option "
+        u"<p>Sexe : <select name=\"g\"><option value=\"M\">Homme</option><option "
         u"value=\"F\">Femme"
         u"</option><option value=\"X\">Non précisé</option></select> Age : <input name=\"a\" size=\"3\" value=\""_s +
         esc(a->age) + u"\"> Ville : <input name=\"c\" size=\"20\" value=\""_s + esc(a->city) +
         u"\"></p>\n<p>Salon : <input name=\"r2\" value=\"France\"></p>\n"
+        u"<p>Pseudo : <select NAME=\"nickname\">\n"_s +
+        options +
+        u"</select></p>\n"
         u"<div class=\"button\"><input type=\"submit\" value=\"Entrer dans le chat\"></div></form>"_s;
     HttpResponse r = HttpResponse::page(200, u"Chat"_s, body);
     r.addHeader("Set-Cookie", cookieHeader("JSESSIONID", jsession));
@@ -319,12 +322,14 @@ HttpResponse HttpSite::mailHome(const HttpRequest &request)
     if (!a)
         return loginRequired();
     const int unread = m_mail->unreadCount(a->pseudo);
+    // An empty inbox shows no counter at all.
+    const QString counter = m_mail->inbox(a->pseudo).isEmpty() ? u"&nbsp;"_s : QString::number(unread);
     const QString body =
         u"<h1>Mail de "_s + esc(a->pseudo) + u"</h1>"_s + mailMenu() +
         u"<table><tr><td><div class=\"folder\"><a href=\""_s + kMailBase +
         u"/FolderContent/folderContent.jsp?FOLDERID=5\"><b>Bo&icirc;te de r&eacute;ception</b></a>"
         u"</div></td><td class=\"count\"><span class=\"w65RBu\">"_s +
-        QString::number(unread) + u"</span></td><td>message(s) non lu(s)</td></tr></table>"_s;
+        counter + u"</span></td><td>message(s) non lu(s)</td></tr></table>"_s;
     return HttpResponse::page(200, u"Mail"_s, body);
 }
 

@@ -17,7 +17,23 @@ void MailStore::ensureMailbox(const QString &account)
         u"Bonjour "_s + account +
         u",\n\nVotre boîte aux lettres est prête. Bonne discussion sur le chat !\n\nL'équipe Orbelia"_s;
     welcome.date = QDateTime::currentDateTime();
-    m_boxes.insert(k, {welcome});
+    const int count = m_starting.value(k, 1);
+    QList<Mail> box;
+    if (count > 0)
+        box.append(welcome);
+    for (int i = 1; i < count; ++i) {
+        Mail m = welcome;
+        m.id = m_nextId++;
+        m.subject = u"Message n°"_s + QString::number(i + 1);
+        m.body = u"Un message de l'équipe Orbelia."_s;
+        box.prepend(m);
+    }
+    m_boxes.insert(k, box);
+}
+
+void MailStore::setStartingMails(const QString &account, int count)
+{
+    m_starting.insert(TextUtils::foldText(account), count);
 }
 
 bool MailStore::deliver(const QString &account, const QString &from, const QString &subject,

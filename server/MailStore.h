@@ -18,8 +18,10 @@ public:
         bool read = false;
     };
 
-    // Every account starts with one unread welcome mail.
+    // Every account starts with one unread welcome mail, or the number of unread mails set here
+    // (0: an empty inbox).
     void ensureMailbox(const QString &account);
+    void setStartingMails(const QString &account, int count);
     bool deliver(const QString &account, const QString &from, const QString &subject, const QString &body);
     QList<Mail> inbox(const QString &account);
     int unreadCount(const QString &account);
@@ -30,5 +32,6 @@ public:
 
 private:
     QHash<QString, QList<Mail>> m_boxes; // by folded account name
+    QHash<QString, int> m_starting;      // by folded account name
     int m_nextId = 1;
 };

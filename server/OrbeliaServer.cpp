@@ -26,6 +26,10 @@ OrbeliaServer::OrbeliaServer(const ServerOptions &options, AccountStore accounts
 {
     m_sessions = std::make_unique<WebSessionStore>(WebSessionStore::Clock(), options.tempIdLifetimeMs);
     m_mail = std::make_unique<MailStore>();
+    for (const Account &a : m_accounts.all()) {
+        if (a.mails != 1)
+            m_mail->setStartingMails(a.pseudo, a.mails);
+    }
     ChatHub::Settings hs;
     hs.roomCapacity = options.roomCapacity;
     hs.historySize = options.historySize;
