@@ -18,7 +18,11 @@
 #include "TMDITab.h"
 #include "QtSoundPlayer.h"
 #include "TMacros.h"
+#include "InfosHost.h"
+#include "RoomListHost.h"
 #include "TSessionPlaceholder.h"
+#include "Tform_infos.h"
+#include "Tform_salons.h"
 #include "TabIcons.h"
 #include "TabRules.h"
 #include "TForm_Stats.h"
@@ -928,9 +932,19 @@ void Tform_main::OpenSessionWindows()
             {TChildKind::Infos, u"form_infos", u"Infos", TabRules::IconInfos},
             {TChildKind::Friends, u"form_amis", u"Ami(e)s", TabRules::IconFriends},
         };
+        if (!m_infosHost)
+            m_infosHost = std::make_unique<InfosHost>(*this);
+        if (!m_roomListHost)
+            m_roomListHost = std::make_unique<RoomListHost>(*this);
         for (const auto &w : windows) {
-            auto *window = new TSessionPlaceholder(w.kind, QString::fromUtf16(w.objectName),
-                                                   QString::fromUtf16(w.caption));
+            QWidget *window = nullptr;
+            if (w.kind == TChildKind::RoomList)
+                window = new Tform_salons(m_roomListHost.get());
+            else if (w.kind == TChildKind::Infos)
+                window = new Tform_infos(m_infosHost.get());
+            else
+                window = new TSessionPlaceholder(w.kind, QString::fromUtf16(w.objectName),
+                                                 QString::fromUtf16(w.caption));
             SetSessionWindow(w.kind, window, w.icon);
         }
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_sessionWindows.value(TChildKind::News)->parentWidget()))
@@ -1373,7 +1387,8 @@ void Tform_main::repaintTabs()
 
 void Tform_main::AddFavouriteRoom(const QString &room)
 {
-    Q_UNUSED(room); // the favourites come with the room list's module
+    if (auto *list = qobject_cast<Tform_salons *>(m_sessionWindows.value(TChildKind::RoomList)))
+        list->AddFavourite(room);
 }
 
 void Tform_main::CaramailConnect()

@@ -40,6 +40,8 @@ class TCaramail;
 class Tform_smileys;
 class tform_ascii;
 class TMDITab;
+class InfosHost;
+class RoomListHost;
 class TMacros;
 class TForm_Stats;
 class Tform_config;
@@ -288,6 +290,9 @@ private:
     TCaramail *m_caramail = nullptr;
     std::unique_ptr<CaramailSessionPort> m_port;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
+    // What the protection lists and room list windows ask of the main window.
+    std::unique_ptr<InfosHost> m_infosHost;
+    std::unique_ptr<RoomListHost> m_roomListHost;
     QTimer *m_envoiCache = nullptr;
     QTimer *m_forcerTimer = nullptr;
     QTimer *m_timerVerifConnex = nullptr;

@@ -1,7 +1,7 @@
 #include "Tform_infos.h"
 
 #include "IInfosHost.h"
-#include "LinkStyler.h"
+#include "LinkPolicy.h"
 #include "NoteListDelegate.h"
 #include "TOrbeRichView.h"
 #include "UiMessages.h"
@@ -182,12 +182,11 @@ void Tform_infos::CallAttention()
 
 void Tform_infos::Rich_InfosJump(const QString &href)
 {
-    if (!LinkStyler::isAllowedTarget(href)) {
-        UiMessages::warning(this, u"Ce lien ne peut pas être ouvert : seules les adresses web (http, https, "
-                                  u"www.), ftp, mail et news sont acceptées."_s);
+    const QUrl url = LinkPolicy::target(href);
+    if (!url.isValid()) {
+        UiMessages::warning(this, LinkPolicy::refusalText());
         return;
     }
-    const QUrl url(href, QUrl::TolerantMode);
     if (m_openUrl)
         m_openUrl(url);
     else

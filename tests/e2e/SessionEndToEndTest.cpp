@@ -1,7 +1,8 @@
 #include "IdentityStore.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
-#include "TSessionPlaceholder.h"
+#include "TOrbeListBox.h"
+#include "Tform_salons.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
 
@@ -94,9 +95,9 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
     EXPECT_EQ(window->StatusPanel(0)->text(), u"Alias : demo"_s);
     // The room window is there and named after the room; the room list has been asked and shown.
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000);
-    auto *rooms = qobject_cast<TSessionPlaceholder *>(window->SessionWindow(TChildKind::RoomList));
+    auto *rooms = qobject_cast<Tform_salons *>(window->SessionWindow(TChildKind::RoomList));
     ASSERT_NE(rooms, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!rooms->text().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rooms->list_dessalons->count() > 0, 5000);
     ASSERT_NE(window->SessionWindow(TChildKind::Room), nullptr);
     QWidget *roomWindow = window->SessionWindow(TChildKind::Room);
 

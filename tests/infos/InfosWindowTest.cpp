@@ -1,6 +1,7 @@
 #include "FakeInfosHost.h"
 #include "IniFile.h"
 #include "LineListFile.h"
+#include "LinkPolicy.h"
 #include "TestSupport.h"
 #include "Tform_infos.h"
 #include "UiMessages.h"
@@ -105,7 +106,7 @@ TEST_F(InfosWindow, LinkClickOpensOnlyAllowedSchemes)
     window->Rich_InfosJump(u"file:///etc/passwd"_s);
     EXPECT_EQ(opened.size(), 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().contains(u"ne peut pas être ouvert"_s));
+    EXPECT_EQ(messages.first(), LinkPolicy::refusalText());
 }
 
 TEST_F(InfosWindow, RemovingBanOfIgnoredNicknameUnignoresIt)

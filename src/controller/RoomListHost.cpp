@@ -1,0 +1,54 @@
+#include "RoomListHost.h"
+
+#include "TCaramail.h"
+#include "TMDITab.h"
+#include "Tform_main.h"
+
+RoomListHost::RoomListHost(Tform_main &main)
+    : m_main(main)
+    , m_notes(main.DataFolder())
+{
+}
+
+void RoomListHost::WriteLn(const QString &line)
+{
+    m_main.Caramail()->WriteLn(line);
+}
+
+int RoomListHost::JoinRoom(const QString &room, const QString &kind)
+{
+    return m_main.JoinRoom(room, kind);
+}
+
+QString RoomListHost::forcedRoom() const
+{
+    return m_main.Dispatcher().ForcedRoom;
+}
+
+void RoomListHost::setForcedRoom(const QString &room)
+{
+    m_main.Dispatcher().ForcedRoom = room;
+}
+
+QString RoomListHost::defaultRoom() const
+{
+    return m_main.Dispatcher().DefaultRoom;
+}
+
+void RoomListHost::showRoomWindow()
+{
+    // The room window's tab is selected, then the window shown.
+    if (QWidget *room = m_main.SessionWindow(TChildKind::Room)) {
+        const int index = m_main.MDITab()->indexOfWidget(room);
+        if (index >= 0 && m_main.MDITab()->currentIndex() != index) {
+            m_main.MDITab()->setCurrentIndex(index);
+            m_main.MDITabChange(index);
+        }
+    }
+    m_main.showRoomWindow();
+}
+
+QString RoomListHost::dataFolder() const
+{
+    return m_main.DataFolder();
+}
