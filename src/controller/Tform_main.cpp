@@ -35,6 +35,10 @@
 #include "Tform_smileys.h"
 #include "tform_ascii.h"
 #include "UiMessages.h"
+#include "CheckForUpdate.h"
+#include "MakerAddresses.h"
+#include "SkinManager.h"
+#include "SkinsDownload.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -48,6 +52,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QDesktopServices>
+#include <QProgressDialog>
 #include <QSplashScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -197,6 +203,8 @@ void Tform_main::startUp(const Options &options)
     if (m_version.isEmpty())
         m_version = u"1.4.2"_s;
     setWindowTitle(u"Orbelia "_s + m_version + u" - Brumeval"_s);
+    // 5. A waiting scripts archive is unpacked into the data folder and deleted.
+    startup.extractScriptsArchive();
     // 6. Sound list (the program's own sounds are installed on first run) and general sounds.
     startup.installDefaultSounds();
     m_soundList = startup.soundList();
@@ -235,6 +243,8 @@ void Tform_main::startUp(const Options &options)
         delete splash;
     }
     ResizeTabStrip();
+    // 16. The update check (the connection start waits for its end).
+    StartUpdateCheck();
     // 16. Maximised (the normal size is what a window manager restores to).
     resize(1024, 700);
     if (options.maximise)
@@ -292,7 +302,8 @@ void Tform_main::buildMenus()
     // with their own modules; until then their items do nothing.
     connect(addItem(outils, u"Configuration1"_s, u"&Configuration ..."_s), &QAction::triggered, this,
             &Tform_main::Configuration1Click);
-    addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s);
+    connect(addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s), &QAction::triggered, this,
+            &Tform_main::DownloadSkins);
     addItem(outils, u"Accedezvotreboitemail1"_s, u"&Accedez à votre boite mail"_s);
     addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s);
     connect(addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s), &QAction::triggered, this,
@@ -537,6 +548,8 @@ void Tform_main::OpenConnexDialog()
     connect(m_connex, &Tform_connex::ConnexionCaptionReset, this,
             [this] { m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s); });
     connect(m_connex, &Tform_connex::ReleaseRequested, this, [this] {
+        // The dialog is released when the user connects: DefaultRoom and InfoMessage must be settled.
+        WaitForUpdateCheck();
         Tform_connex *dialog = m_connex;
         m_connex = nullptr;
         ReleaseWindow(dialog);
@@ -790,9 +803,94 @@ void Tform_main::Skins1Click(int index)
 
 void Tform_main::applySkin(int index)
 {
-    // 0: no skin, 1: the built-in look, 2 and up: the skin.ini of the folder. The skin engine comes
-    // with its own module; the file is remembered for it.
+    // 0: no skin, 1: the built-in look, 2 and up: the skin.ini of the folder. A folder without a
+    // readable skin.ini leaves the platform look; the index is kept all the same.
     m_skinFile = StartupSequence(m_folder).skinFile(m_skinCaptions, index);
+    if (!m_skinManager)
+        m_skinManager = std::make_unique<SkinManager>();
+    m_skinManager->apply(index, m_skinFile);
+}
+
+void Tform_main::DownloadSkins()
+{
+    if (m_skinsDownload) {
+        if (m_skinsDialog)
+            m_skinsDialog->raise();
+        return;
+    }
+    const MakerAddresses addresses = MakerAddresses::load(m_folder, Config().Hosts);
+    auto *download = new SkinsDownload(m_folder, addresses.skinsArchive, this);
+    m_skinsDownload = download;
+    auto *dialog = new QProgressDialog(u"Etat du téléchargement :"_s, u"Annuler"_s, 0, 100, this,
+                                       Qt::Dialog | Qt::WindowStaysOnTopHint);
+    dialog->setObjectName(u"bsSkinProgressDialog1"_s);
+    dialog->setWindowTitle(u"Téléchargement des skins"_s);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    dialog->setValue(0);
+    m_skinsDialog = dialog;
+    connect(download, &SkinsDownload::progress, dialog, &QProgressDialog::setValue);
+    connect(dialog, &QProgressDialog::canceled, download, &SkinsDownload::cancel);
+    connect(download, &SkinsDownload::finished, this, [this, download, dialog](bool, const QString &message) {
+        dialog->disconnect(download);
+        dialog->hide();
+        dialog->deleteLater();
+        download->deleteLater();
+        for (const ArchiveExtractor::Refusal &refusal : download->extraction().refused)
+            CaramailDebug(u"[Skins] Entrée refusée (%1) : %2"_s.arg(refusal.reason, refusal.entry), QelDError);
+        UiMessages::information(this, message);
+    });
+    dialog->show();
+    download->start();
+}
+
+void Tform_main::StartUpdateCheck()
+{
+    if (m_updateCheck)
+        return;
+    m_updateCheck = new CheckForUpdate(this);
+    m_updateCheck->setObjectName(u"ThreadUpdate"_s);
+    const MakerAddresses addresses = MakerAddresses::load(m_folder, Config().Hosts);
+    m_updateCheck->setAddresses(addresses.updateAddresses);
+    m_updateCheck->setCounterAddress(addresses.downloadCounter);
+    m_updateCheck->setCurrentVersion(m_version);
+    m_updateCheck->DefaultRoom = m_dispatcher->DefaultRoom;
+    m_updateCheck->InfoMessage = m_dispatcher->InfoMessage;
+    connect(m_updateCheck, &CheckForUpdate::OnDebug, this,
+            [this](const QString &text) { CaramailDebug(text, QelDError); });
+    connect(m_updateCheck, &CheckForUpdate::finished, this, &Tform_main::UpdateCheckFinished);
+    m_updateCheck->start();
+}
+
+void Tform_main::WaitForUpdateCheck()
+{
+    if (m_updateCheck && m_updateCheck->isRunning())
+        m_updateCheck->waitForFinished(CheckForUpdate::DefaultDeadlineMs + 1000);
+}
+
+void Tform_main::UpdateCheckFinished()
+{
+    m_dispatcher->DefaultRoom = m_updateCheck->DefaultRoom;
+    m_dispatcher->InfoMessage = m_updateCheck->InfoMessage;
+    if (!m_updateCheck->updateAvailable())
+        return;
+    // Offered once the connection start (which may be waiting for the check) has gone on. The program
+    // is updated by the system's package manager: the page is shown, nothing is downloaded or run.
+    QTimer::singleShot(0, this, [this] {
+        const UpdateInfo::Offer offer = m_updateCheck->offer();
+        const QString text = u"Une nouvelle version d'Orbelia est disponible : %1 (vous utilisez la version %2)."_s
+                                 .arg(offer.version, m_version);
+        if (offer.link.isEmpty()) {
+            UiMessages::information(this, text);
+            return;
+        }
+        if (UiMessages::question(this, text + u"\nVoulez-vous ouvrir la page de téléchargement ?"_s)) {
+            QDesktopServices::openUrl(QUrl(offer.link));
+            m_updateCheck->auAutoUpgrader1FileDone(offer.fileName);
+        }
+    });
 }
 
 void Tform_main::Cascade1Click()

@@ -12,6 +12,7 @@
 #include "ProtectionState.h"
 #include "QelTypes.h"
 #include "SoundChoices.h"
+#include "SkinsDownload.h"
 #include "StatisticsStore.h"
 #include "TcurrentSend.h"
 #include "Tform_connex.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QProgressDialog>
 
 #include <functional>
 #include <memory>
@@ -40,6 +42,8 @@ class TCaramail;
 class Tform_smileys;
 class tform_ascii;
 class TMDITab;
+class CheckForUpdate;
+class SkinManager;
 class InfosHost;
 class RoomListHost;
 class TMacros;
@@ -128,6 +132,9 @@ public:
     QMenu *SkinsMenu() const { return m_skinsMenu; }
     QStringList SkinCaptions() const { return m_skinCaptions; }
     int CurrentSkin() const { return m_currentSkin; }
+    // The update check started at the end of start-up, and the skins download dialog while it runs.
+    CheckForUpdate *UpdateCheck() const { return m_updateCheck; }
+    QProgressDialog *SkinsProgressDialog() const { return m_skinsDialog; }
     const TConfig &Config() const { return m_configStore.config(); }
     QStringList SoundList() const { return m_soundList; }
     QString DataFolder() const { return m_folder; }
@@ -148,6 +155,7 @@ public:
     void SM_ConnexionClick();
     void SM_A_QuitterClick();
     void Skins1Click(int index);
+    void DownloadSkins();
     void Cascade1Click();
     void Mosaquehorizontale1Click();
     void ouspleincran1Click();
@@ -268,6 +276,10 @@ private:
     void quitNow();
     TChildKind kindOf(QWidget *window) const;
     void applySkin(int index);
+    void StartUpdateCheck();
+    void UpdateCheckFinished();
+    // The connection start waits, with a time-out, until the update check is over.
+    void WaitForUpdateCheck();
 
     QString m_folder;
     QString m_version;
@@ -280,6 +292,10 @@ private:
     QStringList m_skinCaptions;
     int m_currentSkin = 1;
     QString m_skinFile;
+    std::unique_ptr<SkinManager> m_skinManager;
+    CheckForUpdate *m_updateCheck = nullptr;
+    QPointer<SkinsDownload> m_skinsDownload;
+    QPointer<QProgressDialog> m_skinsDialog;
     int m_tabRows = 0;
     bool m_firstShowDone = false;
     bool m_loginInProgress = false;
