@@ -24,4 +24,6 @@ public:
     virtual void ShowPrivateRefused(const QString &alias) = 0;
     // 76 kind "6": the correspondent ignored the user (" vous a ignoré").
     virtual void ShowIgnoredBy() = 0;
+    // The friends window saw the correspondent leave ("Votre ami(e) ... n'est plus connecté(e)").
+    virtual void ShowFriendGoneNotice() {}
 };

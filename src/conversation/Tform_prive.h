@@ -43,7 +43,7 @@ public:
     void ShowCorrespondentGone() override;
     void ShowPrivateRefused(const QString &alias) override;
     void ShowIgnoredBy() override;
-    void ShowFriendGoneNotice();
+    void ShowFriendGoneNotice() override;
 
     // IChildWindow
     TChildKind childKind() const override { return TChildKind::Private; }

@@ -3,6 +3,7 @@
 #include "TCaramail.h"
 #include "TMacros.h"
 #include "Tform_main.h"
+#include "TOrbeRichView.h"
 #include "Tform_prive.h"
 #include "UiMessages.h"
 
