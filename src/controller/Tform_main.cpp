@@ -25,6 +25,10 @@
 #include "Tform_salons.h"
 #include "TabIcons.h"
 #include "TabRules.h"
+#include "Tform_browser.h"
+#include "UnreadMailWatcher.h"
+#include "WebAccountServices.h"
+#include "WebEngineCookieStore.h"
 #include "TForm_Stats.h"
 #include "Tform_apropos.h"
 #include "Tform_config.h"
@@ -58,7 +62,9 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +116,15 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     connect(m_caramail, &TCaramail::Disconnected, this, &Tform_main::CaramailDisconnected);
     connect(m_caramail, &TCaramail::OnDebug, this, &Tform_main::CaramailDebug);
     connect(m_caramail, &TCaramail::OnError, this, &Tform_main::CaramailError);
+    // The web pages of the account: the chat login hands its cookies over; the browser windows share
+    // the cookie store of one profile; the unread-mail check writes to the protection lists window.
+    m_web = new WebAccountServices(&m_configStore.config(), m_caramail, this);
+    m_webCookies = std::make_unique<WebEngineCookieStore>(QWebEngineProfile::defaultProfile());
+    m_web->setCookieStore(m_webCookies.get());
+    connect(m_caramail, &TCaramail::SessionCookies, m_web, &WebAccountServices::SetChatLoginCookies);
+    connect(m_caramail, &TCaramail::JSessionIDChanged, m_web, &WebAccountServices::SetJSessionID);
+    m_mailWatcher = new UnreadMailWatcher(&m_configStore.config(), m_caramail, [this] { return protectionLists(); },
+                                          this);
     m_port = std::make_unique<CaramailSessionPort>(*m_caramail);
     m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, *this);
     m_protection = std::make_unique<ProtectionState>(*m_dispatcher, *this, *m_port);
@@ -304,8 +319,16 @@ void Tform_main::buildMenus()
             &Tform_main::Configuration1Click);
     connect(addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s), &QAction::triggered, this,
             &Tform_main::DownloadSkins);
-    addItem(outils, u"Accedezvotreboitemail1"_s, u"&Accedez à votre boite mail"_s);
-    addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s);
+    connect(addItem(outils, u"Accedezvotreboitemail1"_s, u"&Accedez à votre boite mail"_s), &QAction::triggered,
+            this, [this] {
+                // Tab 1, the News window, and its mailbox button.
+                if (auto *news = qobject_cast<Tform_browser *>(m_sessionWindows.value(TChildKind::News).data())) {
+                    focusFixed(TChildKind::News);
+                    news->FlatButton1->click();
+                }
+            });
+    connect(addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s), &QAction::triggered, this,
+            &Tform_main::ClearWebCookies);
     connect(addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s), &QAction::triggered, this,
             &Tform_main::AfficherMultilines1Click);
     connect(addItem(outils, u"AfficherStats1"_s, u"Afficher &Stats"_s), &QAction::triggered, this,
@@ -495,10 +518,10 @@ int Tform_main::AddPrivateWindow(QWidget *window)
     return static_cast<int>(m_privateWindows.size()) - 1;
 }
 
-int Tform_main::AddBrowserWindow(QWidget *window)
+int Tform_main::AddBrowserWindow(QWidget *window, int icon)
 {
     m_browserWindows.append(window);
-    AddWindowTab(window, TabRules::IconWeb);
+    AddWindowTab(window, icon < 0 ? int(TabRules::IconWeb) : icon);
     return static_cast<int>(m_browserWindows.size()) - 1;
 }
 
@@ -768,6 +791,7 @@ void Tform_main::quitNow()
 
 void Tform_main::CloseSessionWindows()
 {
+    m_mailWatcher->Stop();
     if (m_debug) {
         Tform_debug *debug = m_debug;
         m_debug = nullptr;
@@ -1040,6 +1064,8 @@ void Tform_main::OpenSessionWindows()
                 window = new Tform_salons(m_roomListHost.get());
             else if (w.kind == TChildKind::Infos)
                 window = new Tform_infos(m_infosHost.get());
+            else if (w.kind == TChildKind::News)
+                window = newBrowserWindow(true);
             else
                 window = new TSessionPlaceholder(w.kind, QString::fromUtf16(w.objectName),
                                                  QString::fromUtf16(w.caption));
@@ -1062,9 +1088,10 @@ void Tform_main::OpenSessionWindows()
         protection->LoadLists();
     if (IFriends *f = friends())
         f->LoadNotifyList();
-    // 5. The news page comes with the news browser's own module.
-    if (auto *news = qobject_cast<TSessionPlaceholder *>(m_sessionWindows.value(TChildKind::News)))
-        news->AddText(u"Bienvenue sur Orbelia, "_s + m_caramail->Identity().Alias() + u"."_s);
+    // 5. The maker's news page; the unread-mail check starts with the session.
+    if (auto *news = qobject_cast<Tform_browser *>(m_sessionWindows.value(TChildKind::News).data()))
+        news->Navigate(m_web->NewsUrl());
+    m_mailWatcher->Start();
     if (QWidget *room = m_sessionWindows.value(TChildKind::Room))
         focusFixed(kindOf(room));
 }
@@ -1441,14 +1468,57 @@ void Tform_main::OpenPrivateByMe(const QString &ident, const QString &pseudo, co
     ScreenPrivate(ident, pseudo, true, QString(), false, ville, sexe, age);
 }
 
+Tform_browser *Tform_main::newBrowserWindow(bool news)
+{
+    auto *window = new Tform_browser(m_web, QWebEngineProfile::defaultProfile(), news);
+    connect(window, &Tform_browser::MailboxRequested, this, &Tform_main::OpenMailbox);
+    // What a page opens in a new window gets a web page window of its own.
+    window->setNewWindowFactory([this] { return openPageWindow(u"Navigateur"_s, TabRules::IconWeb); });
+    return window;
+}
+
+Tform_browser *Tform_main::openPageWindow(const QString &caption, int icon)
+{
+    Tform_browser *window = newBrowserWindow(false);
+    window->setWindowTitle(caption);
+    window->setSlot(AddBrowserWindow(window, icon));
+    connect(window, &Tform_browser::CloseRequested, this, [this, window] {
+        for (QPointer<QWidget> &slot : m_browserWindows) {
+            if (slot == window)
+                slot = nullptr;
+        }
+        window->closeCommand();
+        ReleaseWindow(window);
+    });
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->showMaximized();
+    return window;
+}
+
+void Tform_main::OpenMailbox()
+{
+    openPageWindow(u"Compte Mail de ["_s + m_caramail->Identity().Pseudo() + u"]"_s, TabRules::IconWebAlt)
+        ->OpenMailbox();
+}
+
+void Tform_main::OpenBuddyPage(const QString &pseudo)
+{
+    openPageWindow(u"Ami ["_s + pseudo + u"]"_s, TabRules::IconWeb)->OpenBuddyPage(pseudo);
+}
+
 void Tform_main::OpenMailCompose(const QString &pseudo)
 {
-    Q_UNUSED(pseudo); // web pages come with the web services' module
+    openPageWindow(u"E-Mail ["_s + pseudo + u"]"_s, TabRules::IconWebAlt)->OpenMailCompose(pseudo);
 }
 
 void Tform_main::OpenProfilePage(const QString &pseudo)
 {
-    Q_UNUSED(pseudo);
+    openPageWindow(u"Profil ["_s + pseudo + u"]"_s, TabRules::IconWeb)->OpenProfilePage(pseudo);
+}
+
+void Tform_main::ClearWebCookies()
+{
+    m_web->ClearWebCookies();
 }
 
 void Tform_main::PlaySoundFile(const QString &fileName)

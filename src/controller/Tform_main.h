@@ -42,6 +42,10 @@ class TCaramail;
 class Tform_smileys;
 class tform_ascii;
 class TMDITab;
+class Tform_browser;
+class UnreadMailWatcher;
+class WebAccountServices;
+class WebEngineCookieStore;
 class CheckForUpdate;
 class SkinManager;
 class InfosHost;
@@ -81,7 +85,7 @@ public:
     QWidget *SessionWindow(TChildKind kind) const;
     // Private and web page windows: slots of the lists (closed windows leave an empty slot).
     int AddPrivateWindow(QWidget *window);
-    int AddBrowserWindow(QWidget *window);
+    int AddBrowserWindow(QWidget *window, int icon = -1); // -1: the web page icon
     // The only way windows send a chat line (through the send cache).
     void SendLine(const QString &text) override;
     void CloseSessionWindows() override;
@@ -206,6 +210,15 @@ public:
                          const QString &age) override;
     void OpenMailCompose(const QString &pseudo) override;
     void OpenProfilePage(const QString &pseudo) override;
+    void OpenBuddyPage(const QString &pseudo) override;
+    // --- Web account services ---------------------------------------------------------------------
+    // Opens the mailbox in a new web page window (logging in to the web pages when needed).
+    void OpenMailbox();
+    // "&Effacer les cookies": expires the session cookies of the browser windows.
+    void ClearWebCookies();
+    WebAccountServices *WebServices() const { return m_web; }
+    UnreadMailWatcher *MailWatcher() const { return m_mailWatcher; }
+    QList<QPointer<QWidget>> BrowserWindows() const { return m_browserWindows; }
     void PlaySoundFile(const QString &fileName) override;
     void ReturnFromAutoBusy() override;
     bool isRoomTabSelected() const override;
@@ -334,6 +347,12 @@ private:
     QMap<TChildKind, QPointer<QWidget>> m_sessionWindows;
     QList<QPointer<QWidget>> m_privateWindows;
     QList<QPointer<QWidget>> m_browserWindows;
+    // Web account services: the session cookies, the browser windows' cookie store, the mail check.
+    Tform_browser *openPageWindow(const QString &caption, int icon);
+    Tform_browser *newBrowserWindow(bool news);
+    WebAccountServices *m_web = nullptr;
+    std::unique_ptr<WebEngineCookieStore> m_webCookies;
+    UnreadMailWatcher *m_mailWatcher = nullptr;
 
     std::unique_ptr<ProtectionState> m_protection;
     std::unique_ptr<PrivateScreening> m_screening;
