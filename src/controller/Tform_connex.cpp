@@ -3,6 +3,7 @@
 #include "IdentityItemDelegate.h"
 #include "TCaramail.h"
 #include "UiMessages.h"
+#include "WebAccountServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -64,9 +66,8 @@ void Tform_connex::buildControls()
     ButonAlias = new QPushButton(u"..."_s, group_id);
     ButonAlias->setObjectName(u"ButonAlias"_s);
     ButonAlias->setFixedWidth(28);
-    // The nickname fetch of the web services is not available in this version.
-    ButonAlias->setToolTip(u"Récupère les Alias du compte (si vous en avez) — bientôt disponible"_s);
-    ButonAlias->setEnabled(false);
+    ButonAlias->setToolTip(u"Récupère les Alias du compte (si vous en avez)"_s);
+    ButonAlias->setEnabled(false); // until the web services are set
     text_pass = edit(group_id, u"text_pass"_s, TChatIdentity::PassSize);
     text_pass->setEchoMode(QLineEdit::Password);
     PassCheck = new QCheckBox(u"Sauvegarde du mot de passe ?"_s, group_id);
@@ -359,4 +360,44 @@ void Tform_connex::btn_connexClick()
     if (session->IsConnected())
         session->Disconnect();
     session->Connect(30000);
+}
+
+void Tform_connex::setWebServices(WebAccountServices *web)
+{
+    m_web = web;
+    ButonAlias->setEnabled(m_web != nullptr);
+    connect(ButonAlias, &QPushButton::clicked, this, &Tform_connex::ButonAliasClick, Qt::UniqueConnection);
+}
+
+void Tform_connex::ButonAliasClick()
+{
+    if (!m_web)
+        return;
+    if (text_pseudo->text().isEmpty()) {
+        UiMessages::warning(this, u"Vous devez d'abord entrer un pseudo!"_s);
+        return;
+    }
+    if (text_pass->text().isEmpty()) {
+        UiMessages::warning(this, u"Vous devez d'abord entrer un mot de pass!"_s);
+        return;
+    }
+    const QString caption = windowTitle();
+    setWindowTitle(u"*** Patientez, récuperation des Alias en cours... ***"_s);
+    ButonAlias->setEnabled(false);
+    text_alias->clear();
+    QPointer<Tform_connex> self(this);
+    m_web->FetchAliases(text_pseudo->text(), text_pass->text(),
+                        [self, caption](std::optional<QStringList> aliases) {
+                            if (!self)
+                                return;
+                            self->ButonAlias->setEnabled(true);
+                            self->setWindowTitle(caption);
+                            if (aliases && !aliases->isEmpty()) {
+                                self->text_alias->addItems(*aliases);
+                                self->text_alias->setCurrentIndex(0);
+                            } else {
+                                self->text_alias->setEditText(self->text_pseudo->text());
+                                UiMessages::warning(self, u"Service des Alias indisponible sur ce compte!"_s);
+                            }
+                        });
 }

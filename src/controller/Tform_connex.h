@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TCaramail;
+class WebAccountServices;
 
 // "Connexion au chat": who to connect as, the saved identities of ID.qel, and the connect button
 // that hands everything to the session.
@@ -77,6 +78,10 @@ public:
     void btn_delidClick();
     void btn_propriete_connexClick();
     void btn_connexClick();
+    // Fetches the account's aliases into the alias list (the web services must be set).
+    void ButonAliasClick();
+    // The web services that fetch the aliases; the alias button works once they are set.
+    void setWebServices(WebAccountServices *web);
 
 signals:
     // Step 1 of a connection: the main window forgets its web login, closes its mailbox windows and
@@ -99,5 +104,6 @@ private:
     IdentityStore m_store;
     TCaramail *m_session;
     const TConfig *m_config;
+    WebAccountServices *m_web = nullptr;
     bool m_shown = false;
 };
