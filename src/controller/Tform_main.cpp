@@ -20,6 +20,10 @@
 #include "TMacros.h"
 #include "InfosHost.h"
 #include "RoomListHost.h"
+#include "FriendsHost.h"
+#include "UserSearchHost.h"
+#include "Tform_amis.h"
+#include "Tform_connectes.h"
 #include "TSessionPlaceholder.h"
 #include "Tform_infos.h"
 #include "Tform_salons.h"
@@ -563,7 +567,6 @@ void Tform_main::OpenConnexDialog()
     if (m_connex)
         return;
     m_connex = new Tform_connex(m_folder, m_cipher, m_caramail, &m_configStore.config());
-    m_connex->setWebServices(m_web);
     connect(m_connex, &Tform_connex::PreferencesRequested, this, &Tform_main::OpenPreferences);
     connect(m_connex, &Tform_connex::ConnectStarting, this, [this] {
         // No web login or mailbox windows exist yet; the first tab comes to the front.
@@ -1059,12 +1062,20 @@ void Tform_main::OpenSessionWindows()
             m_infosHost = std::make_unique<InfosHost>(*this);
         if (!m_roomListHost)
             m_roomListHost = std::make_unique<RoomListHost>(*this);
+        if (!m_userSearchHost)
+            m_userSearchHost = std::make_unique<UserSearchHost>(*this);
+        if (!m_friendsHost)
+            m_friendsHost = std::make_unique<FriendsHost>(*this);
         for (const auto &w : windows) {
             QWidget *window = nullptr;
             if (w.kind == TChildKind::RoomList)
                 window = new Tform_salons(m_roomListHost.get());
             else if (w.kind == TChildKind::Infos)
                 window = new Tform_infos(m_infosHost.get());
+            else if (w.kind == TChildKind::UserSearch)
+                window = new Tform_connectes(m_userSearchHost.get());
+            else if (w.kind == TChildKind::Friends)
+                window = new Tform_amis(m_friendsHost.get());
             else if (w.kind == TChildKind::News)
                 window = newBrowserWindow(true);
             else

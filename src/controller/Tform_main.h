@@ -50,6 +50,8 @@ class CheckForUpdate;
 class SkinManager;
 class InfosHost;
 class RoomListHost;
+class UserSearchHost;
+class FriendsHost;
 class TMacros;
 class TForm_Stats;
 class Tform_config;
@@ -322,6 +324,8 @@ private:
     // What the protection lists and room list windows ask of the main window.
     std::unique_ptr<InfosHost> m_infosHost;
     std::unique_ptr<RoomListHost> m_roomListHost;
+    std::unique_ptr<UserSearchHost> m_userSearchHost;
+    std::unique_ptr<FriendsHost> m_friendsHost;
     QTimer *m_envoiCache = nullptr;
     QTimer *m_forcerTimer = nullptr;
     QTimer *m_timerVerifConnex = nullptr;

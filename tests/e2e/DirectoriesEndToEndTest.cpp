@@ -1,0 +1,157 @@
+#include "ChatCommands.h"
+#include "ISoundPlayer.h"
+#include "IdentityStore.h"
+#include "LocalServer.h"
+#include "TCaramail.h"
+#include "TOrbeListBox.h"
+#include "TOrbeRichView.h"
+#include "Tform_amis.h"
+#include "Tform_connectes.h"
+#include "Tform_infos.h"
+#include "Tform_main.h"
+#include "UiMessages.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingPlayer : public ISoundPlayer
+{
+public:
+    void play(const QString &path) override { played.append(path); }
+    QStringList played;
+};
+
+bool prepareDemoFolder(const QString &folder, const LocalServer &server)
+{
+    if (!testsupport::writeFile(folder + u"/config.qel"_s, server.clientConfig()))
+        return false;
+    IdentityStore store(folder, PasswordCipher());
+    TSavedIdentity demo;
+    demo.Alias = u"demo"_s;
+    demo.Pseudo = u"demo"_s;
+    demo.Sexe = u"Homme"_s;
+    return store.save(demo, true, u"demo"_s);
+}
+
+std::unique_ptr<Tform_main> openDemoClient(const QString &folder)
+{
+    Tform_main::Options options;
+    options.dataFolder = folder;
+    options.connectAlias = u"demo"_s;
+    options.showSplash = false;
+    options.maximise = false;
+    auto window = std::make_unique<Tform_main>(options);
+    window->setQuitHandler([] {});
+    window->Caramail()->setTempIdPause(200);
+    return window;
+}
+
+// A second person on the service, logged in with a bare session.
+std::unique_ptr<TCaramail> logIn(const LocalServer &server, const QString &account)
+{
+    auto session = std::make_unique<TCaramail>();
+    session->setLoginHost(u"127.0.0.1"_s);
+    session->setAuthHost(u"127.0.0.1"_s);
+    session->setIDAddress(u"127.0.0.1"_s);
+    session->setIDPort(server.httpPort.toInt());
+    session->setChatAddress(u"127.0.0.1"_s);
+    session->setChatPort(server.chatPort.toInt());
+    session->Identity().setPseudo(account);
+    session->Identity().setPass(account);
+    session->Identity().setSalon(u"France"_s);
+    session->setTempIdPause(50);
+    TCaramail *s = session.get();
+    QObject::connect(s, &TCaramail::OnChatCommande, s, [s](const QString &c, const QStringList &) {
+        if (c == u"100"_s)
+            s->WriteLn(ChatCommands::sessionStart(s->TempID()));
+    });
+    session->Connect(30000);
+    return session;
+}
+
+QStringList keys(const TOrbeListBox *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->itemText(i).section(u'\n', 0, 0));
+    return out;
+}
+
+// The user search finds the simulated people by the start of their nickname; the notify list and
+// the friends list follow a buddy of the demo account who logs in with a second session and leaves.
+TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    QString error;
+    ASSERT_TRUE(
+        server.start(&error, {u"--bots"_s, u"20"_s, u"--seed"_s, u"1"_s, u"--bot-tick"_s, u"60000"_s}))
+        << error.toStdString();
+    ASSERT_TRUE(prepareDemoFolder(dir.path(), server));
+    UiMessages::setHandler([](UiMessages::Kind, const QString &, const QString &) { return true; });
+
+    auto window = openDemoClient(dir.path());
+    RecordingPlayer player;
+    window->setSoundPlayer(&player);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(window->SessionWindow(TChildKind::Room) != nullptr, 20000);
+    auto *search = qobject_cast<Tform_connectes *>(window->SessionWindow(TChildKind::UserSearch));
+    auto *friends = qobject_cast<Tform_amis *>(window->SessionWindow(TChildKind::Friends));
+    auto *infos = qobject_cast<Tform_infos *>(window->SessionWindow(TChildKind::Infos));
+    ASSERT_TRUE(search && friends && infos);
+    QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : "_s), 20000);
+
+    // Searching "ma": the simulated Maxime and Manon, and only people whose nickname starts so.
+    search->text_rech->setText(u"ma"_s);
+    search->btn_rech->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!search->searchPending(), 10000);
+    const QStringList found = keys(search->list_rech);
+    EXPECT_TRUE(found.contains(u"Maxime"_s)) << found.join(u", "_s).toStdString();
+    EXPECT_TRUE(found.contains(u"Manon"_s)) << found.join(u", "_s).toStdString();
+    for (const QString &nick : found)
+        EXPECT_TRUE(nick.startsWith(u"ma"_s, Qt::CaseInsensitive)) << nick.toStdString();
+
+    // alice, a buddy of demo, goes on the notify list; the poll runs faster than every 10 s here.
+    window->AddToNotify(u"alice"_s);
+    ASSERT_EQ(friends->ListNotify->count(), 1);
+    friends->TimerOnAmis->setInterval(300);
+    QTest::qWait(1000);
+    ASSERT_FALSE(friends->notifyList().entries().first().connected());
+    const qsizetype playedBefore = player.played.size();
+
+    auto alice = logIn(server, u"alice"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().entries().first().connected(), 20000);
+    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Connexion de alice"_s));
+    EXPECT_GT(player.played.size(), playedBefore);
+    // The service reports its friends too: alice is listed, in colour.
+    QTRY_VERIFY_WITH_TIMEOUT(keys(friends->list_amis).contains(u"alice"_s), 10000);
+    EXPECT_NE(friends->list_amis->itemText(0).section(u'\n', 4, 4), u"null"_s);
+
+    // alice leaves: grey on both lists, and a "Déconnexion de" line.
+    alice->Disconnect();
+    alice.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!friends->notifyList().entries().first().connected(), 20000);
+    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Déconnexion de alice"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(friends->list_amis->itemText(0).section(u'\n', 4, 4), u"null"_s, 10000);
+
+    window.reset();
+    UiMessages::setHandler({});
+}
+
+} // namespace
