@@ -567,6 +567,7 @@ void Tform_main::OpenConnexDialog()
     if (m_connex)
         return;
     m_connex = new Tform_connex(m_folder, m_cipher, m_caramail, &m_configStore.config());
+    m_connex->setWebServices(m_web);
     connect(m_connex, &Tform_connex::PreferencesRequested, this, &Tform_main::OpenPreferences);
     connect(m_connex, &Tform_connex::ConnectStarting, this, [this] {
         // No web login or mailbox windows exist yet; the first tab comes to the front.
