@@ -128,12 +128,13 @@ QString FriendList::friendItem(const TAmis &a)
 {
     QStringList f;
     if (a.Ident == u"null"_s) {
-        f = {a.Pseudo, u"vert"_s, u"non connecté"_s, a.Complement, a.Ident, a.Age, a.Sexe, a.Ville,
-             u"n'est plus connecté"_s};
+        f = {a.Pseudo, u"vert"_s, u"non connecté"_s,       a.Complement, a.Ident, a.Age,
+             a.Sexe,   a.Ville,   u"n'est plus connecté"_s};
     } else {
         const QString colour = a.Sexe == u"0"_s ? u"rose"_s : a.Sexe == u"1"_s ? u"bleu"_s : u"vert"_s;
-        f = {a.Pseudo, colour, a.Age + u" ; "_s + letterOf(a.Sexe) + u" ; "_s + a.Ville, a.Complement, a.Ident,
-             a.Age, a.Sexe, a.Ville, a.EtatTexte};
+        f = {a.Pseudo,     colour,  a.Age + u" ; "_s + letterOf(a.Sexe) + u" ; "_s + a.Ville,
+             a.Complement, a.Ident, a.Age,
+             a.Sexe,       a.Ville, a.EtatTexte};
     }
     QString out;
     for (const QString &s : f)

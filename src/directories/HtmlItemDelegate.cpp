@@ -19,7 +19,8 @@ void prepare(QTextDocument &doc, const QStyleOptionViewItem &option, const QMode
 
 } // namespace
 
-void HtmlItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void HtmlItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);

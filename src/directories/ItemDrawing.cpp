@@ -48,7 +48,9 @@ int ItemDrawing::roomName(int x, const QString &name, const QColor &color)
     for (const TRoomNamePiece &piece : pieces) {
         switch (piece.kind) {
         case TRoomNamePiece::Kind::Face:
-            x += picture(x, ComposeFace(piece.eyes, piece.nose, piece.mouth, piece.hands, piece.variant), true) + 2;
+            x += picture(x, ComposeFace(piece.eyes, piece.nose, piece.mouth, piece.hands, piece.variant),
+                         true) +
+                 2;
             break;
         case TRoomNamePiece::Kind::Picture: {
             const QString digits = QString::number(piece.number).rightJustified(3, u'0');

@@ -31,7 +31,10 @@ public:
     static constexpr int ItemHeight = 22;
     static constexpr int TextTop = 5;
 
-    explicit ItemDrawing(const QFontMetrics &metrics) : m_metrics(metrics) {}
+    explicit ItemDrawing(const QFontMetrics &metrics)
+        : m_metrics(metrics)
+    {
+    }
 
     QColor background = Qt::white;
     QList<DrawRun> runs;
@@ -58,7 +61,16 @@ private:
 namespace ItemColors {
 // Colours of the list items by colour word; anything else is black.
 QColor byWord(const QString &word);
-inline QColor selected() { return QColor(230, 230, 255); }
-inline QColor red() { return QColor(255, 0, 0); }
-inline QColor grey() { return QColor(128, 128, 128); }
+inline QColor selected()
+{
+    return QColor(230, 230, 255);
+}
+inline QColor red()
+{
+    return QColor(255, 0, 0);
+}
+inline QColor grey()
+{
+    return QColor(128, 128, 128);
+}
 } // namespace ItemColors

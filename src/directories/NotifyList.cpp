@@ -55,7 +55,9 @@ TNotifys resultOf(const QStringList &p, qsizetype b)
 
 } // namespace
 
-NotifyList::NotifyList(IFriendsHost &host) : m_host(host), m_clock([] { return QDateTime::currentDateTime(); })
+NotifyList::NotifyList(IFriendsHost &host)
+    : m_host(host)
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
 

@@ -4,7 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-QuickSearches::QuickSearches(QString folder) : m_folder(std::move(folder))
+QuickSearches::QuickSearches(QString folder)
+    : m_folder(std::move(folder))
 {
     if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
         m_folder += u'/';

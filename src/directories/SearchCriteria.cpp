@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList kTypeCodes = {u"56"_s, u"58"_s};
-const QStringList kAgeCodes = {u"-2"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s,
+const QStringList kAgeCodes = {u"-2"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s,  u"5"_s,
                                u"6"_s,  u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"-1"_s};
 const QStringList kSexCodes = {u"-2"_s, u"0"_s, u"1"_s, u"-1"_s};
 

@@ -2,7 +2,6 @@
 
 #include "RoomNameDrawing.h"
 
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;

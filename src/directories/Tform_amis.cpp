@@ -45,9 +45,8 @@ Tform_amis::Tform_amis(IFriendsHost *host, QWidget *parent)
     list_amis = new TOrbeListBox(friendsGroup);
     list_amis->setObjectName(u"list_amis"_s);
     list_amis->setItemHeight(ItemDrawing::ItemHeight);
-    list_amis->setDrawItem([this](QPainter *p, const QRect &r, int row, bool selected) {
-        drawFriend(p, r, row, selected);
-    });
+    list_amis->setDrawItem(
+        [this](QPainter *p, const QRect &r, int row, bool selected) { drawFriend(p, r, row, selected); });
     list_amis->viewport()->installEventFilter(this);
     connect(list_amis, &QListWidget::itemDoubleClicked, this, [this] { btn_pvClick(); });
     auto *friendsLayout = new QVBoxLayout(friendsGroup);
@@ -93,9 +92,8 @@ Tform_amis::Tform_amis(IFriendsHost *host, QWidget *parent)
     ListNotify->setObjectName(u"ListNotify"_s);
     ListNotify->setItemHeight(16);
     ListNotify->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListNotify->setDrawItem([this](QPainter *p, const QRect &r, int row, bool selected) {
-        drawNotify(p, r, row, selected);
-    });
+    ListNotify->setDrawItem(
+        [this](QPainter *p, const QRect &r, int row, bool selected) { drawNotify(p, r, row, selected); });
     ListNotify->viewport()->installEventFilter(this);
     connect(ListNotify, &QListWidget::itemDoubleClicked, this, [this] { ListNotifyDblClick(); });
     Btn_Ajouter = new QPushButton(u"Ajouter"_s, notifyGroup);
@@ -118,7 +116,8 @@ Tform_amis::Tform_amis(IFriendsHost *host, QWidget *parent)
 
     popup = new QMenu(this);
     popup->setObjectName(u"popup"_s);
-    Dialoguerenpriv1 = popup->addAction(u"Dialoguer en privé ..."_s, this, [this] { talkTo(friendAt(m_popupRow)); });
+    Dialoguerenpriv1 =
+        popup->addAction(u"Dialoguer en privé ..."_s, this, [this] { talkTo(friendAt(m_popupRow)); });
     EnvoyerunEMail1 = popup->addAction(u"Envoyer un E-Mail ..."_s, this, [this] {
         const TAmis a = friendAt(m_popupRow);
         if (!a.Pseudo.isEmpty())
@@ -173,9 +172,8 @@ void Tform_amis::UpdateFriends(const QStringList &params)
 
 void Tform_amis::FriendsGone(const QStringList &params)
 {
-    m_friends.friendsGone(params, [this](const QString &ident, const QString &pseudo) {
-        m_host->PartnerLeft(ident, pseudo);
-    });
+    m_friends.friendsGone(
+        params, [this](const QString &ident, const QString &pseudo) { m_host->PartnerLeft(ident, pseudo); });
     RebuildFriendList();
 }
 
@@ -203,26 +201,30 @@ void Tform_amis::talkTo(const TAmis &a)
 
 void Tform_amis::btn_pvClick()
 {
-    talkTo(friendAt(list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1));
+    talkTo(friendAt(
+        list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1));
 }
 
 void Tform_amis::btn_mailClick()
 {
-    const TAmis a = friendAt(list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
+    const TAmis a = friendAt(
+        list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
     if (!a.Pseudo.isEmpty())
         m_host->OpenMailCompose(a.Pseudo.section(u'@', 0, 0));
 }
 
 void Tform_amis::btn_profilClick()
 {
-    const TAmis a = friendAt(list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
+    const TAmis a = friendAt(
+        list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
     if (!a.Pseudo.isEmpty())
         m_host->OpenProfilePage(a.Pseudo);
 }
 
 void Tform_amis::btn_ignorerClick()
 {
-    const TAmis a = friendAt(list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
+    const TAmis a = friendAt(
+        list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
     if (!a.Pseudo.isEmpty())
         m_host->ToggleIgnore(a.Pseudo);
 }
@@ -399,8 +401,9 @@ void Tform_amis::Raffraichir1Click()
 void Tform_amis::drawNotify(QPainter *painter, const QRect &rect, int row, bool selected)
 {
     const QPalette pal = ListNotify->palette();
-    const ItemDrawing drawing = NotifyList::draw(ListNotify->itemText(row), QFontMetrics(painter->font()), selected,
-                                                 pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText));
+    const ItemDrawing drawing =
+        NotifyList::draw(ListNotify->itemText(row), QFontMetrics(painter->font()), selected,
+                         pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText));
     ItemPainter::paint(*painter, rect, drawing);
 }
 

@@ -1,8 +1,8 @@
 #include "Tform_connectes.h"
 
-#include "ItemPainter.h"
-#include "IUserSearchHost.h"
 #include "HtmlItemDelegate.h"
+#include "IUserSearchHost.h"
+#include "ItemPainter.h"
 #include "SearchResults.h"
 #include "TOrbeListBox.h"
 #include "UiMessages.h"
@@ -45,9 +45,8 @@ Tform_connectes::Tform_connectes(IUserSearchHost *host, QWidget *parent)
     list_rech->setObjectName(u"list_rech"_s);
     list_rech->setItemHeight(ItemDrawing::ItemHeight);
     list_rech->setQuickNoteSource(&m_notes);
-    list_rech->setDrawItem([this](QPainter *p, const QRect &r, int row, bool selected) {
-        drawResult(p, r, row, selected);
-    });
+    list_rech->setDrawItem(
+        [this](QPainter *p, const QRect &r, int row, bool selected) { drawResult(p, r, row, selected); });
     list_rech->viewport()->installEventFilter(this);
     connect(list_rech, &QListWidget::itemDoubleClicked, this, [this] { btn_pvClick(); });
     auto *left = new QVBoxLayout;
@@ -154,7 +153,8 @@ Tform_connectes::Tform_connectes(IUserSearchHost *host, QWidget *parent)
     // The results' menu.
     popup = new QMenu(this);
     popup->setObjectName(u"popup"_s);
-    Dialoguerenprive1 = popup->addAction(u"Dialoguer en prive"_s, this, [this] { m_search.openPrivate(popupItem()); });
+    Dialoguerenprive1 =
+        popup->addAction(u"Dialoguer en prive"_s, this, [this] { m_search.openPrivate(popupItem()); });
     popup->setDefaultAction(Dialoguerenprive1);
     Rajoindredanslesalon1 =
         popup->addAction(u"Rejoindre dans le salon"_s, this, [this] { m_search.joinRoom(popupItem()); });
@@ -261,8 +261,9 @@ void Tform_connectes::showItems()
 QString Tform_connectes::selectedItem() const
 {
     const int row = list_rech->currentRow();
-    return row >= 0 && list_rech->currentItem() && list_rech->currentItem()->isSelected() ? list_rech->itemText(row)
-                                                                                            : QString();
+    return row >= 0 && list_rech->currentItem() && list_rech->currentItem()->isSelected()
+               ? list_rech->itemText(row)
+               : QString();
 }
 
 QString Tform_connectes::popupItem() const

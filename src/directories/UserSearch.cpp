@@ -14,7 +14,10 @@ namespace {
 const QString kSection = u"Connectes_Recherche"_s;
 }
 
-UserSearch::UserSearch(IUserSearchHost &host) : m_host(host) {}
+UserSearch::UserSearch(IUserSearchHost &host)
+    : m_host(host)
+{
+}
 
 QString UserSearch::sessionFile() const
 {
@@ -33,10 +36,10 @@ bool UserSearch::runSearch(const SearchCriteria &c)
     }
     storeCriteria(c);
     m_items.append(SearchResults::waitingItem());
-    m_host.Debug(u"Recherche du connecté "_s + SearchCriteria::choiceText(SearchCriteria::typeTexts(), c.type) +
-                     u' ' + c.text + u" - Sexe : "_s +
-                     SearchCriteria::choiceText(SearchCriteria::sexTexts(), c.sex) + u" - Age : "_s +
-                     SearchCriteria::choiceText(SearchCriteria::ageTexts(), c.age),
+    m_host.Debug(u"Recherche du connecté "_s +
+                     SearchCriteria::choiceText(SearchCriteria::typeTexts(), c.type) + u' ' + c.text +
+                     u" - Sexe : "_s + SearchCriteria::choiceText(SearchCriteria::sexTexts(), c.sex) +
+                     u" - Age : "_s + SearchCriteria::choiceText(SearchCriteria::ageTexts(), c.age),
                  QelDOK);
     const QString line = c.searchLine();
     if (line.isEmpty())

@@ -35,8 +35,8 @@ public:
         calls.append(QStringLiteral("find ") + ident + u' ' + pseudo);
         return privateOpen;
     }
-    void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville, const QString &sexe,
-                         const QString &age) override
+    void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville,
+                         const QString &sexe, const QString &age) override
     {
         calls.append(QStringLiteral("open ") + QStringList{ident, pseudo, ville, sexe, age}.join(u','));
     }
@@ -46,7 +46,10 @@ public:
     }
     void JoinRoomAndShow(const QString &room) override { calls.append(QStringLiteral("join ") + room); }
     void OpenMailCompose(const QString &pseudo) override { calls.append(QStringLiteral("mail ") + pseudo); }
-    void OpenProfilePage(const QString &pseudo) override { calls.append(QStringLiteral("profile ") + pseudo); }
+    void OpenProfilePage(const QString &pseudo) override
+    {
+        calls.append(QStringLiteral("profile ") + pseudo);
+    }
     void ToggleIgnore(const QString &alias) override { calls.append(QStringLiteral("ignore ") + alias); }
     void ReturnFromAutoBusy() override { calls.append(QStringLiteral("back")); }
 };

@@ -163,7 +163,8 @@ protected:
     {
         QStringList p{u"56:-2:-2"_s};
         for (const QString &n : nicks)
-            p += QStringList{u"id_"_s + n, n, u"64"_s, u"28"_s, u"0"_s, u"Lille"_s, u"Amis#2"_s, u"0"_s, u"0"_s};
+            p += QStringList{u"id_"_s + n, n,           u"64"_s, u"28"_s, u"0"_s,
+                             u"Lille"_s,   u"Amis#2"_s, u"0"_s,  u"0"_s};
         return p;
     }
     QTemporaryDir dir;
@@ -276,7 +277,8 @@ TEST_F(NotifyTest, DrawingByState)
     EXPECT_EQ(on.background, QColor(224, 255, 224));
     EXPECT_EQ(on.runs.first().color, QColor(51, 102, 0));
     EXPECT_EQ(on.plainText(), u"zed (Amis 2)"_s);
-    EXPECT_EQ(NotifyList::draw(list.items().first(), fm, true, Qt::blue, Qt::white).background, QColor(Qt::blue));
+    EXPECT_EQ(NotifyList::draw(list.items().first(), fm, true, Qt::blue, Qt::white).background,
+              QColor(Qt::blue));
 }
 
 } // namespace

@@ -88,8 +88,8 @@ TEST_F(FriendsWindowTest, NotifyListAddRemovePollAndRefresh)
     w.PollNext();
     EXPECT_EQ(host.sent, QStringList{u"56\talice\t-2\t-2"_s});
     EXPECT_TRUE(w.PollWaiting());
-    w.HandlePollAnswer({u"56:-2:-2"_s, u"3"_s, u"alice"_s, u"0"_s, u"25"_s, u"0"_s, u"Lyon"_s, u"Lyon#0"_s, u"0"_s,
-                        u"0"_s});
+    w.HandlePollAnswer(
+        {u"56:-2:-2"_s, u"3"_s, u"alice"_s, u"0"_s, u"25"_s, u"0"_s, u"Lyon"_s, u"Lyon#0"_s, u"0"_s, u"0"_s});
     w.ClearPollFlag();
     EXPECT_FALSE(w.PollWaiting());
     EXPECT_EQ(host.logs.size(), 1);

@@ -1,8 +1,8 @@
+#include "SearchResults.h"
 #include "FakeSearchHost.h"
 #include "IniFile.h"
 #include "QuickSearches.h"
 #include "SearchCriteria.h"
-#include "SearchResults.h"
 #include "UserSearch.h"
 
 #include "TestSupport.h"
@@ -66,9 +66,9 @@ TEST_P(GroupCount, IncompleteGroupsAreIgnored)
 }
 
 INSTANTIATE_TEST_SUITE_P(SearchResults, GroupCount,
-                         ::testing::Values(GroupCountCase{"eighteen", 18, 2}, GroupCountCase{"seventeen", 17, 1},
-                                           GroupCountCase{"nine", 9, 1}, GroupCountCase{"eight", 8, 0},
-                                           GroupCountCase{"none", 0, 0}),
+                         ::testing::Values(GroupCountCase{"eighteen", 18, 2},
+                                           GroupCountCase{"seventeen", 17, 1}, GroupCountCase{"nine", 9, 1},
+                                           GroupCountCase{"eight", 8, 0}, GroupCountCase{"none", 0, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SearchResults, WomenMenThenIgnoredEachSorted)
@@ -165,7 +165,8 @@ class RoomShown : public ::testing::TestWithParam<RoomCase>
 
 TEST_P(RoomShown, DisplayForm)
 {
-    EXPECT_EQ(SearchResults::roomDisplay(QString::fromUtf8(GetParam().key)), QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(SearchResults::roomDisplay(QString::fromUtf8(GetParam().key)),
+              QString::fromUtf8(GetParam().shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(SearchResults, RoomShown,
@@ -239,8 +240,9 @@ TEST_F(UserSearchTest, OneLetterShowsTheMessageAndSendsNothing)
 {
     UserSearch search(host);
     EXPECT_FALSE(search.runSearch({0, u"a"_s, 0, 0}));
-    EXPECT_EQ(search.items(),
-              QStringList{u"Veuillez indiquer au minimum 2 lettres pour éfféctuer la recherche\nnull\nnull"_s});
+    EXPECT_EQ(
+        search.items(),
+        QStringList{u"Veuillez indiquer au minimum 2 lettres pour éfféctuer la recherche\nnull\nnull"_s});
     EXPECT_TRUE(host.sent.isEmpty());
     EXPECT_FALSE(search.searchPending());
     EXPECT_FALSE(QFile::exists(dir.path() + u"/session.qel"_s));
@@ -254,7 +256,8 @@ TEST_F(UserSearchTest, SearchRemembersSendsAndWaits)
     EXPECT_EQ(search.items(), QStringList{u"Recherche en cours ...\nnull\nnull"_s});
     EXPECT_TRUE(search.searchPending());
     ASSERT_EQ(host.debug.size(), 1);
-    EXPECT_EQ(host.debug.first(), u"1:Recherche du connecté dont le pseudo commence par jea - Sexe : Femme - Age : 70 et plus"_s);
+    EXPECT_EQ(host.debug.first(),
+              u"1:Recherche du connecté dont le pseudo commence par jea - Sexe : Femme - Age : 70 et plus"_s);
     const SearchCriteria back = search.restoreCriteria();
     EXPECT_EQ(back.text, u"jea"_s);
     EXPECT_EQ(back.age, 10);
@@ -326,9 +329,9 @@ TEST_F(UserSearchTest, ActionsSkipMessageItems)
         search.editNote(item);
         search.deleteNote(item);
     }
-    EXPECT_EQ(host.calls, (QStringList{u"find id_zoe zoe"_s, u"open id_zoe,zoe,Paris,0,30"_s, u"join Amis#2"_s,
-                                       u"mail zoe"_s, u"profile zoe"_s, u"ignore zoe"_s, u"ban zoe"_s,
-                                       u"note zoe"_s, u"unnote zoe"_s}));
+    EXPECT_EQ(host.calls, (QStringList{u"find id_zoe zoe"_s, u"open id_zoe,zoe,Paris,0,30"_s,
+                                       u"join Amis#2"_s, u"mail zoe"_s, u"profile zoe"_s, u"ignore zoe"_s,
+                                       u"ban zoe"_s, u"note zoe"_s, u"unnote zoe"_s}));
     host.calls.clear();
     host.privateOpen = true;
     search.openPrivate(person);

@@ -57,7 +57,9 @@ TEST_F(SearchWindowTest, AutomaticSearchPeriodAndSwitch)
     Tform_connectes w(&host);
     w.TempsRechAuto->setValue(30);
     EXPECT_EQ(w.Timer_RechAuto->interval(), 30000);
-    EXPECT_EQ(IniFile(dir.path() + u"/session.qel"_s).readFloat(u"Connectes_Recherche"_s, u"TimeRefresh"_s, 0), 30.0);
+    EXPECT_EQ(
+        IniFile(dir.path() + u"/session.qel"_s).readFloat(u"Connectes_Recherche"_s, u"TimeRefresh"_s, 0),
+        30.0);
     EXPECT_FALSE(w.Timer_RechAuto->isActive());
     w.CheckRechAuto->setChecked(true);
     EXPECT_TRUE(w.Timer_RechAuto->isActive());
@@ -114,8 +116,8 @@ TEST_F(SearchWindowTest, ResultsMenuAndButtons)
     Tform_connectes w(&host);
     w.show();
     host.notes.insert(u"zoe"_s);
-    w.FillSearchResults({u"56:-2:-2"_s, u"7"_s, u"zoe"_s, u"4"_s, u"22"_s, u"0"_s, u"Nice"_s, u"Amis#0"_s, u"0"_s,
-                         u"0"_s});
+    w.FillSearchResults(
+        {u"56:-2:-2"_s, u"7"_s, u"zoe"_s, u"4"_s, u"22"_s, u"0"_s, u"Nice"_s, u"Amis#0"_s, u"0"_s, u"0"_s});
     ASSERT_EQ(w.list_rech->count(), 1);
     w.preparePopup(0);
     EXPECT_EQ(w.AjouterQuicknote1->text(), u"Editer la Quicknote"_s);
