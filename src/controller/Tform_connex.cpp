@@ -129,8 +129,7 @@ void Tform_connex::buildControls()
     btn_delid->setToolTip(u"Effacer le compte sélectionné"_s);
     Mail_bouton = new QPushButton(u"Mail"_s, group_id_rapide1);
     Mail_bouton->setObjectName(u"Mail_bouton"_s);
-    // The web mailbox is not available in this version.
-    Mail_bouton->setToolTip(u"Accedez a votre boite mail — bientôt disponible"_s);
+    Mail_bouton->setToolTip(u"Accedez a votre boite mail"_s);
     Mail_bouton->setEnabled(false);
     auto *idButtons = new QHBoxLayout;
     idButtons->addWidget(btn_useid);
@@ -366,7 +365,30 @@ void Tform_connex::setWebServices(WebAccountServices *web)
 {
     m_web = web;
     ButonAlias->setEnabled(m_web != nullptr);
+    Mail_bouton->setEnabled(m_web != nullptr);
     connect(ButonAlias, &QPushButton::clicked, this, &Tform_connex::ButonAliasClick, Qt::UniqueConnection);
+    connect(Mail_bouton, &QPushButton::clicked, this, &Tform_connex::MailClick, Qt::UniqueConnection);
+}
+
+void Tform_connex::MailClick()
+{
+    if (!m_web || !m_session)
+        return;
+    if (text_pseudo->text().isEmpty()) {
+        UiMessages::warning(this, u"Vous devez d'abord séléctionner un compte"_s);
+        return;
+    }
+    if (text_pass->text().isEmpty()) {
+        UiMessages::warning(this, u"Vous devez d'abord entrer votre mot de pass"_s);
+        return;
+    }
+    // Another account may be typed here: the next page logs in to the web again.
+    m_web->ForgetCredentials();
+    m_session->Identity().setPseudo(text_pseudo->text().left(32));
+    m_session->Identity().setPass(text_pass->text().left(16));
+    Mail_bouton->setEnabled(false);
+    emit MailboxRequested();
+    Mail_bouton->setEnabled(true);
 }
 
 void Tform_connex::ButonAliasClick()

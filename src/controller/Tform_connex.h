@@ -80,6 +80,8 @@ public:
     void btn_connexClick();
     // Fetches the account's aliases into the alias list (the web services must be set).
     void ButonAliasClick();
+    // Opens the web mailbox of the account typed in the dialog (the web services must be set).
+    void MailClick();
     // The web services that fetch the aliases; the alias button works once they are set.
     void setWebServices(WebAccountServices *web);
 
@@ -93,6 +95,9 @@ signals:
     void ReleaseRequested();
     // The preferences dialog, on its page (1: connection).
     void PreferencesRequested(int page);
+    // The mail button: the main window closes its web page windows and opens the mailbox of the
+    // account now in the session's identity.
+    void MailboxRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

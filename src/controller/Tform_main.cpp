@@ -570,8 +570,14 @@ void Tform_main::OpenConnexDialog()
     m_connex->setWebServices(m_web);
     connect(m_connex, &Tform_connex::PreferencesRequested, this, &Tform_main::OpenPreferences);
     connect(m_connex, &Tform_connex::ConnectStarting, this, [this] {
-        // No web login or mailbox windows exist yet; the first tab comes to the front.
+        // A new login: the web credentials and pages of the previous account go.
+        m_web->ForgetCredentials();
+        CloseBrowserWindows();
         m_tab->setCurrentIndex(0);
+    });
+    connect(m_connex, &Tform_connex::MailboxRequested, this, [this] {
+        CloseBrowserWindows();
+        OpenMailbox();
     });
     connect(m_connex, &Tform_connex::ConnexionCaptionReset, this,
             [this] { m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s); });
@@ -1506,6 +1512,18 @@ Tform_browser *Tform_main::openPageWindow(const QString &caption, int icon)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         sub->showMaximized();
     return window;
+}
+
+void Tform_main::CloseBrowserWindows()
+{
+    const QList<QPointer<QWidget>> windows = m_browserWindows;
+    m_browserWindows.clear();
+    for (const QPointer<QWidget> &window : windows) {
+        if (auto *browser = qobject_cast<Tform_browser *>(window.data()))
+            browser->closeCommand();
+        if (window)
+            ReleaseWindow(window);
+    }
 }
 
 void Tform_main::OpenMailbox()

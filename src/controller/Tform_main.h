@@ -216,6 +216,8 @@ public:
     // --- Web account services ---------------------------------------------------------------------
     // Opens the mailbox in a new web page window (logging in to the web pages when needed).
     void OpenMailbox();
+    // Closes every web page window (the News window is a session window and stays).
+    void CloseBrowserWindows();
     // "&Effacer les cookies": expires the session cookies of the browser windows.
     void ClearWebCookies();
     WebAccountServices *WebServices() const { return m_web; }

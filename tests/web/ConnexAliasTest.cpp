@@ -68,4 +68,47 @@ TEST(ConnexAliasTest, TheAliasButtonListsTheAccountsAliasesOnce)
     UiMessages::setHandler({});
 }
 
+TEST(ConnexAliasTest, TheMailButtonNeedsAnAccountAndForgetsThePreviousWebLogin)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TConfig config;
+    TCaramail session;
+    WebAccountServices web(&config, &session);
+    web.SetChatLoginCookies(u"J1"_s, u"ID1"_s, u"127.0.0.1"_s, u"S1"_s);
+    QStringList messages;
+    UiMessages::setHandler([&](UiMessages::Kind, const QString &, const QString &text) {
+        messages.append(text);
+        return true;
+    });
+    Tform_connex dialog(dir.path() + u'/', PasswordCipher(), &session, &config);
+    EXPECT_FALSE(dialog.Mail_bouton->isEnabled());
+    dialog.setWebServices(&web);
+    ASSERT_TRUE(dialog.Mail_bouton->isEnabled());
+    int opened = 0;
+    QObject::connect(&dialog, &Tform_connex::MailboxRequested, [&] {
+        EXPECT_FALSE(dialog.Mail_bouton->isEnabled());
+        ++opened;
+    });
+
+    dialog.text_pseudo->clear();
+    dialog.Mail_bouton->click();
+    dialog.text_pseudo->setText(u"carla"_s);
+    dialog.text_pass->clear();
+    dialog.Mail_bouton->click();
+    EXPECT_EQ(messages, (QStringList{u"Vous devez d'abord séléctionner un compte"_s,
+                                     u"Vous devez d'abord entrer votre mot de pass"_s}));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(web.Identifiant(), u"ID1"_s);
+
+    dialog.text_pass->setText(u"un mot de passe bien trop long"_s);
+    dialog.Mail_bouton->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(dialog.Mail_bouton->isEnabled());
+    EXPECT_TRUE(web.Identifiant().isEmpty());
+    EXPECT_EQ(session.Identity().Pseudo(), u"carla"_s);
+    EXPECT_EQ(session.Identity().Pass(), u"un mot de passe "_s);
+    UiMessages::setHandler({});
+}
+
 } // namespace
