@@ -1,5 +1,6 @@
 #include "FriendList.h"
 
+#include "ListItemFields.h"
 #include "PictureComposer.h"
 #include "PictureLists.h"
 
@@ -11,15 +12,7 @@ namespace {
 
 QString field(const QStringList &fields, qsizetype i)
 {
-    return i >= 0 && i < fields.size() ? fields.at(i) : QString();
-}
-
-QString oneLine(const QString &text)
-{
-    QString out = text;
-    out.replace(u'\n', u' ');
-    out.replace(u'\r', u' ');
-    return out;
+    return ListItemFields::at(fields, i);
 }
 
 bool isDigit(QChar c)
@@ -136,10 +129,7 @@ QString FriendList::friendItem(const TAmis &a)
              a.Complement, a.Ident, a.Age,
              a.Sexe,       a.Ville, a.EtatTexte};
     }
-    QString out;
-    for (const QString &s : f)
-        out += oneLine(s) + u'\n';
-    return out;
+    return ListItemFields::join(f);
 }
 
 TAmis FriendList::parseItem(const QString &item)

@@ -3,6 +3,7 @@
 #include "ChatCommands.h"
 #include "IFriendsHost.h"
 #include "LineListFile.h"
+#include "ListItemFields.h"
 #include "SearchResults.h"
 #include "TextUtils.h"
 
@@ -14,15 +15,7 @@ namespace {
 
 QString field(const QStringList &fields, qsizetype i)
 {
-    return i >= 0 && i < fields.size() ? fields.at(i) : QString();
-}
-
-QString oneLine(const QString &text)
-{
-    QString out = text;
-    out.replace(u'\n', u' ');
-    out.replace(u'\r', u' ');
-    return out;
+    return ListItemFields::at(fields, i);
 }
 
 QString roomShown(const QString &key)
@@ -199,10 +192,7 @@ QString NotifyList::notifyItem(const TNotifys &e)
 {
     const QStringList f = {e.Pseudo, e.Couleur, e.Bulle, e.Ident, e.Age,
                            e.Sexe,   e.Ville,   e.Salon, e.Etat,  e.Connexion};
-    QString out;
-    for (const QString &s : f)
-        out += oneLine(s) + u'\n';
-    return out;
+    return ListItemFields::join(f);
 }
 
 TNotifys NotifyList::parseItem(const QString &item)

@@ -1,5 +1,6 @@
 #include "SearchResults.h"
 
+#include "ListItemFields.h"
 #include "RoomNameDrawing.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace {
 
 QString field(const QStringList &fields, qsizetype i)
 {
-    return i >= 0 && i < fields.size() ? fields.at(i) : QString();
+    return ListItemFields::at(fields, i);
 }
 
 QString sexLetter(const QString &code)
@@ -24,20 +25,9 @@ QString colourOf(const QString &code)
 }
 
 // Fields are written as they came but for line feeds, which would shift every later field.
-QString clean(const QString &text)
-{
-    QString out = text;
-    out.replace(u'\n', u' ');
-    out.replace(u'\r', u' ');
-    return out;
-}
-
 QString join(const QStringList &fields)
 {
-    QString out;
-    for (const QString &f : fields)
-        out += clean(f) + u'\n';
-    return out;
+    return ListItemFields::join(fields);
 }
 
 // Sorted by text without regard to case, as a sorted list control keeps them.
