@@ -274,34 +274,26 @@ void Tform_browser::OpenMailbox()
 
 void Tform_browser::OpenBuddyPage(const QString &nickname)
 {
-    if (!m_services)
-        return;
+    if (m_services)
+        openAfterWebLogin([services = m_services, nickname] { return services->BuddyUrl(nickname); });
+}
+
+void Tform_browser::OpenMailCompose(const QString &nickname)
+{
+    if (m_services)
+        openAfterWebLogin([services = m_services, nickname] { return services->MailComposeUrl(nickname); });
+}
+
+void Tform_browser::openAfterWebLogin(std::function<QUrl()> address)
+{
     QPointer<Tform_browser> self(this);
-    const auto open = [this, self, nickname] {
+    const auto open = [this, self, address] {
         if (!self)
             return;
         // The browser stays hidden and runs no script while it visits the authentication page.
         WebBrowser->hide();
         allowMedia(false);
-        openSingle(m_services->BuddyUrl(nickname), false);
-    };
-    if (m_services->MailBase().isEmpty())
-        m_services->WebLogin(open);
-    else
-        open();
-}
-
-void Tform_browser::OpenMailCompose(const QString &nickname)
-{
-    if (!m_services)
-        return;
-    QPointer<Tform_browser> self(this);
-    const auto open = [this, self, nickname] {
-        if (!self)
-            return;
-        WebBrowser->hide();
-        allowMedia(false);
-        openSingle(m_services->MailComposeUrl(nickname), false);
+        openSingle(address(), false);
     };
     if (m_services->MailBase().isEmpty())
         m_services->WebLogin(open);

@@ -90,6 +90,9 @@ private:
     // Loads a page and calls `then` once its loading ends.
     void load(const QUrl &url, std::function<void(bool)> then);
     void openSingle(const QUrl &url, bool hidePanel);
+    // Opens a page of the account, after a web login when the credentials are not known yet (the
+    // address is read once the login is over: it depends on the mail base the login gives).
+    void openAfterWebLogin(std::function<QUrl()> address);
     void showFailure();
     void allowMedia(bool scripts);
     void onLoadFinished(bool ok);
