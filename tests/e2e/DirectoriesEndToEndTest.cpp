@@ -91,6 +91,23 @@ QStringList keys(const TOrbeListBox *list)
     return out;
 }
 
+// The identifier field of a person's item ("null" when the person is gone).
+QString identOfItem(const TOrbeListBox *list, const QString &key)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i).section(u'\n', 0, 0) == key)
+            return list->itemText(i).section(u'\n', 4, 4);
+    }
+    return {};
+}
+
+// The built-in accounts and carol, a buddy of demo whom no simulated person plays (the first two
+// simulated people play alice and bob, so those stay connected whatever a second session does).
+const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\nbuddies=alice,bob,carol\n"
+                             "[alice]\npassword=alice\nsex=F\nbuddies=demo\n"
+                             "[bob]\npassword=bob\nsex=M\nbuddies=demo\n"
+                             "[carol]\npassword=carol\nage=28\nsex=F\ncity=Lille\nbuddies=demo\n";
+
 // The user search finds the simulated people by the start of their nickname; the notify list and
 // the friends list follow a buddy of the demo account who logs in with a second session and leaves.
 TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
@@ -99,8 +116,9 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     ASSERT_TRUE(dir.isValid());
     LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
     QString error;
-    ASSERT_TRUE(
-        server.start(&error, {u"--bots"_s, u"20"_s, u"--seed"_s, u"1"_s, u"--bot-tick"_s, u"60000"_s}))
+    ASSERT_TRUE(testsupport::writeFile(dir.path() + u"/accounts.ini"_s, kAccounts));
+    ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"20"_s, u"--seed"_s, u"1"_s, u"--bot-tick"_s, u"60000"_s,
+                                      u"--accounts"_s, dir.path() + u"/accounts.ini"_s}))
         << error.toStdString();
     ASSERT_TRUE(prepareDemoFolder(dir.path(), server));
     UiMessages::setHandler([](UiMessages::Kind, const QString &, const QString &) { return true; });
@@ -127,28 +145,30 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     for (const QString &nick : found)
         EXPECT_TRUE(nick.startsWith(u"ma"_s, Qt::CaseInsensitive)) << nick.toStdString();
 
-    // alice, a buddy of demo, goes on the notify list; the poll runs faster than every 10 s here.
-    window->AddToNotify(u"alice"_s);
+    // carol, a buddy of demo, goes on the notify list; the poll runs faster than every 10 s here.
+    window->AddToNotify(u"carol"_s);
     ASSERT_EQ(friends->ListNotify->count(), 1);
     friends->TimerOnAmis->setInterval(300);
-    QTest::qWait(1000);
+    // One poll asked and answered: carol is not there yet.
+    QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().polledIndex() == 0 && friends->notifyList().pollState() == 0,
+                             10000);
     ASSERT_FALSE(friends->notifyList().entries().first().connected());
     const qsizetype playedBefore = player.played.size();
 
-    auto alice = logIn(server, u"alice"_s);
+    auto carol = logIn(server, u"carol"_s);
     QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Connexion de alice"_s));
+    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
     EXPECT_GT(player.played.size(), playedBefore);
-    // The service reports its friends too: alice is listed, in colour.
-    QTRY_VERIFY_WITH_TIMEOUT(keys(friends->list_amis).contains(u"alice"_s), 10000);
-    EXPECT_NE(friends->list_amis->itemText(0).section(u'\n', 4, 4), u"null"_s);
+    // The service reports its friends too: carol is listed, in colour.
+    QTRY_VERIFY_WITH_TIMEOUT(keys(friends->list_amis).contains(u"carol"_s), 10000);
+    EXPECT_NE(identOfItem(friends->list_amis, u"carol"_s), u"null"_s);
 
-    // alice leaves: grey on both lists, and a "Déconnexion de" line.
-    alice->Disconnect();
-    alice.reset();
+    // carol leaves: grey on both lists, and a "Déconnexion de" line.
+    carol->Disconnect();
+    carol.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Déconnexion de alice"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(friends->list_amis->itemText(0).section(u'\n', 4, 4), u"null"_s, 10000);
+    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(identOfItem(friends->list_amis, u"carol"_s), u"null"_s, 10000);
 
     window.reset();
     UiMessages::setHandler({});
