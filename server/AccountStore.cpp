@@ -254,6 +254,15 @@ bool AccountStore::addBuddy(const QString &pseudo, const QString &buddy)
     return true;
 }
 
+bool AccountStore::setBanned(const QString &pseudo, bool banned)
+{
+    auto it = m_accounts.find(key(pseudo));
+    if (it == m_accounts.end())
+        return false;
+    it->banned = banned;
+    return true;
+}
+
 bool AccountStore::nicknameAllowed(const QString &pseudo, const QString &nickname) const
 {
     const Account *owner = findByNickname(nickname);

@@ -41,6 +41,8 @@ public:
     const Account *authenticate(const QString &pseudo, const QString &password) const;
     // Adds a buddy to an account (no duplicates); false when either is unknown.
     bool addBuddy(const QString &pseudo, const QString &buddy);
+    // Bans or clears an account (its next chat session is refused with 13); false when unknown.
+    bool setBanned(const QString &pseudo, bool banned);
     // Whether a chat nickname may be used by that account: not the name or alias of another account.
     bool nicknameAllowed(const QString &pseudo, const QString &nickname) const;
 

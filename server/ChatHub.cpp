@@ -268,6 +268,25 @@ void ChatHub::kick(const QString &id, const QString &reason)
         sink->closeSession();
 }
 
+bool ChatHub::sendTo(const QString &alias, const ChatLine &line)
+{
+    ChatUser *u = findByAlias(alias);
+    if (!u || u->simulated)
+        return false;
+    send(*u, line.command, line.params);
+    return true;
+}
+
+bool ChatHub::endSession(const QString &alias, const QString &code)
+{
+    ChatUser *u = findByAlias(alias);
+    if (!u || u->simulated)
+        return false;
+    send(*u, code, {});
+    kick(u->id, u"ended by the operator ("_s + code + u')');
+    return true;
+}
+
 void ChatHub::pingTick()
 {
     const QStringList ids = m_userOrder;

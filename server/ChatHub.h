@@ -40,6 +40,11 @@ public:
     void removeUser(const QString &id, const QString &reason = QString());
     // Ends a user's session from the server side: removes the user, then closes its sink.
     void kick(const QString &id, const QString &reason);
+    // The operator's console: a line as it is to the user using that nickname; the session ended
+    // with a code ("11" connection error, "13" access refused) before it is closed. False when
+    // nobody uses the nickname.
+    bool sendTo(const QString &alias, const ChatLine &line);
+    bool endSession(const QString &alias, const QString &code);
     // One line received from a user. Unknown codes and short lines are ignored.
     void handleLine(const QString &id, const ChatLine &line);
     // Sends the ping to everyone and drops those who left the last two unanswered.

@@ -32,6 +32,7 @@ public:
     QString portsLine() const;
 
     ChatHub *hub() const { return m_hub.get(); }
+    AccountStore &accounts() { return m_accounts; }
     quint16 httpPort() const;
     quint16 chatPort() const;
     quint16 makerPort() const;

@@ -23,6 +23,7 @@ QString ServerOptions::usage()
            u"                      [--seed S] [--log-level error|warning|info|debug] [--down]\n"
            u"                      [--room-capacity N] [--ping-interval MS] [--no-room-delay MS]\n"
            u"                      [--rate-burst N] [--rate-per-second N] [--bot-tick MS]\n"
+           u"                      [--control-stdin]\n"
            u"Port 0 picks a free port; the chosen ports are printed on one line at start.\n"_s;
 }
 
@@ -133,6 +134,8 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
         } else if (arg == "--bot-tick"_L1) {
             if (!number(&o.botTickMs, 10, 3600000))
                 return std::nullopt;
+        } else if (arg == "--control-stdin"_L1) {
+            o.controlStdin = true;
         } else if (arg == "--help"_L1 || arg == "-h"_L1) {
             *error = QString();
             return std::nullopt;

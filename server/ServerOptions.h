@@ -27,6 +27,7 @@ struct ServerOptions {
     int lineRateBurst = 40;     // lines a client may send at once
     int lineRatePerSecond = 10; // lines refilled every second
     int botTickMs = 1500;
+    bool controlStdin = false; // operator commands on standard input; its end stops the server
 
     // Parses the arguments (without the program name). On error, returns nullopt and fills error.
     static std::optional<ServerOptions> parse(const QStringList &args, QString *error);

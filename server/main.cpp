@@ -1,4 +1,5 @@
 #include "OrbeliaServer.h"
+#include "ServerControl.h"
 #include "ServerLog.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
@@ -47,6 +48,15 @@ int main(int argc, char **argv)
         ServerLog::info(u"server"_s, u"signal %1: stopping"_s.arg(signal));
         QCoreApplication::quit();
     });
+
+    ServerControl control(*server.hub(), server.accounts());
+    if (options->controlStdin) {
+        QObject::connect(&control, &ServerControl::inputClosed, &app, [] {
+            ServerLog::info(u"server"_s, u"end of the control input: stopping"_s);
+            QCoreApplication::quit();
+        });
+        control.listen();
+    }
 
     const QByteArray line = server.portsLine().toUtf8() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);

@@ -21,7 +21,7 @@ bool LocalServer::start(QString *error, const QStringList &extra)
     m_process.setProgram(m_program);
     m_process.setArguments(QStringList{u"--listen"_s, u"127.0.0.1"_s, u"--http-port"_s, port(httpPort),
                                        u"--chat-port"_s, port(chatPort), u"--maker-port"_s, port(makerPort),
-                                       u"--state-dir"_s, m_state.path()} +
+                                       u"--state-dir"_s, m_state.path(), u"--control-stdin"_s} +
                            extra);
     m_process.start();
     m_started = true;
@@ -45,6 +45,12 @@ bool LocalServer::start(QString *error, const QStringList &extra)
     chatPort = m.captured(2);
     makerPort = m.captured(3);
     return true;
+}
+
+void LocalServer::control(const QString &command)
+{
+    m_process.write(command.toUtf8() + '\n');
+    m_process.waitForBytesWritten(5000);
 }
 
 void LocalServer::kill()

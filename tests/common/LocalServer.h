@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 
 // The real orbelia-server on loopback for end-to-end tests: free ports at the first start, the same
-// ports after a restart; what it logs on stderr is kept. Stopped when destroyed.
+// ports after a restart; what it logs on stderr is kept. Stopped when destroyed, and it stops by
+// itself when the test process ends (its console input closes).
 class LocalServer
 {
 public:
@@ -15,6 +16,9 @@ public:
 
     // Starts the server; with no ports known yet it picks free ones. extra: more options.
     bool start(QString *error, const QStringList &extra = {});
+    // An operator command on the server's console ("kick demo", "send demo 77 texte"...); what it did
+    // shows in the log.
+    void control(const QString &command);
     // Ends the server at once, as a crash would.
     void kill();
     void stop();
