@@ -1,15 +1,10 @@
+#include "AppStartup.h"
 #include "CommandLine.h"
-#include "DataFolder.h"
-#include "IdentityStore.h"
-#include "PasswordCipher.h"
-#include "TabIcons.h"
 #include "Tform_main.h"
 
 #include <QApplication>
 
 #include <cstdio>
-
-using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
@@ -23,31 +18,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    AppStartup::prepareProcess();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"Orbelia"_s);
-    QApplication::setApplicationVersion(QStringLiteral(ORBELIA_VERSION));
-    QApplication::setWindowIcon(TabIcons::applicationIcon());
-
-    Tform_main::Options options;
-    options.dataFolder = DataFolder::initialise(arguments);
-    options.connectAlias = line.connectAlias;
-    if (!line.demoIdentity.isEmpty()) {
-        // The demo's identity on the local service, saved through the program's own store.
-        QString folder = options.dataFolder;
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        IdentityStore store(folder, PasswordCipher(PasswordCipher::keyFromSettings(folder)));
-        TSavedIdentity identity;
-        identity.Alias = line.demoIdentity.left(32);
-        identity.Pseudo = line.demoIdentity.left(32);
-        identity.Sexe = u"Homme"_s;
-        const QString password = qEnvironmentVariable("ORBELIA_DEMO_PASSWORD");
-        if (!store.save(identity, !password.isEmpty(), password))
-            std::fprintf(stderr, "orbelia: impossible d'enregistrer l'identité %s\n", qPrintable(identity.Alias));
-        if (options.connectAlias.isEmpty())
-            options.connectAlias = identity.Alias;
-    }
-    Tform_main window(options);
-    window.show();
+    AppStartup::configureApplication();
+    const std::unique_ptr<Tform_main> window = AppStartup::openMainWindow(line, arguments);
     return QApplication::exec();
 }

@@ -69,11 +69,8 @@ int CommandDispatcher::FindPrivateWindow(const QString &ident, const QString &al
 
 void CommandDispatcher::RequestPrivateWith(const QString &ident, const QString &alias)
 {
-    PendingPrivate = {};
-    PendingPrivate.ID = ident.left(20);
-    PendingPrivate.Alias = alias.left(32);
-    PendingPrivate.UserOpened = true;
-    SendLine(ChatCommands::profileRequest(ident));
+    if (m_pending.request(ident, alias))
+        SendLine(ChatCommands::profileRequest(ident));
 }
 
 bool CommandDispatcher::IsIgnored(const QString &alias) const
@@ -101,6 +98,8 @@ void CommandDispatcher::SessionConnectStarting()
 {
     m_cache.setNotInChat(true);
     m_cache.resetDirectCount();
+    // A loss noticed before this connect belongs to the connection it replaces.
+    m_cache.forgetLoss();
 }
 
 void CommandDispatcher::ChatConnectionLost()
@@ -112,8 +111,24 @@ void CommandDispatcher::ChatConnectionLost()
 void CommandDispatcher::UserDisconnected()
 {
     ForcedRoom.clear();
-    // Nothing goes out until the next welcome; the cache is kept.
+    ForcedToggle = false;
+    // Nothing goes out until the next welcome; the cache is kept. Leaving the chat first means the
+    // close that follows is not taken for a lost connection.
     m_cache.setNotInChat(true);
+    m_cache.forgetLoss();
+}
+
+void CommandDispatcher::serverEndedSession()
+{
+    // The server ended the session (11, 13): as when the user disconnects, there is no automatic
+    // reconnection, and the next connect is a whole new login, not a return with the old
+    // temporary identifier.
+    UserDisconnected();
+    m_session.Disconnect();
+    m_session.setState(QelJsessionID);
+    m_host.SessionEnded();
+    m_host.CloseSessionWindows();
+    m_host.OpenDebugConsole();
 }
 
 void CommandDispatcher::ChatCommande(const QString &commande, const QStringList &p)
@@ -124,17 +139,10 @@ void CommandDispatcher::ChatCommande(const QString &commande, const QStringList 
         identity(p);
         return;
     case int(In::ConnectionError):
-        if (m_session.IsConnected())
-            m_session.Disconnect();
-        m_cache.setNotInChat(true);
-        m_host.CloseSessionWindows();
-        m_host.OpenDebugConsole();
+        serverEndedSession();
         return;
     case int(In::AccessRefused):
-        m_session.Disconnect();
-        m_cache.setNotInChat(true);
-        m_host.CloseSessionWindows();
-        m_host.OpenDebugConsole();
+        serverEndedSession();
         m_host.ShowAccessRefused();
         return;
     case int(In::IgnoreAck):
@@ -415,8 +423,8 @@ void CommandDispatcher::privateMessage(const QStringList &p)
     const int n = FindPrivateWindow(ident, alias);
     IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
     if (!window) {
-        PendingPrivate = {alias.left(32), ident.left(20), text, false, false};
-        SendLine(ChatCommands::profileRequest(ident));
+        if (m_pending.addLine(ident, alias, text, false))
+            SendLine(ChatCommands::profileRequest(ident));
         return;
     }
     window->ShowPrivateLine(text, false);
@@ -429,8 +437,8 @@ void CommandDispatcher::ownPrivateEcho(const QStringList &p, bool busyNotice)
     const int n = FindPrivateWindow(ident, alias);
     IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
     if (!window) {
-        PendingPrivate = {alias.left(32), ident.left(20), at(p, 3), true, false};
-        SendLine(ChatCommands::profileRequest(ident));
+        if (m_pending.addLine(ident, alias, at(p, 3), true))
+            SendLine(ChatCommands::profileRequest(ident));
         return;
     }
     window->ShowPrivateLine(at(p, 3), true);
@@ -466,19 +474,27 @@ void CommandDispatcher::roomNotice(const QStringList &p)
 
 void CommandDispatcher::profile(const QStringList &p)
 {
-    if (PendingPrivate.ID.isEmpty() || at(p, 0).left(20) != PendingPrivate.ID)
+    const std::optional<PendingPrivates::Entry> entry = m_pending.take(at(p, 0));
+    if (!entry)
         return;
     const QString age = at(p, 2);
     const QString sexe = at(p, 3);
     const QString ville = at(p, 4);
-    if (!PendingPrivate.UserOpened) {
-        m_host.ScreenPrivate(PendingPrivate.ID, PendingPrivate.Alias, false, PendingPrivate.Text,
-                             PendingPrivate.Echo, ville, sexe, age);
+    QList<PendingPrivates::Line> lines = entry->lines;
+    if (entry->userOpened || lines.isEmpty()) {
+        m_host.ScreenPrivate(entry->ident, entry->alias, true, QString(), false, ville, sexe, age);
     } else {
-        PendingPrivate.Text.clear();
-        m_host.ScreenPrivate(PendingPrivate.ID, PendingPrivate.Alias, true, QString(), PendingPrivate.Echo,
-                             ville, sexe, age);
-        PendingPrivate.UserOpened = false;
+        const PendingPrivates::Line first = lines.takeFirst();
+        m_host.ScreenPrivate(entry->ident, entry->alias, false, first.text, first.echo, ville, sexe, age);
+    }
+    // What the person wrote while the profile was on its way follows in the window the screening
+    // opened (none when it refused the conversation).
+    if (lines.isEmpty())
+        return;
+    const int n = FindPrivateWindow(entry->ident, entry->alias);
+    if (IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr) {
+        for (const PendingPrivates::Line &line : std::as_const(lines))
+            window->ShowPrivateLine(line.text, line.echo);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PendingPrivates.h"
 #include "SendCache.h"
 
 #include <QString>
@@ -17,14 +18,6 @@ class ISessionPort;
 class CommandDispatcher
 {
 public:
-    struct TPendingPrivate {
-        QString Alias; // 32
-        QString ID;    // 20
-        QString Text;
-        bool Echo = false;
-        bool UserOpened = false;
-    };
-
     CommandDispatcher(ISessionPort &session, IDispatcherHost &host);
 
     // --- Shared routines -------------------------------------------------------------------------
@@ -61,6 +54,8 @@ public:
     SendCache &Cache() { return m_cache; }
     const SendCache &Cache() const { return m_cache; }
     bool NotInChat() const { return m_cache.NotInChat(); }
+    // Conversations waiting for their correspondent's profile.
+    const PendingPrivates &pendingPrivates() const { return m_pending; }
     QString DefaultRoom = QStringLiteral("france");
     QString LastRoom;
     QString LastRoomKind;
@@ -68,7 +63,6 @@ public:
     QString ForcedRoom;
     bool ForcedToggle = false;
     bool MembersLoading = false;
-    TPendingPrivate PendingPrivate;
     QStringList IgnoreList;
     QString InfoMessage;
     // Presence.
@@ -95,10 +89,12 @@ private:
     void profile(const QStringList &p);
     void members(const QStringList &p);
     void reconnect();
+    void serverEndedSession();
     static QString at(const QStringList &p, int i) { return i < p.size() ? p.at(i) : QString(); }
 
     ISessionPort &m_session;
     IDispatcherHost &m_host;
     SendCache m_cache;
+    PendingPrivates m_pending;
     std::function<void()> m_restartBusyTimer;
 };

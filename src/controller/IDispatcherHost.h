@@ -54,6 +54,9 @@ public:
     // Checks a presence item without running its handler.
     virtual void checkPresence(Presence mode) = 0;
     virtual void ShowAccessRefused() = 0;
+    // The server ended the session (11, 13): what the session kept for itself goes (the login in
+    // progress, the presence mode), as on a disconnection by the user.
+    virtual void SessionEnded() = 0;
     virtual void Debug(const QString &text, TQelDebug kind) = 0;
     // Sound keys of sons.qel General: "Deconnexion", "Notify".
     virtual void PlayGeneralSound(const QString &key) = 0;

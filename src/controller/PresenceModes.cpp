@@ -68,6 +68,17 @@ void PresenceModes::AnsweringMachine()
     m_dispatcher.SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Normal));
 }
 
+void PresenceModes::SessionEnded()
+{
+    m_dispatcher.PresenceMode = 0;
+    m_dispatcher.Busy = false;
+    m_dispatcher.AutoBusy = false;
+    m_dispatcher.IdleMinutes = 0;
+    m_dispatcher.SavedStatus.clear();
+    m_dispatcher.BusyReason.clear();
+    m_statusSaved = false;
+}
+
 void PresenceModes::toggleMen()
 {
     m_filters.men = !m_filters.men;

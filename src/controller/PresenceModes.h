@@ -27,6 +27,10 @@ public:
     // "Répondeur": mode 3, the saved status back, "26\t0".
     void AnsweringMachine();
 
+    // The session ended (the user's disconnect, or the server's): back to the normal mode with no
+    // status saved, so that the next session starts afresh.
+    void SessionEnded();
+
     // The filters: the men filter is on its own; the women and unknown filters clear each other
     // when checked, as the menu groups them.
     const PrivateScreening::TFilters &filters() const { return m_filters; }

@@ -37,14 +37,6 @@ QString RoomListHost::defaultRoom() const
 
 void RoomListHost::showRoomWindow()
 {
-    // The room window's tab is selected, then the window shown.
-    if (QWidget *room = m_main.SessionWindow(TChildKind::Room)) {
-        const int index = m_main.MDITab()->indexOfWidget(room);
-        if (index >= 0 && m_main.MDITab()->currentIndex() != index) {
-            m_main.MDITab()->setCurrentIndex(index);
-            m_main.MDITabChange(index);
-        }
-    }
     m_main.showRoomWindow();
 }
 

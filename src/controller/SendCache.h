@@ -40,6 +40,8 @@ public:
     // reconnects, whether or not a line is due.
     void connectionLost() { m_lost = true; }
     bool lostPending() const { return m_lost; }
+    // The loss concerned a connection that is over by choice (a disconnect, a new connect).
+    void forgetLoss() { m_lost = false; }
 
     int size() const { return static_cast<int>(m_lines.size()); }
     const QStringList &lines() const { return m_lines; }

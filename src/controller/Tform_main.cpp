@@ -24,7 +24,6 @@
 #include "UserSearchHost.h"
 #include "Tform_amis.h"
 #include "Tform_connectes.h"
-#include "TSessionPlaceholder.h"
 #include "Tform_infos.h"
 #include "Tform_salons.h"
 #include "TabIcons.h"
@@ -185,9 +184,15 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     connect(m_tab, &TMDITab::currentChanged, this, &Tform_main::MDITabChange);
     connect(m_tab, &TMDITab::mouseReleased, this, &Tform_main::MDITabMouseUp);
     connect(m_tab, &TMDITab::tabsChanged, this, &Tform_main::ResizeTabStrip);
+    // A window the user activates inside the area (a click on its frame, the area's own choice when
+    // another closes) selects its tab; activations the program causes while it selects or arranges
+    // are its own and change nothing.
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
-        if (sub)
-            m_tab->setCurrentIndex(m_tab->indexOf(sub));
+        if (!sub || m_selecting)
+            return;
+        const int index = m_tab->indexOf(sub);
+        if (index >= 0 && index != m_tab->currentIndex())
+            selectTab(index);
     });
 
     buildMenus();
@@ -317,8 +322,6 @@ void Tform_main::buildMenus()
 
     QMenu *outils = bar->addMenu(u"&Outils"_s);
     outils->setObjectName(u"Outils1"_s);
-    // The preferences, skins download, mailbox, cookies, text-file sender and statistics windows come
-    // with their own modules; until then their items do nothing.
     connect(addItem(outils, u"Configuration1"_s, u"&Configuration ..."_s), &QAction::triggered, this,
             &Tform_main::Configuration1Click);
     connect(addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s), &QAction::triggered, this,
@@ -573,7 +576,7 @@ void Tform_main::OpenConnexDialog()
         // A new login: the web credentials and pages of the previous account go.
         m_web->ForgetCredentials();
         CloseBrowserWindows();
-        m_tab->setCurrentIndex(0);
+        selectTab(0);
     });
     connect(m_connex, &Tform_connex::MailboxRequested, this, [this] {
         CloseBrowserWindows();
@@ -651,13 +654,41 @@ TChildKind Tform_main::kindOf(QWidget *window) const
 void Tform_main::focusFixed(TChildKind kind)
 {
     QWidget *window = kind == TChildKind::Debug ? m_debug.data() : m_sessionWindows.value(kind).data();
-    if (!window)
+    if (window)
+        selectTab(m_tab->indexOfWidget(window));
+}
+
+void Tform_main::selectTab(int index)
+{
+    if (index < 0 || index >= m_tab->count())
         return;
-    const int index = m_tab->indexOfWidget(window);
-    if (index >= 0) {
+    {
+        // The strip's signal stands for the user's click: the selection is applied once, below.
+        const QSignalBlocker quiet(m_tab);
         m_tab->setCurrentIndex(index);
-        MDITabChange(index);
     }
+    MDITabChange(index);
+}
+
+void Tform_main::arrangeWindows(const std::function<void(QMdiSubWindow *)> &arrange)
+{
+    // Maximising, minimising or restoring a child activates it: the window of the selected tab is
+    // made active again afterwards (unless it was minimised, which activating would undo), so the
+    // selection does not move.
+    const QScopedValueRollback<bool> guard(m_selecting, true);
+    QMdiSubWindow *selected = m_tab->subWindow(m_tab->currentIndex());
+    for (QMdiSubWindow *sub : m_mdi->subWindowList())
+        arrange(sub);
+    if (selected && !selected->isMinimized() && m_mdi->activeSubWindow() != selected)
+        m_mdi->setActiveSubWindow(selected);
+}
+
+void Tform_main::maximiseChildren()
+{
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (!sub->isMaximized())
+            sub->showMaximized();
+    });
 }
 
 // --- Tab strip -----------------------------------------------------------------------------------
@@ -675,8 +706,10 @@ void Tform_main::ResizeTabStrip()
 
 void Tform_main::MDITabChange(int index)
 {
-    if (m_tab->count() == 0 || index < 0)
+    // What the selection does may activate other windows (maximising them): never a second time.
+    if (m_selecting || m_tab->count() == 0 || index < 0)
         return;
+    const QScopedValueRollback<bool> guard(m_selecting, true);
     QMdiSubWindow *sub = m_tab->subWindow(index);
     QWidget *window = m_tab->window(index);
     if (sub) {
@@ -688,18 +721,22 @@ void Tform_main::MDITabChange(int index)
     auto *child = dynamic_cast<IChildWindow *>(window);
     const TChildKind kind = child ? child->childKind() : TChildKind::Other;
     const TabRules::Selection s = TabRules::select(index, kind, isMaximized());
+    if (child)
+        child->tabSelected();
     if (child && s.clearActivity)
         child->setActivityFlag(false);
     if (s.multilines != TabRules::Multilines::Unchanged)
         m_actions.value(u"AfficherMultilines1"_s)->setEnabled(s.multilines == TabRules::Multilines::Enable);
     if (s.maximiseChildren)
-        ouspleincran1Click();
+        maximiseChildren();
     if (child && s.focusWindow)
         child->focusForTab(m_loginInProgress);
     if (child && s.target == TabRules::SendTarget::Room)
         m_currentSend = {child->sendTargetName(), u"Salon"_s, u"0"_s};
     else if (child && s.target == TabRules::SendTarget::Private)
         m_currentSend = {child->sendTargetName(), u"Privé"_s, child->sendTargetId()};
+    if (kind == TChildKind::Private)
+        m_lastActivePrivate = window;
     if (s.repaintStrip)
         m_tab->update();
     ResizeTabStrip();
@@ -775,9 +812,8 @@ void Tform_main::SM_ConnexionClick()
         m_dispatcher->UserDisconnected();
         m_caramail->Disconnect();
         m_caramail->setState(QelJsessionID);
-        m_loginInProgress = false;
+        SessionEnded();
         CloseSessionWindows();
-        checkPresence(Presence::Normal);
         OpenDebugConsole();
         return;
     }
@@ -930,30 +966,41 @@ void Tform_main::UpdateCheckFinished()
 
 void Tform_main::Cascade1Click()
 {
+    const QScopedValueRollback<bool> guard(m_selecting, true);
     m_mdi->cascadeSubWindows();
 }
 
 void Tform_main::Mosaquehorizontale1Click()
 {
+    const QScopedValueRollback<bool> guard(m_selecting, true);
     m_mdi->tileSubWindows();
 }
 
 void Tform_main::ouspleincran1Click()
 {
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        sub->showMaximized();
+    maximiseChildren();
 }
 
 void Tform_main::Toutrduire1Click()
 {
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        sub->showMinimized();
+    // Out of the maximised mode first: the area would maximise again each window it activates
+    // while the others are minimised.
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (sub->isMaximized())
+            sub->showNormal();
+    });
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (!sub->isMinimized())
+            sub->showMinimized();
+    });
 }
 
 void Tform_main::outRstaurer1Click()
 {
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        sub->showNormal();
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (sub->isMinimized() || sub->isMaximized())
+            sub->showNormal();
+    });
 }
 
 void Tform_main::Systray1Click()
@@ -1049,22 +1096,10 @@ void Tform_main::CaramailChatCommande(const QString &commande, const QStringList
 void Tform_main::OpenSessionWindows()
 {
     // 1. No tab change handling and no drawing while the windows come.
-    disconnect(m_tab, &TMDITab::currentChanged, this, &Tform_main::MDITabChange);
+    std::optional<QScopedValueRollback<bool>> quiet(std::in_place, m_selecting, true);
     setUpdatesEnabled(false);
     // 2. The fixed windows, once per session (a reconnection finds them in place).
     if (!m_sessionWindows.value(TChildKind::News)) {
-        const struct {
-            TChildKind kind;
-            const char16_t *objectName;
-            const char16_t *caption;
-            int icon;
-        } windows[] = {
-            {TChildKind::News, u"form_news", u"News", TabRules::IconNews},
-            {TChildKind::RoomList, u"form_salons", u"Liste des salons", TabRules::IconRoomList},
-            {TChildKind::UserSearch, u"form_connectes", u"Connectés", TabRules::IconUserSearch},
-            {TChildKind::Infos, u"form_infos", u"Infos", TabRules::IconInfos},
-            {TChildKind::Friends, u"form_amis", u"Ami(e)s", TabRules::IconFriends},
-        };
         if (!m_infosHost)
             m_infosHost = std::make_unique<InfosHost>(*this);
         if (!m_roomListHost)
@@ -1073,23 +1108,13 @@ void Tform_main::OpenSessionWindows()
             m_userSearchHost = std::make_unique<UserSearchHost>(*this);
         if (!m_friendsHost)
             m_friendsHost = std::make_unique<FriendsHost>(*this);
-        for (const auto &w : windows) {
-            QWidget *window = nullptr;
-            if (w.kind == TChildKind::RoomList)
-                window = new Tform_salons(m_roomListHost.get());
-            else if (w.kind == TChildKind::Infos)
-                window = new Tform_infos(m_infosHost.get());
-            else if (w.kind == TChildKind::UserSearch)
-                window = new Tform_connectes(m_userSearchHost.get());
-            else if (w.kind == TChildKind::Friends)
-                window = new Tform_amis(m_friendsHost.get());
-            else if (w.kind == TChildKind::News)
-                window = newBrowserWindow(true);
-            else
-                window = new TSessionPlaceholder(w.kind, QString::fromUtf16(w.objectName),
-                                                 QString::fromUtf16(w.caption));
-            SetSessionWindow(w.kind, window, w.icon);
-        }
+        // Tabs 1 to 5, in this order.
+        SetSessionWindow(TChildKind::News, newBrowserWindow(true), TabRules::IconNews);
+        SetSessionWindow(TChildKind::RoomList, new Tform_salons(m_roomListHost.get()), TabRules::IconRoomList);
+        SetSessionWindow(TChildKind::UserSearch, new Tform_connectes(m_userSearchHost.get()),
+                         TabRules::IconUserSearch);
+        SetSessionWindow(TChildKind::Infos, new Tform_infos(m_infosHost.get()), TabRules::IconInfos);
+        SetSessionWindow(TChildKind::Friends, new Tform_amis(m_friendsHost.get()), TabRules::IconFriends);
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_sessionWindows.value(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *room = new Tform_salon(this);
@@ -1097,7 +1122,7 @@ void Tform_main::OpenSessionWindows()
     }
     // 3. Drawing and tab changes back.
     setUpdatesEnabled(true);
-    connect(m_tab, &TMDITab::currentChanged, this, &Tform_main::MDITabChange);
+    quiet.reset();
     // 4. Each window loads what it keeps.
     if (IRoomList *list = roomList())
         list->LoadFavourites();
@@ -1165,10 +1190,12 @@ void Tform_main::setRoomTabCaption(const QString &caption)
 
 void Tform_main::showRoomWindow()
 {
+    // Shown means in front: its tab is selected (a minimised window comes back).
     if (QWidget *room = m_sessionWindows.value(TChildKind::Room)) {
         if (QWidget *sub = room->parentWidget())
             sub->show();
         room->show();
+        focusFixed(TChildKind::Room);
     }
 }
 
@@ -1196,28 +1223,30 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
         if (!PrivateConversation::AppendLogLine(c.logPath(), c.sessionStartedLine()))
             DebugText(u"Impossible d'écrire le journal "_s + c.logPath());
     }
-    // Only a conversation the user opened takes the focus from the current tab.
-    QWidget *current = m_tab->window(m_tab->currentIndex());
-    AddPrivateWindow(window);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-        // The conversation closes through its own buttons ("Terminer", the cross, "Ignorer ...").
-        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowCloseButtonHint);
-        connect(sub, &QMdiSubWindow::windowStateChanged, window,
-                [window](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        window->FormActivate();
-                });
-        sub->show();
-    }
-    if (!byUser && current) {
-        const int index = m_tab->indexOfWidget(current);
-        if (index >= 0) {
-            m_tab->setCurrentIndex(index);
-            MDITabChange(index);
+    // Only a conversation the user opened takes the focus from the current tab: another one comes
+    // in behind, and the window of the selected tab stays the active one.
+    const int current = m_tab->currentIndex();
+    {
+        const QScopedValueRollback<bool> quiet(m_selecting, true);
+        AddPrivateWindow(window);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+            // The conversation closes through its own buttons ("Terminer", the cross, "Ignorer ...").
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowCloseButtonHint);
+            // Activated by the user (the program's own selections set what activation means).
+            connect(sub, &QMdiSubWindow::windowStateChanged, window,
+                    [this, window](Qt::WindowStates before, Qt::WindowStates now) {
+                        if (!m_selecting && (now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                            window->FormActivate();
+                    });
+            sub->show();
         }
-    } else {
-        m_lastActivePrivate = window;
+        if (!byUser) {
+            if (QMdiSubWindow *selected = m_tab->subWindow(current))
+                m_mdi->setActiveSubWindow(selected);
+        }
     }
+    if (byUser || current < 0)
+        selectTab(m_tab->indexOfWidget(window));
     if (!text.isEmpty())
         window->ShowPrivateLine(text, echo);
     m_tab->update();
@@ -1326,9 +1355,19 @@ void Tform_main::PasdePVdesinconnus1Click()
     m_actions.value(u"PasdePVdesinconnus1"_s)->setChecked(m_presence->filters().unknown);
 }
 
+void Tform_main::SessionEnded()
+{
+    m_loginInProgress = false;
+    // The presence mode and the status it saved belonged to the session that ended.
+    m_presence->SessionEnded();
+    checkPresence(Presence::Normal);
+}
+
 void Tform_main::ShowAccessRefused()
 {
-    UiMessages::error(this, u"L'administrateur Caramail vous a refusé l'accès!"_s);
+    // Told once the handler of the line is over: the box's own event loop must not run inside it.
+    QTimer::singleShot(0, this,
+                       [this] { UiMessages::error(this, u"L'administrateur Caramail vous a refusé l'accès!"_s); });
 }
 
 void Tform_main::PlayGeneralSound(const QString &key)
@@ -1473,11 +1512,7 @@ bool Tform_main::FindPrivateWindow(const QString &ident, const QString &pseudo)
     QWidget *window = m_privateWindows.value(number).data();
     if (!window)
         return false;
-    const int index = m_tab->indexOfWidget(window);
-    if (index >= 0) {
-        m_tab->setCurrentIndex(index);
-        MDITabChange(index);
-    }
+    selectTab(m_tab->indexOfWidget(window));
     return true;
 }
 

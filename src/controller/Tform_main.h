@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -156,6 +157,10 @@ public:
 
     // --- Handlers ---------------------------------------------------------------------------------
     void FormShow();
+    // Selects a tab as the program's own choice (shortcuts, windows brought forward): the strip and
+    // the multi-document area follow, and the tab's selection rules run once.
+    void selectTab(int index);
+    // The selection of a tab (the strip's signal for the user's click ends here).
     void MDITabChange(int index);
     void MDITabMouseUp(Qt::MouseButton button, int index);
     void SM_ConnexionClick();
@@ -269,6 +274,7 @@ public:
     void selectPresence(Presence mode) override;
     void checkPresence(Presence mode) override;
     void ShowAccessRefused() override;
+    void SessionEnded() override;
     void Debug(const QString &text, TQelDebug kind) override { CaramailDebug(text, kind); }
     void PlayGeneralSound(const QString &key) override;
     void CountStatistic(const QString &name) override;
@@ -289,6 +295,9 @@ private:
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
                      const QKeySequence &shortcut = {});
     void focusFixed(TChildKind kind);
+    // Arranges every child window without moving the selection.
+    void arrangeWindows(const std::function<void(QMdiSubWindow *)> &arrange);
+    void maximiseChildren();
     void setDisplayItem(TChildKind kind, bool enabled);
     void quitNow();
     TChildKind kindOf(QWidget *window) const;
@@ -368,4 +377,7 @@ private:
     std::function<QString()> m_askBusyReason;
     QPointer<QWidget> m_lastActivePrivate;
     bool m_presenceQuiet = false;
+    // Set while the program selects a tab or arranges windows: the activations it causes are its
+    // own and run no selection.
+    bool m_selecting = false;
 };

@@ -50,6 +50,9 @@ public:
     // windowActive: whether the window is the active one (no unread mark then).
     TLineResult ShowPrivateLine(const QString &text, bool own, bool windowActive);
 
+    // "Effacer la conversation": the text goes, the pictures stay registered for what comes next.
+    void clear() { m_view.clearText(); }
+
     // A notice paragraph in style 38.
     void AddNotice(const QString &text);
     void ShowBusyNotice(const QString &reason);

@@ -156,12 +156,5 @@ void RoomConversation::AddLine(const QString &text, int style)
 
 void RoomConversation::clear()
 {
-    // Removing the text keeps the picture resources the view has registered in the document
-    // (QTextDocument::clear() would drop them too).
-    if (!document())
-        return;
-    QTextCursor cursor(document());
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.setBlockFormat(style_chat().paragraphFormat(ChatStyleTable::ParagraphLeft));
+    m_view.clearText();
 }

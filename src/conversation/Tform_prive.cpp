@@ -41,7 +41,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kHintDuration = 2500;
-constexpr int kPreferencesPage = 0;
+constexpr int kPreferencesPage = 2; // "EasyPhrases"
 
 const QStringList &sizeNames()
 {
@@ -188,7 +188,7 @@ void Tform_prive::buildControls()
         if (!selected.isEmpty())
             QGuiApplication::clipboard()->setText(selected);
     });
-    bsSkinPopupMenu1->addAction(u"Effacer la conversation"_s, this, [this] { rich_prive->clear(); });
+    bsSkinPopupMenu1->addAction(u"Effacer la conversation"_s, this, [this] { m_conversation->clear(); });
 
     connect(btn_envoyer, &QPushButton::clicked, this, &Tform_prive::btn_envoyerClick);
     connect(btn_close, &QToolButton::clicked, this, &Tform_prive::btn_closeClick);

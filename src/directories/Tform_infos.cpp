@@ -225,9 +225,9 @@ void Tform_infos::RefreshIgnores()
     showList(list_ignores, m_host->ignoreList());
 }
 
-void Tform_infos::focusForTab(bool loginInProgress)
+void Tform_infos::tabSelected()
 {
-    Q_UNUSED(loginInProgress);
+    // The ignore list is the session's: what changed while another window was in front shows now.
     RefreshIgnores();
     RefreshScripts();
 }

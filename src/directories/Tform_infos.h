@@ -42,7 +42,7 @@ public:
     TChildKind childKind() const override { return TChildKind::Infos; }
     bool activityFlag() const override { return m_activity; }
     void setActivityFlag(bool on) override { m_activity = on; }
-    void focusForTab(bool loginInProgress) override;
+    void tabSelected() override;
 
     // Marks the tab, repaints the tab strip and plays the notify sound, unless the tab is selected.
     void CallAttention();

@@ -375,8 +375,9 @@ void TCaramail::onSocketDisconnected()
             if (before != m_generation || m_state != state)
                 return;
         }
+        // The step's watchdog ends the attempt (its error restarts the login): failing at once would
+        // post refused credentials again every second.
         debug(u"Connexion fermée par le serveur avant la fin de l'étape"_s, QelDWarning);
-        fail(QelEIBadState);
     } else if (state == QelSChat && m_state == QelSChat) {
         debug(u"Connexion au serveur de Chat fermée"_s, QelDWarning);
     }

@@ -31,6 +31,9 @@ public:
     virtual bool activityFlag() const { return false; }
     virtual void setActivityFlag(bool on) { Q_UNUSED(on); }
 
+    // Its tab was selected (every time, whatever the tab's rules do).
+    virtual void tabSelected() {}
+
     // Focuses the controls its tab selection gives (its list, then its input line...). While a
     // login is in progress the debug console leaves the focus where it is.
     virtual void focusForTab(bool loginInProgress) { Q_UNUSED(loginInProgress); }

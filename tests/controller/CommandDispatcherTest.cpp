@@ -116,7 +116,43 @@ TEST(CommandDispatcherTest, RequestedPrivateOpensWithoutText)
     EXPECT_EQ(c.sent(), QStringList{u"82\tID9"_s});
     c.d.ChatCommande(u"82"_s, {u"ID9"_s, u"x"_s, u"22"_s, u"0"_s, u"Nice"_s});
     EXPECT_EQ(c.host.events.last(), u"Screen(ID9,alice,1,,0,Nice,0,22)"_s);
-    EXPECT_FALSE(c.d.PendingPrivate.UserOpened);
+    EXPECT_EQ(c.d.pendingPrivates().size(), 0);
+}
+
+// Two new people write at once, one of them twice before the profiles come: each gets the screening
+// with their first line and then their other lines, whatever the order of the answers.
+TEST(CommandDispatcherTest, NewCorrespondentsWaitEachForTheirOwnProfile)
+{
+    Chat c;
+    c.d.ChatCommande(u"72"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100un"_s});
+    c.d.ChatCommande(u"72"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100deux"_s});
+    c.d.ChatCommande(u"72"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100trois"_s});
+    EXPECT_EQ(c.sent(), (QStringList{u"82\tID1"_s, u"82\tID2"_s}));
+    c.d.ChatCommande(u"82"_s, {u"ID2"_s, u"x"_s, u"28"_s, u"0"_s, u"Lille"_s});
+    EXPECT_EQ(c.host.events.last(), u"Screen(ID2,carol,0,0100deux,0,Lille,0,28)"_s);
+    auto bob = std::make_shared<FakePrivate>(u"ID1"_s, u"bob"_s);
+    c.host.onScreen = [&c, bob](const QString &ident) {
+        if (ident == u"ID1"_s)
+            c.host.privates.append(bob);
+    };
+    c.d.ChatCommande(u"82"_s, {u"ID1"_s, u"x"_s, u"35"_s, u"1"_s, u"Nantes"_s});
+    EXPECT_EQ(c.host.events.last(), u"Screen(ID1,bob,0,0100un,0,Nantes,1,35)"_s);
+    EXPECT_EQ(bob->calls, QStringList{u"Line(0100trois,0)"_s});
+    EXPECT_EQ(c.d.pendingPrivates().size(), 0);
+}
+
+TEST(PendingPrivatesTest, BoundedInPeopleAndLines)
+{
+    PendingPrivates pending;
+    for (int i = 0; i < PendingPrivates::MaxEntries + 5; ++i)
+        EXPECT_TRUE(pending.addLine(u"ID"_s + QString::number(i), u"p"_s, u"0100x"_s, false));
+    EXPECT_EQ(pending.size(), PendingPrivates::MaxEntries);
+    EXPECT_FALSE(pending.isWaiting(u"ID0"_s)) << "the oldest went first";
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(pending.addLine(u"ID30"_s, u"p"_s, u"0100y"_s, false));
+    EXPECT_EQ(pending.take(u"ID30"_s)->lines.size(), PendingPrivates::MaxLinesPerEntry);
+    EXPECT_FALSE(pending.take(u"ID30"_s).has_value());
+    EXPECT_FALSE(pending.take(QString()).has_value());
 }
 
 TEST(CommandDispatcherTest, PrivateLinesReachTheirWindowAndAnAliasFollowsANewIdentifier)
@@ -264,16 +300,29 @@ TEST(CommandDispatcherTest, SearchResultsGoToThePollFirstThenToTheSearch)
               (QStringList{u"All(2)"_s, u"OneSex(2,1)"_s, u"NoResult"_s, u"NoResult"_s, u"Count(1234)"_s}));
 }
 
-TEST(CommandDispatcherTest, ConnectionErrorsCloseTheWindows)
+// The server ends the session: the windows close, no automatic reconnection follows (the close is
+// not a lost connection) and the next connect is a whole login.
+TEST(CommandDispatcherTest, ConnectionErrorsEndTheSession)
 {
-    Chat c;
-    c.d.ChatCommande(u"11"_s, {});
-    EXPECT_EQ(c.host.events.mid(1), (QStringList{u"CloseSessionWindows"_s, u"OpenDebugConsole"_s}));
-    EXPECT_FALSE(c.session.connected);
-    c.host.events.clear();
-    c.d.ChatCommande(u"13"_s, {});
-    EXPECT_EQ(c.host.events,
-              (QStringList{u"CloseSessionWindows"_s, u"OpenDebugConsole"_s, u"AccessRefused"_s}));
+    for (const QString &code : {u"11"_s, u"13"_s}) {
+        Chat c;
+        c.host.events.clear();
+        // The close of the connection is seen while the line is handled, as the session reports it.
+        c.session.onDisconnect = [&c] {
+            if (!c.d.NotInChat())
+                c.d.ChatConnectionLost();
+        };
+        c.d.ChatCommande(code, {});
+        QStringList expected{u"SessionEnded"_s, u"CloseSessionWindows"_s, u"OpenDebugConsole"_s};
+        if (code == u"13"_s)
+            expected.append(u"AccessRefused"_s);
+        EXPECT_EQ(c.host.events, expected) << code.toStdString();
+        EXPECT_FALSE(c.session.connected);
+        EXPECT_EQ(c.session.state, QelJsessionID) << "the next connect starts from the login's first page";
+        EXPECT_TRUE(c.d.NotInChat());
+        EXPECT_FALSE(c.d.Cache().lostPending()) << "no reconnection after the next login";
+        EXPECT_EQ(c.d.Cache().tick(), SendCache::TickResult::Idle);
+    }
 }
 
 struct AbsentCase {

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // A session that records what is written; the connection can be dropped at will.
@@ -29,7 +30,13 @@ public:
         return true;
     }
     void Connect() override { ++connects; }
-    void Disconnect() override { connected = false; }
+    void Disconnect() override
+    {
+        const bool was = connected;
+        connected = false;
+        if (was && onDisconnect)
+            onDisconnect();
+    }
     TQelState State() const override { return state; }
     void setState(TQelState s) override { state = s; }
     TChatIdentity &Identity() override { return identity; }
@@ -41,6 +48,8 @@ public:
     TQelState state = QelSChat;
     TChatIdentity identity;
     QString tempId = QStringLiteral("T123");
+    // What the program does when the connection closes (the main window's handler).
+    std::function<void()> onDisconnect;
 };
 
 // Each fake window records its calls as "Name(args)".
@@ -211,7 +220,11 @@ public:
                       .arg(text)
                       .arg(echo)
                       .arg(ville, sexe, age);
+        if (onScreen)
+            onScreen(ident);
     }
+    // What the screening does besides (a test opens the window there).
+    std::function<void(const QString &ident)> onScreen;
     void setStatusPanel(int i, const QString &t) override { panels[i] = t; }
     void IdentityShown(const QString &alias) override
     {
@@ -225,6 +238,7 @@ public:
     }
     void checkPresence(Presence m) override { presence = m; }
     void ShowAccessRefused() override { events << QStringLiteral("AccessRefused"); }
+    void SessionEnded() override { events << QStringLiteral("SessionEnded"); }
     void Debug(const QString &t, TQelDebug kind) override
     {
         debug << QStringLiteral("%1:%2").arg(int(kind)).arg(t);

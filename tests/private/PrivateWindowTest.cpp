@@ -200,7 +200,7 @@ TEST_F(PrivateWindow, ButtonsCallTheHostWithTheNickname)
     w->FlatButton7->click();
     w->FlatButton4->click();
     EXPECT_EQ(host.calls, (QStringList{u"Profile(Julie)"_s, u"Mail(Julie)"_s, u"AddToNotify(Julie)"_s,
-                                       u"AddBan(Julie)"_s, u"Preferences(0)"_s}));
+                                       u"AddBan(Julie)"_s, u"Preferences(2)"_s}));
 }
 
 TEST_F(PrivateWindow, PrintHeaderNamesTheCorrespondent)

@@ -278,9 +278,14 @@ TEST_P(FailureTest, ReportsOneErrorAndRetriesOrNot)
     session.Identity().setAlias(c.alias);
     session.Identity().setPass(c.pass);
 
+    const qint64 connectTime = clock.elapsed();
     session.Connect(30000);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.isEmpty(); }, 10000));
     EXPECT_EQ(errors.at(0).first, c.error);
+    if (c.watchdogCount < 60) {
+        // Ended by the step's watchdog, not at once (a refused login must not hammer the service).
+        EXPECT_GE(errorTimes.first() - connectTime, c.watchdogCount * 50 * 9 / 10);
+    }
     EXPECT_EQ(errors.at(0).second, c.state);
     EXPECT_EQ(session.State(), QelSNil);
     EXPECT_TRUE(session.JSessionID().isEmpty());
@@ -339,13 +344,21 @@ INSTANTIATE_TEST_SUITE_P(
                     QelJsessionID,
                     true,
                     6},
+        FailureCase{"Msg4AndCloseWaitsForTheWatchdog",
+                    0,
+                    {"HTTP/1.1 200 OK\r\n\r\n<a href=\"?msg=4\">", 0, true, true, false},
+                    QelEIBadState,
+                    QelJsessionID,
+                    true,
+                    6},
         FailureCase{"SilentServer", 1, {{}, 0, false, true, true}, QelEIBadState, QelLoginPage, true, 6},
-        FailureCase{"PeerClosesMidStep",
+        FailureCase{"PeerClosesMidStepWaitsForTheWatchdog",
                     2,
                     {"HTTP/1.1 200 OK\r\nSet-Cook", 0, true, true, false},
                     QelEIBadState,
                     QelSPageChat,
-                    true},
+                    true,
+                    6},
         FailureCase{
             "PortNotANumber", 4, {page5(1, "66x"), 0, true, true, false}, QelEIBadState, QelSTempID, true},
         FailureCase{
