@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ISoundPlayer.h"
+#include "UiWatchdog.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class LocalServer;
+class QAction;
+class QListWidget;
+class QListWidgetItem;
+class QMdiSubWindow;
+class QWidget;
+class Tform_main;
+class Tform_prive;
+class Tform_salon;
+
+// The program as its users start it: the main window made by the same start-up code as main(), with
+// the same options (the demo's identity, the automatic connection, the maximised window), against a
+// real orbelia-server; driven by mouse clicks and keys. A watchdog proves that the interface keeps
+// redrawing, and the sounds the program asks for are recorded.
+class ProgramUnderTest
+{
+public:
+    ProgramUnderTest(LocalServer &server, QString dataFolder);
+    ~ProgramUnderTest();
+
+    // Writes the configuration that points at the server and starts the program as
+    // `orbelia --data-dir DIR --demo-identity ACCOUNT` (password: the account's name).
+    bool start(const QString &account = QStringLiteral("demo"));
+    Tform_main &main() const { return *m_main; }
+    UiWatchdog &watchdog() { return m_watchdog; }
+
+    // Logged in with the room window filled with its members.
+    bool waitForRoom(int timeoutMs = 30000);
+    Tform_salon *room() const;
+    Tform_prive *privateWith(const QString &alias) const;
+    // The text of a window's conversation view (room or private).
+    static QString viewText(QWidget *window);
+
+    // The user's hands.
+    void clickTab(int index);
+    void pressKeys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Opens a menu of the menu bar by a click on its title and clicks one of its items; false when
+    // the item could not be chosen (disabled, not in a menu, or the click did not reach it).
+    [[nodiscard]] bool chooseMenuItem(QAction *item);
+    // Types a text, accents included, into the widget that has the focus.
+    static void typeText(QWidget *widget, const QString &text);
+    // Types a line into a window's input line and presses Enter.
+    void typeLine(QWidget *window, const QString &text);
+    void click(QWidget *widget);
+    // A double click on a list's item, as a mouse gives it: press, release, press, double click.
+    void doubleClick(QListWidget *list, QListWidgetItem *item);
+
+    // What the user sees: the window of the selected tab is in front and shown.
+    bool inFront(QWidget *window) const;
+    QMdiSubWindow *subWindowOf(QWidget *window) const;
+
+    // Modal boxes opened while the program runs (they block in their own loop): each one is
+    // answered by its default button, and its text kept.
+    QStringList modalTexts() const { return m_modalTexts; }
+    // Looks at each modal window before it is answered.
+    void setModalInspector(std::function<void(QWidget *)> inspect) { m_inspect = std::move(inspect); }
+    QStringList sounds() const { return m_sounds; }
+
+private:
+    class SoundRecorder;
+    void answerModal();
+    static void settle();
+
+    LocalServer &m_server;
+    QString m_folder;
+    UiWatchdog m_watchdog;
+    std::unique_ptr<SoundRecorder> m_recorder;
+    std::unique_ptr<Tform_main> m_main;
+    QTimer m_modalTimer;
+    QStringList m_modalTexts;
+    std::function<void(QWidget *)> m_inspect;
+    QStringList m_sounds;
+};

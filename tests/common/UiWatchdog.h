@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Proves that the interface stays responsive: a timer of the user-interface thread ticks every
+// 100 ms and the longest gap between two ticks is kept. A freeze then fails fast: when the thread
+// has not ticked for abortAfterMs, a second thread prints the stack of the user-interface thread on
+// stderr and ends the test program.
+class UiWatchdog : public QObject
+{
+public:
+    explicit UiWatchdog(int abortAfterMs = 20000);
+    ~UiWatchdog() override;
+
+    // The longest gap between two ticks since the last restart (ms).
+    qint64 longestGap() const { return m_longest; }
+    // The stage during which the longest gap ended.
+    QString longestGapStage() const { return m_longestStage; }
+    // What the user-interface thread was doing: a label set by the test, shown with a stall.
+    void setStage(const QString &stage);
+    // Starts a new measuring period.
+    void restart();
+
+    static constexpr qint64 MaxGapMs = 500;
+
+private:
+    void tick();
+    void monitor();
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    QString m_longestStage;
+    std::mutex m_stageLock;
+    std::string m_stage; // read by the monitor thread
+    const int m_abortAfter;
+    std::atomic<qint64> m_heartbeat{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_monitor;
+};
