@@ -1,5 +1,6 @@
 #include "ChatLineCodec.h"
 #include "ChatLineFramer.h"
+#include "ChatLineView.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,32 @@ TEST_P(DecodeTest, SplitsAndDecodes)
     EXPECT_EQ(line->params, c.params);
 }
 
+// The views of a line cut it exactly as the decoder does, and give the same texts on demand.
+TEST_P(DecodeTest, ViewCutsTheSameWay)
+{
+    const DecodeCase &c = GetParam();
+    const QByteArray bytes(c.line.constData(), c.line.size()); // alone in its buffer
+    ChatLineView view;
+    ASSERT_EQ(view.parse(bytes.constData(), bytes.size()), c.decoded);
+    if (!c.decoded) {
+        EXPECT_EQ(view.paramCount(), 0);
+        EXPECT_TRUE(view.command().isEmpty());
+        return;
+    }
+    EXPECT_EQ(view.command().toString(), c.command);
+    EXPECT_EQ(view.params().toStringList(), c.params);
+    ASSERT_EQ(view.paramCount(), c.params.size());
+    for (qsizetype i = 0; i < c.params.size(); ++i) {
+        EXPECT_EQ(view.param(i).toString(), c.params.at(i)) << "p" << i;
+        // Each field is a view of the line's own bytes.
+        const QByteArrayView field = view.param(i).bytes();
+        EXPECT_TRUE(field.isEmpty() || (field.data() >= bytes.constData() &&
+                                        field.data() + field.size() <= bytes.constData() + bytes.size()));
+    }
+    EXPECT_TRUE(view.param(c.params.size()).isEmpty());
+    EXPECT_TRUE(view.param(-1).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, DecodeTest,
     ::testing::Values(
@@ -62,6 +89,101 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"Á"_s}},
         DecodeCase{"EmptyLine", "", true, QString(), {}}),
     [](const ::testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
+
+struct CodeCase {
+    const char *name;
+    QByteArray line;
+    int code;
+};
+
+void PrintTo(const CodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CommandCodeTest : public ::testing::TestWithParam<CodeCase>
+{
+};
+
+TEST_P(CommandCodeTest, IsTheNumberOfAPlainDecimalCommand)
+{
+    ChatLineView view;
+    ASSERT_TRUE(view.parse(GetParam().line));
+    EXPECT_EQ(view.code(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandCodeTest,
+    ::testing::Values(CodeCase{"Zero", "0\t1", 0}, CodeCase{"Ping", "667", 667},
+                      CodeCase{"LeadingZero", "070\tx", 70}, CodeCase{"Empty", "\tx", -1},
+                      CodeCase{"Letters", "7a", -1}, CodeCase{"Negative", "-1", -1},
+                      CodeCase{"Plus", "+70", -1}, CodeCase{"Space", " 70", -1},
+                      CodeCase{"NineDigits", "999999999", 999999999}, CodeCase{"TenDigits", "1000000000", -1},
+                      CodeCase{"CarriageReturn", "85\r", 85},
+                      CodeCase{"OverlongDigits", "\xC0\xB8\xC0\xB5", 85},
+                      CodeCase{"Accented", "7\xC3\xA9", -1}),
+    [](const ::testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
+
+struct FieldCase {
+    const char *name;
+    QByteArray bytes;
+    qsizetype width;
+    QString text;
+    QString cut;
+    int number;
+    bool isNumber;
+};
+
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FieldTest : public ::testing::TestWithParam<FieldCase>
+{
+};
+
+TEST_P(FieldTest, ReadsAsTextCutTextAndNumber)
+{
+    const FieldCase &c = GetParam();
+    const QByteArray line = "77\t" + c.bytes;
+    ChatLineView view;
+    ASSERT_TRUE(view.parse(line));
+    const ChatField field = view.param(0);
+    EXPECT_EQ(field.toString(), c.text);
+    EXPECT_EQ(field.toString(c.width), c.cut);
+    bool ok = false;
+    EXPECT_EQ(field.toInt(&ok), c.number);
+    EXPECT_EQ(ok, c.isNumber);
+    EXPECT_TRUE(field.is(QLatin1StringView(c.text.toLatin1())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldTest,
+    ::testing::Values(FieldCase{"ShortNumber", "64", 5, u"64"_s, u"64"_s, 64, true},
+                      FieldCase{"Negative", "-1", 1, u"-1"_s, u"-"_s, -1, true},
+                      FieldCase{"LongNumber", "123456", 5, u"123456"_s, u"12345"_s, 123456, true},
+                      FieldCase{"NotANumber", "vingt", 3, u"vingt"_s, u"vin"_s, 0, false},
+                      FieldCase{"Accented", "N\xC3\xAEmes", 2, u"Nîmes"_s, u"Nî"_s, 0, false},
+                      FieldCase{"AccentedLongerThanItsBytes", "\xC3\xA9t\xC3\xA9", 3, u"été"_s, u"été"_s, 0,
+                                false},
+                      FieldCase{"OverlongDigit", "\xC0\xB7", 5, u"7"_s, u"7"_s, 7, true},
+                      FieldCase{"OutsideCodePage", "\xE4\xB8\xAD", 5, u"?"_s, u"?"_s, 0, false}),
+    [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.name); });
+
+TEST(FieldTest, ComparesAsDecodedText)
+{
+    ChatLineView view;
+    ASSERT_TRUE(view.parse(QByteArrayView("85\t0\t\xC0\xB0\t-1\t")));
+    EXPECT_TRUE(view.param(0) == "0"_L1);
+    EXPECT_TRUE(view.param(1) == "0"_L1); // over-long zero
+    EXPECT_TRUE(view.param(2) == "-1"_L1);
+    EXPECT_TRUE(view.param(2) != "-"_L1);
+    EXPECT_TRUE(view.param(3) == ""_L1); // beyond the end
+    EXPECT_TRUE(ChatFields().at(0).isEmpty());
+    EXPECT_TRUE(view.params().mid(5).isEmpty());
+    EXPECT_EQ(view.params().mid(1).size(), 2);
+}
 
 TEST(EncodeTest, WritesUtf8AndLineFeed)
 {
