@@ -9,29 +9,27 @@ namespace {
 
 // Fields are mostly short texts from a small set ("0", "1", "-1", "64", ages, command codes): one
 // shared copy of each one-character ASCII text and of each short number (-99 to 999, written
-// without leading zeros) saves an allocation per such field.
-const QString &oneCharText(unsigned char c)
-{
-    static const std::array<QString, 128> texts = [] {
-        std::array<QString, 128> t;
-        for (int i = 0; i < 128; ++i)
-            t[static_cast<size_t>(i)] = QString(QChar(static_cast<char16_t>(i)));
-        return t;
-    }();
-    return texts[c];
-}
-
+// without leading zeros) saves an allocation per such field. Made once at start-up, so reading
+// them costs no check of a first use.
 constexpr int kLowestNumber = -99;
 constexpr int kHighestNumber = 999;
 
+const std::array<QString, 128> kOneCharTexts = [] {
+    std::array<QString, 128> t;
+    for (int i = 0; i < 128; ++i)
+        t[static_cast<size_t>(i)] = QString(QChar(static_cast<char16_t>(i)));
+    return t;
+}();
+
+const std::array<QString, kHighestNumber - kLowestNumber + 1> kNumberTexts = [] {
+    std::array<QString, kHighestNumber - kLowestNumber + 1> t;
+    for (int i = kLowestNumber; i <= kHighestNumber; ++i)
+        t[static_cast<size_t>(i - kLowestNumber)] = QString::number(i);
+    return t;
+}();
+
 const QString *shortNumberText(const char *d, qsizetype size)
 {
-    static const std::array<QString, kHighestNumber - kLowestNumber + 1> numbers = [] {
-        std::array<QString, kHighestNumber - kLowestNumber + 1> t;
-        for (int i = kLowestNumber; i <= kHighestNumber; ++i)
-            t[static_cast<size_t>(i - kLowestNumber)] = QString::number(i);
-        return t;
-    }();
     if (size < 2 || size > 3)
         return nullptr;
     const bool negative = d[0] == '-';
@@ -45,7 +43,7 @@ const QString *shortNumberText(const char *d, qsizetype size)
             return nullptr;
         value = value * 10 + (d[i] - '0');
     }
-    return &numbers[static_cast<size_t>((negative ? -value : value) - kLowestNumber)];
+    return &kNumberTexts[static_cast<size_t>((negative ? -value : value) - kLowestNumber)];
 }
 
 } // namespace
@@ -56,7 +54,7 @@ QString ChatField::toString() const
         return {};
     if (m_ascii) {
         if (m_size == 1)
-            return oneCharText(static_cast<unsigned char>(m_data[0]));
+            return kOneCharTexts[static_cast<unsigned char>(m_data[0])];
         if (const QString *number = shortNumberText(m_data, m_size))
             return *number;
         return QString::fromLatin1(m_data, m_size);

@@ -24,7 +24,7 @@ public:
 
     // Cuts one line (without its line feed). False, and an empty view, when the last UTF-8
     // sequence of a field is cut short: such a line is not dispatched.
-    bool parse(const char *data, qsizetype size);
+    bool parse(const char *data, qsizetype size) { return cut(data, size, true); }
     bool parse(QByteArrayView line) { return parse(line.data(), line.size()); }
 
     // The command as a number; -1 unless it is one to nine decimal digits.
@@ -42,6 +42,11 @@ public:
     ChatLine toChatLine() const;
 
 private:
-    QVarLengthArray<ChatField, 64> m_fields; // the command, then the parameters
+    // The cut alone; with checkSequences false the fields are not checked for a cut-short last
+    // sequence (the line codec decodes every field anyway, and refuses the line then).
+    bool cut(const char *data, qsizetype size, bool checkSequences);
+    friend std::optional<ChatLine> ChatLineCodec::decode(const char *data, qsizetype size);
+
+    QVarLengthArray<ChatField, 96> m_fields; // the command, then the parameters (a member list of ten)
     int m_code = -1;
 };

@@ -575,6 +575,20 @@ void TCaramail::resumeAfterDispatch()
         Qt::QueuedConnection);
 }
 
+void TCaramail::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TCaramail::OnChatCommande))
+        m_textsWanted = true;
+}
+
+void TCaramail::disconnectNotify(const QMetaMethod &signal)
+{
+    // Called with Qt's connection lock held (a receiver being destroyed): the connections are only
+    // counted again at the next line. An invalid method means every connection was cut at once.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&TCaramail::OnChatCommande))
+        m_textsRecount = true;
+}
+
 void TCaramail::dispatchLine(const char *line, qsizetype size)
 {
     ChatLineView view;
@@ -584,9 +598,12 @@ void TCaramail::dispatchLine(const char *line, qsizetype size)
     }
     // The texts of every field are made only while someone still listens for them: handlers of the
     // typed event decode just the fields they use.
-    static const QMetaMethod textsSignal = QMetaMethod::fromSignal(&TCaramail::OnChatCommande);
+    if (m_textsRecount) {
+        m_textsWanted = isSignalConnected(QMetaMethod::fromSignal(&TCaramail::OnChatCommande));
+        m_textsRecount = false;
+    }
     std::optional<ChatLine> texts;
-    if (isSignalConnected(textsSignal))
+    if (m_textsWanted)
         texts = view.toChatLine();
     emit OnChatEvent(ChatEvents::decode(view));
     if (texts)

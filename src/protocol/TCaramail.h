@@ -143,6 +143,11 @@ signals:
     // The new session cookie after the chat configuration page.
     void JSessionIDChanged(const QString &jsessionId);
 
+protected:
+    // Follow whether OnChatCommande has a receiver, so a line costs no look-up of it.
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     void startConnection(const QString &host, int port);
     void onSocketConnected();
@@ -197,6 +202,8 @@ private:
     // buffer), so nothing may read more bytes or empty the framer until its handlers return, even
     // when one of them runs a nested event loop or starts a new connection.
     bool m_dispatching = false;
+    bool m_textsWanted = false;          // OnChatCommande has a receiver
+    bool m_textsRecount = true;          // a receiver may have gone: ask Qt again at the next line
     bool m_framerStale = false;          // the connection changed during a dispatch: clear after it
     QPointer<QTcpSocket> m_closedSocket; // closed during a dispatch: handled after it
 

@@ -1,7 +1,10 @@
 #include "ChatLineCodec.h"
 #include "ChatLineFramer.h"
 #include "ChatLineView.h"
+#include "CodePage.h"
 #include "TestSupport.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,60 @@ TEST(FieldTest, ComparesAsDecodedText)
     EXPECT_TRUE(ChatFields().at(0).isEmpty());
     EXPECT_TRUE(view.params().mid(5).isEmpty());
     EXPECT_EQ(view.params().mid(1).size(), 2);
+}
+
+// The rules written plainly: split at each tab, drop an empty last field, decode each field alone.
+std::optional<ChatLine> referenceDecode(QByteArray line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    QList<QByteArray> fields = line.split('\t');
+    if (fields.size() > 1 && fields.last().isEmpty())
+        fields.removeLast();
+    ChatLine out;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const std::optional<QString> text = CodePage::fromChatUtf8(fields.at(i));
+        if (!text)
+            return std::nullopt;
+        if (i == 0)
+            out.command = *text;
+        else
+            out.params.append(*text);
+    }
+    return out;
+}
+
+// Lines of bytes that matter to the cut and the lenient decoding (tabs, the eight-byte steps, lead
+// and continuation bytes at every place), compared with the plain rules.
+TEST(ViewTest, AgreesWithThePlainRulesOnRandomLines)
+{
+    const char alphabet[] = {'\t',   '\t',   'a',    '0',    '\r',   '\x08', '\x80', '\xA9', '\xBF',
+                             '\xC3', '\xDF', '\xE2', '\xEF', '\xF0', '\xF8', '\xFC', '\xFF'};
+    QRandomGenerator gen(1984);
+    int refused = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray line;
+        const int length = gen.bounded(40);
+        for (int i = 0; i < length; ++i)
+            line.append(alphabet[gen.bounded(int(sizeof(alphabet)))]);
+        const QByteArray alone(line.constData(), line.size());
+        const std::optional<ChatLine> expected = referenceDecode(alone);
+        ChatLineView view;
+        ASSERT_EQ(view.parse(alone), expected.has_value()) << alone.toHex().constData();
+        const std::optional<ChatLine> decoded = ChatLineCodec::decode(alone);
+        ASSERT_EQ(decoded.has_value(), expected.has_value()) << alone.toHex().constData();
+        if (!expected) {
+            ++refused;
+            continue;
+        }
+        ASSERT_EQ(view.command().toString(), expected->command) << alone.toHex().constData();
+        ASSERT_EQ(view.params().toStringList(), expected->params) << alone.toHex().constData();
+        ASSERT_EQ(decoded->command, expected->command) << alone.toHex().constData();
+        ASSERT_EQ(decoded->params, expected->params) << alone.toHex().constData();
+    }
+    // Both kinds of line were met.
+    EXPECT_GT(refused, 1000);
+    EXPECT_LT(refused, 19000);
 }
 
 TEST(EncodeTest, WritesUtf8AndLineFeed)
