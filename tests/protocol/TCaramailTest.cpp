@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -619,6 +621,37 @@ TEST_F(SessionTest, LinesArriveAsTypedEventsWithoutAListenerOfTheTexts)
                                    u"RoomMessage ident=123 flag=0 alias=Zoé text=0101ça va replayed=0"_s,
                                    u"Malformed code=72 required=4 present=1"_s, u"Ping"_s}));
     EXPECT_EQ(commands.size(), 1); // the welcome, before the texts' listener went
+}
+
+// The texts of each line are made while OnChatCommande has a receiver, however receivers come
+// and go (a receiver destroyed, one connected later).
+TEST_F(SessionTest, TextsFollowTheReceiversOfTheirSignal)
+{
+    scriptLogin();
+    int events = 0;
+    QObject::connect(&session, &TCaramail::OnChatEvent, [&](const ChatEvents::Event &) { ++events; });
+    session.Connect();
+    ASSERT_TRUE(reachChat());
+    QObject::disconnect(&session, &TCaramail::OnChatCommande, nullptr, nullptr);
+    QTcpSocket *chat = peer.socket(5);
+    ASSERT_NE(chat, nullptr);
+
+    QStringList first;
+    auto receiver = std::make_unique<QObject>();
+    QObject::connect(&session, &TCaramail::OnChatCommande, receiver.get(),
+                     [&](const QString &c, const QStringList &) { first.append(c); });
+    chat->write("667\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events >= 2; }, 5000));
+    receiver.reset();
+    chat->write("199\t3\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events >= 3; }, 5000));
+    QStringList later;
+    QObject::connect(&session, &TCaramail::OnChatCommande,
+                     [&](const QString &c, const QStringList &p) { later.append(c + u' ' + p.join(u',')); });
+    chat->write("84\tici\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events >= 4; }, 5000));
+    EXPECT_EQ(first, QStringList{u"667"_s});
+    EXPECT_EQ(later, QStringList{u"84 ici"_s});
 }
 
 // The line a handler reads may lie in the session's buffer (it came in two reads): a handler that
