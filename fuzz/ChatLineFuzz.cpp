@@ -1,11 +1,16 @@
 // Feeds arbitrary bytes to the chat line framer (cut into reads of varying size) and decodes every
-// line. Checks that cutting the stream differently changes nothing, and that the decoder agrees
-// with a plain reference written from the rules: split at each tab, drop an empty last field,
-// decode each field with CodePage::fromChatUtf8.
+// line. Checks that cutting the stream differently changes nothing, that the decoder and the views
+// of a line agree with a plain reference written from the rules (split at each tab, drop an empty
+// last field, decode each field with CodePage::fromChatUtf8), and that every line becomes a typed
+// event whose fields lie inside the line.
 
+#include "ChatEvents.h"
 #include "ChatLineCodec.h"
 #include "ChatLineFramer.h"
+#include "ChatLineView.h"
 #include "CodePage.h"
+
+#include <variant>
 
 #include <cstdint>
 #include <cstdlib>
@@ -77,6 +82,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::optional<ChatLine> decoded = ChatLineCodec::decode(line);
         const std::optional<ChatLine> expected = referenceDecode(line);
         check(decoded.has_value() == expected.has_value());
+        ChatLineView view;
+        check(view.parse(line) == expected.has_value());
+        if (expected) {
+            check(view.command().toString() == expected->command);
+            check(view.params().toStringList() == expected->params);
+            const ChatEvents::Event event = ChatEvents::decode(view);
+            // Every field an event holds lies inside the line (or is empty).
+            std::visit(
+                [&](const auto &e) {
+                    const char *begin = line.constData();
+                    const char *end = begin + line.size();
+                    const auto inside = [&](const ChatField &f) {
+                        check(f.isEmpty() ||
+                              (f.bytes().data() >= begin && f.bytes().data() + f.bytes().size() <= end));
+                    };
+                    if constexpr (std::is_same_v<std::decay_t<decltype(e)>, ChatEvents::RoomMessage>) {
+                        inside(e.ident);
+                        inside(e.flag);
+                        inside(e.alias);
+                        inside(e.text);
+                    }
+                },
+                event);
+            if (std::holds_alternative<ChatEvents::Malformed>(event))
+                check(view.paramCount() < std::get<ChatEvents::Malformed>(event).required);
+        }
         if (decoded) {
             check(decoded->command == expected->command);
             check(decoded->params == expected->params);

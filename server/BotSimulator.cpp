@@ -6,6 +6,8 @@
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
+using ChatCodes::FromClient;
+using ChatCodes::FromServer;
 
 struct BotSimulator::Bot {
     ChatProfile profile;
@@ -163,17 +165,17 @@ QString BotSimulator::randomRoomText()
     return style() + pick(kPhrases);
 }
 
-void BotSimulator::sendAs(Bot &bot, const QString &command, const QStringList &params)
+void BotSimulator::sendAs(Bot &bot, FromClient command, const QStringList &params)
 {
     if (!bot.id.isEmpty())
-        m_hub->handleLine(bot.id, {command, params});
+        m_hub->handleLine(bot.id, {ChatCodes::text(command), params});
 }
 
 void BotSimulator::bringOnline(Bot &bot)
 {
     bot.id = m_hub->addUser(bot.sink.get(), bot.profile, true);
     bot.busy = false;
-    sendAs(bot, u"40"_s, {bot.room, u"0"_s});
+    sendAs(bot, FromClient::JoinRoom, {bot.room, u"0"_s});
 }
 
 void BotSimulator::goOffline(Bot &bot)
@@ -198,28 +200,29 @@ void BotSimulator::tick()
         return;
     const quint32 roll = m_rng.bounded(100u);
     if (roll < 62) {
-        sendAs(bot, u"70"_s, {randomRoomText()});
+        sendAs(bot, FromClient::RoomMessage, {randomRoomText()});
     } else if (roll < 70) {
         bot.room = pick(m_rooms);
-        sendAs(bot, u"40"_s, {bot.room, u"0"_s});
+        sendAs(bot, FromClient::JoinRoom, {bot.room, u"0"_s});
     } else if (roll < 75) {
         bot.offlineTicks = 3 + int(m_rng.bounded(8u));
         goOffline(bot);
     } else if (roll < 81) {
         bot.busy = !bot.busy;
         if (bot.busy) {
-            sendAs(bot, u"26"_s, {u"64"_s});
-            sendAs(bot, u"84"_s, {u"occupé(e) "_s + pick(kBusyReasons)});
+            sendAs(bot, FromClient::PrivateMode, {u"64"_s});
+            sendAs(bot, FromClient::SetStatus, {u"occupé(e) "_s + pick(kBusyReasons)});
         } else {
-            sendAs(bot, u"26"_s, {u"0"_s});
-            sendAs(bot, u"84"_s, {QString()});
+            sendAs(bot, FromClient::PrivateMode, {u"0"_s});
+            sendAs(bot, FromClient::SetStatus, {QString()});
         }
     } else if (roll < 85) {
         // A remote macro: the correspondent's own program answers with its date.
         if (!bot.correspondents.isEmpty())
-            sendAs(bot, u"72"_s, {bot.correspondents.last(), u"0100#date"_s});
+            sendAs(bot, FromClient::PrivateMessage, {bot.correspondents.last(), u"0100#date"_s});
     } else {
-        sendAs(bot, u"84"_s, {pick({u"De bonne humeur :-)"_s, u"Envie de papoter"_s, u"En vacances !"_s})});
+        sendAs(bot, FromClient::SetStatus,
+               {pick({u"De bonne humeur :-)"_s, u"Envie de papoter"_s, u"En vacances !"_s})});
     }
 }
 
@@ -238,7 +241,7 @@ QString BotSimulator::macroAnswer(const QString &text) const
 void BotSimulator::received(Bot &bot, const ChatLine &line)
 {
     // Never act from inside the hub's call: answer later, from the event loop.
-    if (line.command == "72"_L1 && line.params.size() >= 4) {
+    if (ChatCodes::is(line.command, FromServer::PrivateMessage) && line.params.size() >= 4) {
         const QString from = line.params.at(0);
         const QString text = line.params.at(3).mid(4);
         bot.correspondents.removeAll(from);
@@ -261,9 +264,10 @@ void BotSimulator::received(Bot &bot, const ChatLine &line)
         QTimer::singleShot(delay, this, [this, weak, botId, from, answer] {
             auto b = weak.lock();
             if (b && b->id == botId)
-                sendAs(*b, u"72"_s, {from, answer});
+                sendAs(*b, FromClient::PrivateMessage, {from, answer});
         });
-    } else if (line.command == "70"_L1 && line.params.size() >= 4 && line.params.at(0) != bot.id &&
+    } else if (ChatCodes::is(line.command, FromServer::RoomMessage) && line.params.size() >= 4 &&
+               line.params.at(0) != bot.id &&
                line.params.at(3).contains(bot.profile.nickname, Qt::CaseInsensitive)) {
         if (m_rng.bounded(100u) >= 50)
             return;
@@ -273,7 +277,7 @@ void BotSimulator::received(Bot &bot, const ChatLine &line)
         QTimer::singleShot(1000 + int(m_rng.bounded(2000u)), this, [this, raw, botId, answer] {
             for (const auto &b : std::as_const(m_bots)) {
                 if (b.get() == raw && b->id == botId)
-                    sendAs(*b, u"70"_s, {answer});
+                    sendAs(*b, FromClient::RoomMessage, {answer});
             }
         });
     }

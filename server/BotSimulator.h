@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatCodes.h"
 #include "ChatProfile.h"
 #include "ChatSink.h"
 
@@ -43,7 +44,7 @@ private:
     void received(Bot &bot, const ChatLine &line);
     void bringOnline(Bot &bot);
     void goOffline(Bot &bot);
-    void sendAs(Bot &bot, const QString &command, const QStringList &params);
+    void sendAs(Bot &bot, ChatCodes::FromClient command, const QStringList &params);
     QString pick(const QStringList &list);
     QString style();
     QString macroAnswer(const QString &text) const;

@@ -1,10 +1,13 @@
 #include "ChatConnection.h"
 
+#include "ChatCodes.h"
 #include "ChatHub.h"
 #include "ServerLog.h"
 #include "WebSessionStore.h"
 
 using namespace Qt::StringLiterals;
+using ChatCodes::FromClient;
+using ChatCodes::FromServer;
 
 namespace {
 constexpr int kMaxRateDrops = 200; // lines refused for flooding before the client is dropped
@@ -128,7 +131,7 @@ bool ChatConnection::takeToken()
 
 void ChatConnection::notice(const QString &text)
 {
-    deliver({u"77"_s, {text}});
+    deliver({ChatCodes::text(FromServer::ServiceInfo), {text}});
 }
 
 void ChatConnection::onReadyRead()
@@ -161,7 +164,7 @@ void ChatConnection::handleLine(const QByteArray &bytes)
     if (!takeToken()) {
         ++m_rateDropped;
         if (m_rateDropped > kMaxRateDrops) {
-            deliver({u"11"_s, {}});
+            deliver({ChatCodes::text(FromServer::ConnectionError), {}});
             dropLater(u"flooding"_s);
             return;
         }
@@ -179,7 +182,8 @@ void ChatConnection::handleLine(const QByteArray &bytes)
     }
     if (m_userId.isEmpty()) {
         // Session start: "0\t0\t<tempid>".
-        if (line->command != "0"_L1 || line->params.size() != 2 || line->params.at(0) != "0"_L1) {
+        if (line->command != ChatCodes::text(FromClient::SessionStart) || line->params.size() != 2 ||
+            line->params.at(0) != "0"_L1) {
             dropLater(u"expected the session start"_s);
             return;
         }
@@ -192,7 +196,7 @@ void ChatConnection::handleLine(const QByteArray &bytes)
         m_userId = m_hub->addUser(this, *profile);
         return;
     }
-    if (line->command == "0"_L1)
+    if (line->command == ChatCodes::text(FromClient::SessionStart))
         return; // a second session start is meaningless
     m_hub->handleLine(m_userId, *line);
 }

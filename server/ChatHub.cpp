@@ -8,6 +8,8 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using ChatCodes::FromClient;
+using ChatCodes::FromServer;
 
 namespace {
 
@@ -139,13 +141,13 @@ QStringList ChatHub::userIds() const
     return m_userOrder;
 }
 
-void ChatHub::send(ChatUser &u, const QString &command, const QStringList &params)
+void ChatHub::send(ChatUser &u, FromServer command, const QStringList &params)
 {
     if (u.sink)
-        u.sink->deliver({command, params});
+        u.sink->deliver({ChatCodes::text(command), params});
 }
 
-void ChatHub::send(const QString &id, const QString &command, const QStringList &params)
+void ChatHub::send(const QString &id, FromServer command, const QStringList &params)
 {
     if (ChatUser *u = findUser(id))
         send(*u, command, params);
@@ -191,7 +193,7 @@ QString ChatHub::addUser(ChatSink *sink, const ChatProfile &profile, bool simula
         m_accounts && !profile.account.isEmpty() ? m_accounts->find(profile.account) : nullptr;
     if (account && account->banned) {
         ServerLog::info(u"chat"_s, u"refused banned account "_s + account->pseudo);
-        sink->deliver({u"13"_s, {}});
+        sink->deliver({ChatCodes::text(FromServer::AccessRefused), {}});
         sink->closeSession();
         return {};
     }
@@ -229,7 +231,8 @@ QString ChatHub::addUser(ChatSink *sink, const ChatProfile &profile, bool simula
         u"chat"_s, u"login %1 as %2 (account %3)%4"_s.arg(id, alias, u.account.isEmpty() ? u"-"_s : u.account,
                                                           simulated ? u" [bot]"_s : QString()));
     ChatUser &added = m_users[id];
-    send(added, u"0"_s, {id, added.alias, added.account.isEmpty() ? added.alias : added.account});
+    send(added, FromServer::Identity,
+         {id, added.alias, added.account.isEmpty() ? added.alias : added.account});
     sendFriends(added);
     announceArrival(added);
 
@@ -237,7 +240,7 @@ QString ChatHub::addUser(ChatSink *sink, const ChatProfile &profile, bool simula
         QTimer::singleShot(m_settings.noRoomDelayMs, this, [this, id] {
             ChatUser *u = findUser(id);
             if (u && u->roomKey.isEmpty())
-                send(*u, u"500"_s, {});
+                send(*u, FromServer::NoRoom, {});
         });
     }
     return id;
@@ -299,7 +302,7 @@ void ChatHub::pingTick()
             continue;
         }
         ++u->missedPings;
-        send(*u, u"667"_s, {});
+        send(*u, FromServer::Ping, {});
     }
 }
 
@@ -309,58 +312,55 @@ void ChatHub::handleLine(const QString &id, const ChatLine &line)
     if (!found)
         return;
     ChatUser &u = *found;
-    bool ok = false;
-    const int code = line.command.toInt(&ok);
-    if (!ok)
-        return;
+    const int code = ChatCodes::parse(line.command);
     switch (code) {
-    case 18:
+    case int(FromClient::Ignore):
         ignore(u, param(line, 0), param(line, 1));
         break;
-    case 19:
+    case int(FromClient::KeepPrivate):
         keep(u, line);
         break;
-    case 26:
+    case int(FromClient::PrivateMode):
         setMode(u, param(line, 0));
         break;
-    case 40:
+    case int(FromClient::JoinRoom):
         join(u, param(line, 0), param(line, 1));
         break;
-    case 56:
+    case int(FromClient::SearchByNick):
         search(u, line, false);
         break;
-    case 58:
+    case int(FromClient::SearchByCity):
         search(u, line, true);
         break;
-    case 70:
+    case int(FromClient::RoomMessage):
         roomMessage(u, param(line, 0));
         break;
-    case 72:
+    case int(FromClient::PrivateMessage):
         privateMessage(u, param(line, 0), param(line, 1));
         break;
-    case 82:
+    case int(FromClient::ProfileRequest):
         profile(u, param(line, 0));
         break;
-    case 84:
+    case int(FromClient::SetStatus):
         setStatus(u, param(line, 0));
         break;
-    case 85:
+    case int(FromClient::MemberList):
         u.awaitingMemberList = false;
         sendMemberList(u);
         break;
-    case 90:
+    case int(FromClient::RoomListAll):
         sendRoomList(u, false);
         break;
-    case 94:
+    case int(FromClient::RoomListPermanent):
         sendRoomList(u, true);
         break;
-    case 199:
-        send(u, u"199"_s, {QString::number(m_users.size())});
+    case int(FromClient::ConnectedCount):
+        send(u, FromServer::ConnectedCount, {QString::number(m_users.size())});
         break;
-    case 550:
+    case int(FromClient::BehaviourReport):
         report(u);
         break;
-    case 667:
+    case int(FromClient::PingAnswer):
         u.missedPings = 0;
         break;
     default:
@@ -449,7 +449,7 @@ void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
                               : fold(current->name) == fold(name) && current->isPrivate == isPrivate);
         if (same) {
             u.awaitingMemberList = true;
-            send(u, u"40"_s, {current->isPrivate ? u"1"_s : u"0"_s, current->key});
+            send(u, FromServer::RoomEntered40, {current->isPrivate ? u"1"_s : u"0"_s, current->key});
             return;
         }
         leaveRoom(u);
@@ -468,15 +468,15 @@ void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
     for (const QString &other : members) {
         ChatUser *m = findUser(other);
         if (m && m->id != u.id && !m->awaitingMemberList)
-            send(*m, u"85"_s, entrant);
+            send(*m, FromServer::RoomMembers, entrant);
     }
     // The client asks for the member list ("85") after the join answer and keeps the replayed
     // messages until that list arrives.
     u.awaitingMemberList = true;
-    send(u, u"40"_s, {roomPrivate ? u"1"_s : u"0"_s, key});
+    send(u, FromServer::RoomEntered40, {roomPrivate ? u"1"_s : u"0"_s, key});
     for (const ChatRoom::Message &m : history) {
         if (!u.ignored.contains(fold(m.alias)))
-            send(u, u"470"_s, {m.senderId, m.flag, m.alias, m.text});
+            send(u, FromServer::RoomMessageReplay, {m.senderId, m.flag, m.alias, m.text});
     }
     announceUpdate(u);
 }
@@ -497,7 +497,7 @@ void ChatHub::leaveRoom(ChatUser &u)
     for (const QString &other : remaining) {
         ChatUser *m = findUser(other);
         if (m && !m->awaitingMemberList)
-            send(*m, u"85"_s, leaver);
+            send(*m, FromServer::RoomMembers, leaver);
     }
 }
 
@@ -511,7 +511,7 @@ void ChatHub::sendMemberList(ChatUser &u)
         if (const ChatUser *m = user(id))
             params += memberGroup(*m);
     }
-    send(u, u"85"_s, params);
+    send(u, FromServer::RoomMembers, params);
 }
 
 void ChatHub::sendRoomList(ChatUser &u, bool permanentOnly)
@@ -530,7 +530,7 @@ void ChatHub::sendRoomList(ChatUser &u, bool permanentOnly)
         params << r->key << (r->permanent ? u"P"_s : u"U"_s) << r->creator
                << QString::number(r->members.size()) << u"0"_s;
     }
-    send(u, permanentOnly ? u"94"_s : u"90"_s, params);
+    send(u, permanentOnly ? FromServer::RoomListPermanent : FromServer::RoomListAll, params);
 }
 
 void ChatHub::roomMessage(ChatUser &u, const QString &rawText)
@@ -547,7 +547,7 @@ void ChatHub::roomMessage(ChatUser &u, const QString &rawText)
         it->history.removeFirst();
     const QStringList members = it->members;
     const QString senderAlias = fold(u.alias);
-    const ChatLine line{u"70"_s, {u.id, flag, u.alias, text}};
+    const ChatLine line{ChatCodes::text(FromServer::RoomMessage), {u.id, flag, u.alias, text}};
     const QByteArray bytes = ChatLineCodec::encode(line.command, line.params);
     for (const QString &id : members) {
         ChatUser *m = findUser(id);
@@ -561,25 +561,26 @@ void ChatHub::privateMessage(ChatUser &u, const QString &targetId, const QString
     const QString text = cleanText(rawText, kMaxText);
     ChatUser *t = findUser(targetId);
     if (!t) {
-        send(u, u"74"_s, {targetId});
+        send(u, FromServer::CorrespondentGone, {targetId});
         return;
     }
     if (t->mode == 2 && !t->kept.contains(u.id) && t->id != u.id) {
-        send(u, u"75"_s, {t->id, t->alias});
+        send(u, FromServer::PrivateRefused, {t->id, t->alias});
         return;
     }
     // Writing to someone keeps that conversation open on the writer's side.
     u.kept.insert(t->id);
     if (!t->ignored.contains(fold(u.alias)))
-        send(*t, u"72"_s, {u.id, QString(), u.alias, text});
+        send(*t, FromServer::PrivateMessage, {u.id, QString(), u.alias, text});
     if (t->mode == 64) {
         QString reason = t->status;
         static const QString prefix = u"occupé(e)"_s;
         if (reason.startsWith(prefix, Qt::CaseInsensitive))
             reason = reason.mid(prefix.size()).trimmed();
-        send(u, u"79"_s, {t->id, QString(), t->alias, text, reason.isEmpty() ? u"-"_s : reason});
+        send(u, FromServer::OwnPrivateEchoBusy,
+             {t->id, QString(), t->alias, text, reason.isEmpty() ? u"-"_s : reason});
     } else {
-        send(u, u"73"_s, {t->id, QString(), t->alias, text});
+        send(u, FromServer::OwnPrivateEcho, {t->id, QString(), t->alias, text});
     }
 }
 
@@ -587,16 +588,16 @@ void ChatHub::profile(ChatUser &u, const QString &targetId)
 {
     const ChatUser *t = user(targetId);
     if (!t) {
-        send(u, u"74"_s, {targetId});
+        send(u, FromServer::CorrespondentGone, {targetId});
         return;
     }
-    send(u, u"82"_s, {t->id, t->alias, t->age, t->sexCode(), t->city});
+    send(u, FromServer::Profile, {t->id, t->alias, t->age, t->sexCode(), t->city});
 }
 
 void ChatHub::setStatus(ChatUser &u, const QString &text)
 {
     u.status = cleanText(text, kMaxStatus);
-    send(u, u"84"_s, {u.status});
+    send(u, FromServer::OwnStatus, {u.status});
     announceUpdate(u);
 }
 
@@ -605,7 +606,7 @@ void ChatHub::setMode(ChatUser &u, const QString &mode)
     if (mode != "0"_L1 && mode != "2"_L1 && mode != "64"_L1)
         return;
     u.mode = mode.toInt();
-    send(u, u"26"_s, {mode});
+    send(u, FromServer::PrivateModeEcho, {mode});
 }
 
 void ChatHub::ignore(ChatUser &u, const QString &on, const QString &who)
@@ -618,17 +619,17 @@ void ChatHub::ignore(ChatUser &u, const QString &on, const QString &who)
         return;
     if (on == "0"_L1) {
         u.ignored.insert(fold(alias));
-        send(u, u"18"_s, {u"-1"_s});
+        send(u, FromServer::IgnoreAck, {u"-1"_s});
         const QString k = fold(alias);
         const QStringList ids = m_userOrder;
         for (const QString &id : ids) {
             ChatUser *t = findUser(id);
             if (t && fold(t->alias) == k)
-                send(*t, u"76"_s, {u"6"_s, u.id, u.alias});
+                send(*t, FromServer::RoomNotice, {u"6"_s, u.id, u.alias});
         }
     } else if (on == "1"_L1) {
         u.ignored.remove(fold(alias));
-        send(u, u"18"_s, {u"1"_s});
+        send(u, FromServer::IgnoreAck, {u"1"_s});
     }
 }
 
@@ -653,9 +654,9 @@ void ChatHub::search(ChatUser &u, const ChatLine &line, bool byCity)
     const QString text = fold(cleanText(param(line, 0), 32).trimmed());
     const QString ageCode = param(line, 1).trimmed();
     const QString sexCode = param(line, 2).trimmed();
-    const QString command = byCity ? u"58"_s : u"56"_s;
+    const FromServer command = byCity ? FromServer::SearchByCityResults : FromServer::SearchByNickResults;
     const bool anySex = sexCode == "-2"_L1 || sexCode.isEmpty();
-    QStringList params{command + u':' + (ageCode.isEmpty() ? u"-2"_s : ageCode) + u':' +
+    QStringList params{ChatCodes::text(command) + u':' + (ageCode.isEmpty() ? u"-2"_s : ageCode) + u':' +
                        (sexCode.isEmpty() ? u"-2"_s : sexCode)};
     int found = 0;
     for (const QString &id : std::as_const(m_userOrder)) {
@@ -679,17 +680,18 @@ void ChatHub::report(ChatUser &u)
 {
     const ChatRoom *r = u.roomKey.isEmpty() ? nullptr : room(u.roomKey);
     if (!r) {
-        send(u, u"77"_s, {u"Vous n'êtes dans aucun salon : aucun signalement envoyé."_s});
+        send(u, FromServer::ServiceInfo, {u"Vous n'êtes dans aucun salon : aucun signalement envoyé."_s});
         return;
     }
     ServerLog::info(u"chat"_s, u"behaviour report by %1 (%2) in %3"_s.arg(u.id, u.alias, r->key));
-    send(u, u"77"_s, {u"Votre signalement a été transmis aux modérateurs du salon "_s + r->name + u"."_s});
+    send(u, FromServer::ServiceInfo,
+         {u"Votre signalement a été transmis aux modérateurs du salon "_s + r->name + u"."_s});
     const QStringList members = r->members;
     const QString text = u"Signalement de "_s + u.alias + u" dans le salon "_s + r->name + u"."_s;
     for (const QString &id : members) {
         ChatUser *m = findUser(id);
         if (m && m->moderator && m->id != u.id)
-            send(*m, u"77"_s, {text});
+            send(*m, FromServer::ServiceInfo, {text});
     }
 }
 
@@ -703,11 +705,11 @@ void ChatHub::sendFriends(ChatUser &u)
     QStringList entries{u"-1"_s};
     for (const QString &b : a->buddies)
         entries << b + u":0"_s;
-    send(u, u"330"_s, entries);
+    send(u, FromServer::FriendPresence, entries);
     for (const QString &id : std::as_const(m_userOrder)) {
         const ChatUser &b = m_users[id];
         if (b.id != u.id && isWatching(u, b))
-            send(u, u"332"_s, QStringList{u"0"_s} + friendGroup(b));
+            send(u, FromServer::FriendInfo, QStringList{u"0"_s} + friendGroup(b));
     }
 }
 
@@ -718,8 +720,8 @@ void ChatHub::announceArrival(ChatUser &u)
         ChatUser *w = findUser(id);
         if (!w || w->id == u.id || !isWatching(*w, u))
             continue;
-        send(*w, u"330"_s, {u"0"_s, u.account + u":0"_s});
-        send(*w, u"332"_s, QStringList{u"0"_s} + friendGroup(u));
+        send(*w, FromServer::FriendPresence, {u"0"_s, u.account + u":0"_s});
+        send(*w, FromServer::FriendInfo, QStringList{u"0"_s} + friendGroup(u));
     }
 }
 
@@ -729,7 +731,7 @@ void ChatHub::announceUpdate(const ChatUser &u)
     for (const QString &id : ids) {
         ChatUser *w = findUser(id);
         if (w && w->id != u.id && isWatching(*w, u))
-            send(*w, u"332"_s, QStringList{u"0"_s} + friendGroup(u));
+            send(*w, FromServer::FriendInfo, QStringList{u"0"_s} + friendGroup(u));
     }
 }
 
@@ -747,7 +749,7 @@ void ChatHub::announceDeparture(const ChatUser &u)
     for (const QString &id : ids) {
         ChatUser *w = findUser(id);
         if (w && isWatching(*w, u))
-            send(*w, u"332"_s, {u"1"_s, u.account, u"0"_s});
+            send(*w, FromServer::FriendInfo, {u"1"_s, u.account, u"0"_s});
     }
 }
 

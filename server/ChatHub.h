@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatCodes.h"
 #include "ChatLineCodec.h"
 #include "ChatProfile.h"
 #include "ChatRoom.h"
@@ -63,8 +64,8 @@ public:
     static QString cleanText(const QString &text, int max);
 
 private:
-    void send(ChatUser &u, const QString &command, const QStringList &params);
-    void send(const QString &id, const QString &command, const QStringList &params);
+    void send(ChatUser &u, ChatCodes::FromServer command, const QStringList &params);
+    void send(const QString &id, ChatCodes::FromServer command, const QStringList &params);
     QStringList memberGroup(const ChatUser &u) const;
     QStringList friendGroup(const ChatUser &u) const;
     QString visibleRoomKey(const ChatUser &u) const;

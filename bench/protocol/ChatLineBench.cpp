@@ -1,16 +1,24 @@
-// The line dispatcher's decoding (framing, split at tabs, lenient UTF-8) on a realistic mix of chat
-// lines, against a baseline that only finds the line feeds and tabs of the same bytes with memchr.
-// At the end the program prints the ratio of the two (goal: at most 3).
+// The session's line dispatch on a realistic mix of chat lines, against a baseline that only finds
+// the line feeds and tabs of the same bytes with memchr. The dispatch is what TCaramail does for
+// each line: framing, the views of the fields, the typed event, and the signal that carries it to a
+// handler. At the end the program prints each figure as a ratio to the baseline of the same run
+// (goal for the dispatch: at most 3).
 
+#include "ChatEvents.h"
+#include "ChatGroups.h"
 #include "ChatLineCodec.h"
 #include "ChatLineFramer.h"
+#include "ChatLineView.h"
 
 #include <QByteArray>
+#include <QMetaMethod>
+#include <QObject>
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -108,6 +116,132 @@ void BM_Baseline_MemchrSplit(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// Raises the event of each line the way the session does (TCaramail::dispatchLine): through a Qt
+// signal with a receiver, the texts of every field only while their own signal has a receiver.
+class LineDispatcher : public QObject
+{
+    Q_OBJECT
+public:
+    void dispatch(const char *line, qsizetype size)
+    {
+        ChatLineView view;
+        if (!view.parse(line, size)) {
+            ++failures;
+            return;
+        }
+        if (m_textsRecount) {
+            m_textsWanted = isSignalConnected(QMetaMethod::fromSignal(&LineDispatcher::lineTexts));
+            m_textsRecount = false;
+        }
+        std::optional<ChatLine> texts;
+        if (m_textsWanted)
+            texts = view.toChatLine();
+        emit event(ChatEvents::decode(view));
+        if (texts)
+            emit lineTexts(texts->command, texts->params);
+    }
+    qsizetype failures = 0;
+
+signals:
+    void event(const ChatEvents::Event &event);
+    void lineTexts(const QString &command, const QStringList &params);
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override
+    {
+        if (signal == QMetaMethod::fromSignal(&LineDispatcher::lineTexts))
+            m_textsWanted = true;
+    }
+    void disconnectNotify(const QMetaMethod &) override { m_textsRecount = true; }
+
+private:
+    bool m_textsWanted = false;
+    bool m_textsRecount = true;
+};
+
+// Frames the corpus in socket-sized reads and dispatches every line.
+void dispatchCorpus(LineDispatcher &dispatcher)
+{
+    const QByteArray &bytes = corpus();
+    ChatLineFramer framer(1024 * 1024);
+    for (qsizetype at = 0; at < bytes.size(); at += kReadSize) {
+        const qsizetype n = std::min(kReadSize, bytes.size() - at);
+        framer.feed(bytes.constData() + at, n, [&](const char *line, qsizetype size) {
+            dispatcher.dispatch(line, size);
+            return true;
+        });
+    }
+}
+
+// The goal's figure: the dispatch up to the handler, which here only looks at the kind of event.
+void BM_Dispatch_FramesViewsEvents(benchmark::State &state)
+{
+    LineDispatcher dispatcher;
+    qsizetype kinds[std::variant_size_v<ChatEvents::Event>] = {};
+    QObject::connect(&dispatcher, &LineDispatcher::event,
+                     [&](const ChatEvents::Event &event) { ++kinds[event.index()]; });
+    for (auto _ : state)
+        dispatchCorpus(dispatcher);
+    benchmark::DoNotOptimize(kinds);
+    benchmark::DoNotOptimize(dispatcher.failures);
+    state.SetBytesProcessed(state.iterations() * corpus().size());
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// The same with handlers that take the texts they need, as the room and private windows and the
+// member list do: the alias and text of a message, the identifier too for a private one, every
+// member of a list.
+void BM_Dispatch_HandlersReadTheirFields(benchmark::State &state)
+{
+    LineDispatcher dispatcher;
+    qsizetype characters = 0;
+    QObject::connect(&dispatcher, &LineDispatcher::event, [&](const ChatEvents::Event &event) {
+        if (const auto *m = std::get_if<ChatEvents::RoomMessage>(&event)) {
+            characters += m->alias.toString().size() + m->text.toString().size();
+        } else if (const auto *p = std::get_if<ChatEvents::PrivateMessage>(&event)) {
+            characters += p->ident.toString().size() + p->alias.toString().size() + p->text.toString().size();
+        } else if (const auto *list = std::get_if<ChatEvents::MemberList>(&event)) {
+            characters += ChatGroups::readMembers(list->params).members.groups.size();
+        }
+    });
+    for (auto _ : state)
+        dispatchCorpus(dispatcher);
+    benchmark::DoNotOptimize(characters);
+    state.SetBytesProcessed(state.iterations() * corpus().size());
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// The same handlers fed with texts, as long as the command dispatcher takes OnChatCommande: the
+// session then makes the texts of every field of every line (and the event too).
+void BM_Texts_HandlersReadTheirFields(benchmark::State &state)
+{
+    LineDispatcher dispatcher;
+    qsizetype characters = 0;
+    QObject::connect(&dispatcher, &LineDispatcher::lineTexts,
+                     [&](const QString &command, const QStringList &p) {
+                         switch (ChatCodes::parse(command)) {
+                         case int(ChatCodes::FromServer::RoomMessage):
+                             characters += p.value(2).size() + p.value(3).size();
+                             break;
+                         case int(ChatCodes::FromServer::PrivateMessage):
+                             characters += p.value(0).size() + p.value(2).size() + p.value(3).size();
+                             break;
+                         case int(ChatCodes::FromServer::RoomMembers):
+                             characters += ChatGroups::readMembers(p).members.groups.size();
+                             break;
+                         default:
+                             break;
+                         }
+                     });
+    for (auto _ : state)
+        dispatchCorpus(dispatcher);
+    benchmark::DoNotOptimize(characters);
+    state.SetBytesProcessed(state.iterations() * corpus().size());
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// What every field of every line as a text costs (the line codec alone: the list of OnChatCommande,
+// and orbelia-server's decoding of what clients send).
 void BM_Dispatcher_FrameSplitDecode(benchmark::State &state)
 {
     const QByteArray &bytes = corpus();
@@ -166,11 +300,15 @@ void BM_Floor_SplitAndAllocate(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-BENCHMARK(BM_Baseline_MemchrSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Dispatcher_FrameSplitDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Floor_SplitAndAllocate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Baseline_MemchrSplit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Dispatch_FramesViewsEvents)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Dispatch_HandlersReadTheirFields)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Texts_HandlersReadTheirFields)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Dispatcher_FrameSplitDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Floor_SplitAndAllocate)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
-// Keeps the times of the run to print the ratio at the end.
+// Keeps the times of the run to print the ratios at the end: for each benchmark the fastest of its
+// repetitions, the one least disturbed by the other programs sharing the machine.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -179,9 +317,12 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
-            // Other programs may share the machine: CPU time is the fairer measure.
+            // CPU time: the time this program ran, whatever else runs.
             const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find('/'))] = run.GetAdjustedCPUTime();
+            const double time = run.GetAdjustedCPUTime();
+            const auto [it, added] = times.emplace(name.substr(0, name.find('/')), time);
+            if (!added)
+                it->second = std::min(it->second, time);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -197,13 +338,19 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto base = reporter.times.find("BM_Baseline_MemchrSplit");
-    const auto disp = reporter.times.find("BM_Dispatcher_FrameSplitDecode");
-    const auto floor = reporter.times.find("BM_Floor_SplitAndAllocate");
-    if (base != reporter.times.end() && disp != reporter.times.end() && base->second > 0)
-        std::cout << "dispatcher / baseline (CPU time) = " << disp->second / base->second << '\n';
-    if (base != reporter.times.end() && floor != reporter.times.end() && base->second > 0)
-        std::cout << "split and allocate only / baseline (CPU time) = " << floor->second / base->second
-                  << '\n';
+    const auto ratio = [&](const char *name, const char *label) {
+        const auto it = reporter.times.find(name);
+        if (base != reporter.times.end() && it != reporter.times.end() && base->second > 0)
+            std::cout << label << " / baseline (fastest CPU times) = " << it->second / base->second << '\n';
+    };
+    ratio("BM_Dispatch_FramesViewsEvents",
+          "line dispatcher: framing, views, typed event, signal (goal <= 3)");
+    ratio("BM_Dispatch_HandlersReadTheirFields", "the same with handlers reading their fields as texts");
+    ratio("BM_Texts_HandlersReadTheirFields", "the same handlers fed with the texts of every field");
+    ratio("BM_Dispatcher_FrameSplitDecode", "every field of every line as a text");
+    ratio("BM_Floor_SplitAndAllocate", "split and allocate only");
     benchmark::Shutdown();
     return 0;
 }
+
+#include "ChatLineBench.moc"

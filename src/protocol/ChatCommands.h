@@ -1,69 +1,20 @@
 #pragma once
 
+#include "ChatCodes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The chat's command codes and every outgoing line, in one place: windows build their lines here
+// Every outgoing line of the chat, in one place: windows build their lines here
 // instead of joining protocol texts by hand. Lines are program texts without their line feed; the
 // session's line writer converts them to UTF-8 and ends them.
 namespace ChatCommands {
 
-// Codes of the lines the server sends.
-enum class In : int {
-    Identity = 0,
-    ConnectionError = 11,
-    AccessRefused = 13,
-    IgnoreAck = 18,
-    NoEffect19 = 19,
-    RoomEntered = 20,
-    PrivateModeEcho = 26,
-    RoomEntered40 = 40,
-    RoomEntered41 = 41,
-    SearchByNickResults = 56,
-    SearchByCityResults = 58,
-    RoomMessage = 70,
-    PrivateMessage = 72,
-    OwnPrivateEcho = 73,
-    CorrespondentGone = 74,
-    PrivateRefused = 75,
-    RoomNotice = 76,
-    ServiceInfo = 77,
-    OwnPrivateEchoBusy = 79,
-    Profile = 82,
-    OwnStatus = 84,
-    RoomMembers = 85,
-    RoomListAll = 90,
-    RoomListPermanent = 94,
-    Welcome = 100,
-    ConnectedCount = 199,
-    FriendPresence = 330,
-    FriendInfo = 332,
-    RoomMessageReplay = 470,
-    NoRoom = 500,
-    Ping = 667,
-};
-
-// Codes of the lines the client sends.
-enum class Out : int {
-    SessionStart = 0,
-    Ignore = 18,
-    KeepPrivate = 19,
-    PrivateMode = 26,
-    JoinRoom = 40,
-    SearchByNick = 56,
-    SearchByCity = 58,
-    RoomMessage = 70,
-    PrivateMessage = 72,
-    ProfileRequest = 82,
-    SetStatus = 84,
-    MemberList = 85,
-    RoomListAll = 90,
-    RoomListPermanent = 94,
-    ConnectedCount = 199,
-    BehaviourReport = 550,
-    PingAnswer = 667,
-};
+// The command codes are shared with orbelia-server (ChatCodes, in the line codec library); here
+// under the client's names: In for the lines it receives, Out for those it sends.
+using In = ChatCodes::FromServer;
+using Out = ChatCodes::FromClient;
 
 // The numeric value of a received command text; -1 when it is not a plain decimal number.
 int codeOf(const QString &command);

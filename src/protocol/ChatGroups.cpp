@@ -6,7 +6,8 @@ namespace ChatGroups {
 
 namespace {
 
-// Field i of the list, or the empty text beyond its end.
+// Field i of the list, or the empty text beyond its end. The readers take either a list of texts or
+// the views of a received line, of which only the fields read are decoded.
 QString at(const QStringList &params, qsizetype i, int width = -1)
 {
     if (i < 0 || i >= params.size())
@@ -14,10 +15,15 @@ QString at(const QStringList &params, qsizetype i, int width = -1)
     return width < 0 ? params.at(i) : params.at(i).left(width);
 }
 
+QString at(const ChatFields &params, qsizetype i, int width = -1)
+{
+    return params.at(i).toString(width);
+}
+
 // Reads groups of `size` fields from `start`. `fill` reads one group at an index; it may only use
 // `at`, which answers the empty text beyond the end.
-template <typename T, typename Fill>
-TGroups<T> readGroups(const QStringList &params, qsizetype start, int size, Fill fill)
+template <typename T, typename Params, typename Fill>
+TGroups<T> readGroups(const Params &params, qsizetype start, int size, Fill fill)
 {
     TGroups<T> out;
     qsizetype i = start;
@@ -30,9 +36,7 @@ TGroups<T> readGroups(const QStringList &params, qsizetype start, int size, Fill
     return out;
 }
 
-} // namespace
-
-TMemberList readMembers(const QStringList &params)
+template <typename Params> TMemberList readMembersOf(const Params &params)
 {
     TMemberList list;
     list.kind = at(params, 0);
@@ -51,12 +55,12 @@ TMemberList readMembers(const QStringList &params)
     return list;
 }
 
-QString movingMemberAlias(const QStringList &params)
+template <typename Params> QString movingMemberAliasOf(const Params &params)
 {
     return at(params, 3, 32);
 }
 
-TSearchResults readSearchResults(const QStringList &params)
+template <typename Params> TSearchResults readSearchResultsOf(const Params &params)
 {
     TSearchResults out;
     const QString first = at(params, 0);
@@ -98,7 +102,7 @@ TSearchResults readSearchResults(const QStringList &params)
     return out;
 }
 
-TGroups<TRoomGroup> readRooms(const QStringList &params)
+template <typename Params> TGroups<TRoomGroup> readRoomsOf(const Params &params)
 {
     return readGroups<TRoomGroup>(params, 0, RoomGroupSize, [&](qsizetype i) {
         TRoomGroup g;
@@ -110,13 +114,13 @@ TGroups<TRoomGroup> readRooms(const QStringList &params)
     });
 }
 
-TFriendInfo readFriendInfo(const QStringList &params)
+template <typename Params> TFriendInfo readFriendInfoOf(const Params &params)
 {
     TFriendInfo out;
     out.kind = at(params, 0);
     if (out.kind == u"1"_s) {
         for (qsizetype i = 1; i < params.size(); i += 2)
-            out.gone.append(params.at(i));
+            out.gone.append(at(params, i));
         return out;
     }
     if (out.kind != u"0"_s && out.kind != u"-1"_s)
@@ -135,7 +139,7 @@ TFriendInfo readFriendInfo(const QStringList &params)
     return out;
 }
 
-TChatMessage readMessage(const QStringList &params)
+template <typename Params> TChatMessage readMessageOf(const Params &params)
 {
     TChatMessage m;
     m.Ident = at(params, 0);
@@ -147,7 +151,7 @@ TChatMessage readMessage(const QStringList &params)
     return m;
 }
 
-TProfile readProfile(const QStringList &params)
+template <typename Params> TProfile readProfileOf(const Params &params)
 {
     TProfile p;
     p.Ident = at(params, 0);
@@ -156,6 +160,78 @@ TProfile readProfile(const QStringList &params)
     p.Ville = at(params, 4);
     p.complete = params.size() >= 5;
     return p;
+}
+
+} // namespace
+
+TMemberList readMembers(const QStringList &params)
+{
+    return readMembersOf(params);
+}
+
+TMemberList readMembers(const ChatFields &params)
+{
+    return readMembersOf(params);
+}
+
+QString movingMemberAlias(const QStringList &params)
+{
+    return movingMemberAliasOf(params);
+}
+
+QString movingMemberAlias(const ChatFields &params)
+{
+    return movingMemberAliasOf(params);
+}
+
+TSearchResults readSearchResults(const QStringList &params)
+{
+    return readSearchResultsOf(params);
+}
+
+TSearchResults readSearchResults(const ChatFields &params)
+{
+    return readSearchResultsOf(params);
+}
+
+TGroups<TRoomGroup> readRooms(const QStringList &params)
+{
+    return readRoomsOf(params);
+}
+
+TGroups<TRoomGroup> readRooms(const ChatFields &params)
+{
+    return readRoomsOf(params);
+}
+
+TFriendInfo readFriendInfo(const QStringList &params)
+{
+    return readFriendInfoOf(params);
+}
+
+TFriendInfo readFriendInfo(const ChatFields &params)
+{
+    return readFriendInfoOf(params);
+}
+
+TChatMessage readMessage(const QStringList &params)
+{
+    return readMessageOf(params);
+}
+
+TChatMessage readMessage(const ChatFields &params)
+{
+    return readMessageOf(params);
+}
+
+TProfile readProfile(const QStringList &params)
+{
+    return readProfileOf(params);
+}
+
+TProfile readProfile(const ChatFields &params)
+{
+    return readProfileOf(params);
 }
 
 } // namespace ChatGroups

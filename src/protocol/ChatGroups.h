@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ChatFields.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// Readers of the parameters of received chat lines. They never read past the end of the list: a
+// Readers of the parameters of received chat lines, given as texts or as the views of the line's
+// fields (then only the fields read are decoded). They never read past the end of the list: a
 // missing field reads as empty, and the last group of a long answer that lacks fields is reported
 // apart (`partial`) with the number of fields it really has.
 namespace ChatGroups {
@@ -35,8 +38,10 @@ struct TMemberList {
     TGroups<TMemberGroup> members;
 };
 TMemberList readMembers(const QStringList &params);
+TMemberList readMembers(const ChatFields &params);
 // The alias of the single member entering or leaving (p3), empty when absent.
 QString movingMemberAlias(const QStringList &params);
+QString movingMemberAlias(const ChatFields &params);
 
 // One person found by a search (56/58). Nine-field groups (all sexes searched, tag "-2") carry the
 // status and sex codes; eight-field groups (one sex searched) do not, and Sexe is the tag then.
@@ -56,6 +61,7 @@ struct TSearchResults {
     TGroups<TSearchGroup> people;
 };
 TSearchResults readSearchResults(const QStringList &params);
+TSearchResults readSearchResults(const ChatFields &params);
 
 // One room of the room lists (90/94, groups of five from p0).
 struct TRoomGroup {
@@ -66,6 +72,7 @@ struct TRoomGroup {
 };
 constexpr int RoomGroupSize = 5;
 TGroups<TRoomGroup> readRooms(const QStringList &params);
+TGroups<TRoomGroup> readRooms(const ChatFields &params);
 
 // Details of a friend (332 with p0 "0" or "-1", groups of eight from p1).
 struct TFriendGroup {
@@ -84,6 +91,7 @@ struct TFriendInfo {
     QStringList gone;              // kind "1": the nicknames (fields 1, 3, 5...)
 };
 TFriendInfo readFriendInfo(const QStringList &params);
+TFriendInfo readFriendInfo(const ChatFields &params);
 
 // A room or private message (70, 470, 72, 73, 79): sender (or correspondent) identifier, one
 // character, alias, styled text, and for 79 the busy reason.
@@ -96,6 +104,7 @@ struct TChatMessage {
     bool complete = false; // the four first fields are present
 };
 TChatMessage readMessage(const QStringList &params);
+TChatMessage readMessage(const ChatFields &params);
 
 // A profile (82): identifier, unused, age, sex code, city.
 struct TProfile {
@@ -106,5 +115,6 @@ struct TProfile {
     bool complete = false; // the five fields are present
 };
 TProfile readProfile(const QStringList &params);
+TProfile readProfile(const ChatFields &params);
 
 } // namespace ChatGroups

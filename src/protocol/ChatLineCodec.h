@@ -18,7 +18,8 @@ namespace ChatLineCodec {
 // Splits one received line (without its line feed; a trailing carriage return is dropped): the
 // command is the text before the first tab, the fields are cut at every later tab and decoded
 // leniently from UTF-8. Empty fields between tabs are kept; an empty last field is not. A field
-// whose last UTF-8 sequence is cut short makes the whole line undecodable (nullopt).
+// whose last UTF-8 sequence is cut short makes the whole line undecodable (nullopt). Every field
+// becomes a text: readers that need only some of them use ChatLineView, which cuts the same way.
 std::optional<ChatLine> decode(const char *data, qsizetype size);
 std::optional<ChatLine> decode(const QByteArray &line);
 

@@ -1,9 +1,12 @@
 #include "TCaramail.h"
 
 #include "ChatLineCodec.h"
+#include "ChatLineView.h"
 #include "CodePage.h"
 #include "LoginHandshake.h"
 
+#include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -188,7 +191,12 @@ void TCaramail::startConnection(const QString &host, int port)
     closeConnection();
     m_answer.clear();
     m_refusalReported = false;
-    m_framer.clear();
+    // The line a handler is reading may lie in the framer's buffer: it is emptied once that
+    // handler returns.
+    if (m_dispatching)
+        m_framerStale = true;
+    else
+        m_framer.clear();
 
     auto *socket = new QTcpSocket(this);
     m_socket = socket;
@@ -250,7 +258,11 @@ void TCaramail::onSocketConnected()
         // The welcome line goes through the same path as the server's lines, before any of them:
         // the socket's data is only read after this handler returns.
         static const char welcome[] = "100\ttoto";
-        dispatchLine(welcome, sizeof(welcome) - 1);
+        {
+            const QScopedValueRollback<bool> dispatching(m_dispatching, true);
+            dispatchLine(welcome, sizeof(welcome) - 1);
+        }
+        resumeAfterDispatch();
         return;
     }
     if (!isLoginStep(m_state))
@@ -328,7 +340,9 @@ void TCaramail::sendStepRequest()
 
 void TCaramail::onSocketReadyRead()
 {
-    if (!m_socket)
+    // During a dispatch (a handler's nested event loop) the bytes wait in the socket: they are read
+    // in order once the handler returns.
+    if (!m_socket || m_dispatching)
         return;
     const QByteArray bytes = m_socket->readAll();
     if (bytes.isEmpty())
@@ -343,6 +357,11 @@ void TCaramail::onSocketDisconnected()
 {
     if (!m_socket)
         return;
+    if (m_dispatching) {
+        // Its last bytes are read once the handler that holds them back returns.
+        m_closedSocket = m_socket;
+        return;
+    }
     // Bytes that came with the close are still to be handled.
     const QByteArray rest = m_socket->readAll();
     const quint64 generation = m_generation;
@@ -517,23 +536,79 @@ void TCaramail::handleChatBytes(const QByteArray &bytes)
 {
     const int dropped = m_framer.droppedLines();
     const quint64 generation = m_generation;
-    m_framer.feed(bytes.constData(), bytes.size(), [&](const char *line, qsizetype size) {
-        dispatchLine(line, size);
-        // A handler may have closed or replaced the connection: its remaining lines are dropped.
-        return generation == m_generation && m_state == QelSChat;
-    });
+    {
+        const QScopedValueRollback<bool> dispatching(m_dispatching, true);
+        m_framer.feed(bytes.constData(), bytes.size(), [&](const char *line, qsizetype size) {
+            dispatchLine(line, size);
+            // A handler may have closed or replaced the connection: its remaining lines are dropped.
+            return generation == m_generation && m_state == QelSChat;
+        });
+    }
     if (generation == m_generation && m_framer.droppedLines() != dropped)
         debug(u"Ligne trop longue reçue du serveur de Chat : ignorée"_s, QelDWarning);
+    resumeAfterDispatch();
+}
+
+void TCaramail::resumeAfterDispatch()
+{
+    if (m_dispatching)
+        return; // an outer dispatch is still running
+    if (m_framerStale) {
+        m_framer.clear();
+        m_framerStale = false;
+    }
+    // Bytes or a close that came while a handler ran a nested event loop raise no new signal: take
+    // them from the event loop, after the handler that held them back, never from inside it.
+    if (!m_socket || (m_closedSocket != m_socket && m_socket->bytesAvailable() == 0))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket = QPointer<QTcpSocket>(m_socket)] {
+            if (!socket || socket != m_socket || m_dispatching)
+                return;
+            if (m_closedSocket == socket) {
+                m_closedSocket = nullptr;
+                onSocketDisconnected();
+            } else {
+                onSocketReadyRead();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TCaramail::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TCaramail::OnChatCommande))
+        m_textsWanted = true;
+}
+
+void TCaramail::disconnectNotify(const QMetaMethod &signal)
+{
+    // Called with Qt's connection lock held (a receiver being destroyed): the connections are only
+    // counted again at the next line. An invalid method means every connection was cut at once.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&TCaramail::OnChatCommande))
+        m_textsRecount = true;
 }
 
 void TCaramail::dispatchLine(const char *line, qsizetype size)
 {
-    std::optional<ChatLine> decoded = ChatLineCodec::decode(line, size);
-    if (!decoded) {
+    ChatLineView view;
+    if (!view.parse(line, size)) {
         debug(u"Ligne reçue ignorée : séquence UTF-8 incomplète"_s, QelDWarning);
         return;
     }
-    emit OnChatCommande(decoded->command, decoded->params);
+    // The texts of every field are made only while someone still listens for them: handlers of the
+    // typed event decode just the fields they use.
+    if (m_textsRecount) {
+        m_textsWanted = isSignalConnected(QMetaMethod::fromSignal(&TCaramail::OnChatCommande));
+        m_textsRecount = false;
+    }
+    std::optional<ChatLine> texts;
+    if (m_textsWanted)
+        texts = view.toChatLine();
+    emit OnChatEvent(ChatEvents::decode(view));
+    if (texts)
+        emit OnChatCommande(texts->command, texts->params);
 }
 
 // --- Failures ------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatEvents.h"
 #include "ChatLineFramer.h"
 #include "QelTypes.h"
 #include "TChatIdentity.h"
@@ -15,7 +16,8 @@ class QTimer;
 
 // The session with the chat service. It logs in through the service's login pages (one request on
 // a fresh TCP connection per step), then holds the chat connection, on which it cuts the received
-// bytes into lines and raises one OnChatCommande per line. Everything runs on the thread of the
+// bytes into lines and raises one OnChatEvent (and, while someone listens to it, one
+// OnChatCommande) per line. Everything runs on the thread of the
 // event loop that owns the object (the user-interface thread): the socket's signals arrive there
 // one at a time and in order, so no reader thread and no lock is needed.
 class TCaramail : public QObject
@@ -115,7 +117,11 @@ public:
 signals:
     // Every chunk of bytes received during a login step.
     void OnDataAvailable(const QString &buffer);
-    // One chat line, split into its command and its parameters.
+    // One chat line as a typed event. Its fields are views of the received bytes, valid during the
+    // call only: connect directly (never queued) and keep toString() of what must last.
+    void OnChatEvent(const ChatEvents::Event &event);
+    // The same line split into its command and its parameters as texts; the texts are made only
+    // while this signal has a receiver.
     void OnChatCommande(const QString &commande, const QStringList &params);
     // A connection attempt starts (addresses valid).
     void OnConnect();
@@ -137,6 +143,11 @@ signals:
     // The new session cookie after the chat configuration page.
     void JSessionIDChanged(const QString &jsessionId);
 
+protected:
+    // Follow whether OnChatCommande has a receiver, so a line costs no look-up of it.
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     void startConnection(const QString &host, int port);
     void onSocketConnected();
@@ -148,6 +159,7 @@ private:
     void sendStepRequest();
     void handleAnswerChunk(const QByteArray &chunk);
     void handleChatBytes(const QByteArray &bytes);
+    void resumeAfterDispatch();
     void examineAnswer(bool finished);
     void dispatchLine(const char *line, qsizetype size);
     void goToStep(TQelState next);
@@ -186,6 +198,14 @@ private:
     QByteArray m_answer;      // what the current login step received so far
     bool m_refusalReported = false;
     ChatLineFramer m_framer{MaxLineLength};
+    // A line is being handed out: its field views point into the received bytes (or the framer's
+    // buffer), so nothing may read more bytes or empty the framer until its handlers return, even
+    // when one of them runs a nested event loop or starts a new connection.
+    bool m_dispatching = false;
+    bool m_textsWanted = false;          // OnChatCommande has a receiver
+    bool m_textsRecount = true;          // a receiver may have gone: ask Qt again at the next line
+    bool m_framerStale = false;          // the connection changed during a dispatch: clear after it
+    QPointer<QTcpSocket> m_closedSocket; // closed during a dispatch: handled after it
 
     // Timers
     QTimer *m_watchdog = nullptr;

@@ -94,4 +94,61 @@ TEST(IncomingTest, CodesOfCommands)
     EXPECT_FALSE(cc::is(u"33"_s, cc::In::FriendInfo));
 }
 
+// The text written for each code reads back as that code, at both ends.
+TEST(IncomingTest, EveryCodeTextReadsBackAsItsCode)
+{
+    using ChatCodes::FromClient;
+    using ChatCodes::FromServer;
+    const FromServer fromServer[] = {FromServer::Identity,
+                                     FromServer::ConnectionError,
+                                     FromServer::AccessRefused,
+                                     FromServer::IgnoreAck,
+                                     FromServer::NoEffect19,
+                                     FromServer::RoomEntered,
+                                     FromServer::PrivateModeEcho,
+                                     FromServer::RoomEntered40,
+                                     FromServer::RoomEntered41,
+                                     FromServer::SearchByNickResults,
+                                     FromServer::SearchByCityResults,
+                                     FromServer::RoomMessage,
+                                     FromServer::PrivateMessage,
+                                     FromServer::OwnPrivateEcho,
+                                     FromServer::CorrespondentGone,
+                                     FromServer::PrivateRefused,
+                                     FromServer::RoomNotice,
+                                     FromServer::ServiceInfo,
+                                     FromServer::OwnPrivateEchoBusy,
+                                     FromServer::Profile,
+                                     FromServer::OwnStatus,
+                                     FromServer::RoomMembers,
+                                     FromServer::RoomListAll,
+                                     FromServer::RoomListPermanent,
+                                     FromServer::Welcome,
+                                     FromServer::ConnectedCount,
+                                     FromServer::FriendPresence,
+                                     FromServer::FriendInfo,
+                                     FromServer::RoomMessageReplay,
+                                     FromServer::NoRoom,
+                                     FromServer::Ping};
+    for (const FromServer code : fromServer) {
+        EXPECT_EQ(ChatCodes::parse(ChatCodes::text(code)), int(code)) << int(code);
+        EXPECT_EQ(ChatCodes::text(code), QString::number(int(code)));
+    }
+    const FromClient fromClient[] = {FromClient::SessionStart,   FromClient::Ignore,
+                                     FromClient::KeepPrivate,    FromClient::PrivateMode,
+                                     FromClient::JoinRoom,       FromClient::SearchByNick,
+                                     FromClient::SearchByCity,   FromClient::RoomMessage,
+                                     FromClient::PrivateMessage, FromClient::ProfileRequest,
+                                     FromClient::SetStatus,      FromClient::MemberList,
+                                     FromClient::RoomListAll,    FromClient::RoomListPermanent,
+                                     FromClient::ConnectedCount, FromClient::BehaviourReport,
+                                     FromClient::PingAnswer};
+    for (const FromClient code : fromClient) {
+        EXPECT_EQ(ChatCodes::parse(ChatCodes::text(code)), int(code)) << int(code);
+        EXPECT_EQ(ChatCodes::text(code), QString::number(int(code)));
+    }
+    EXPECT_EQ(ChatCodes::parse(QByteArrayView("667")), 667);
+    EXPECT_EQ(ChatCodes::parse(QByteArrayView("6\xC3\xA9")), -1);
+}
+
 } // namespace

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ShortMembersTest,
 
 TEST(MembersTest, NoFieldsAtAll)
 {
-    const auto list = ChatGroups::readMembers({});
+    const auto list = ChatGroups::readMembers(QStringList{});
     EXPECT_TRUE(list.kind.isEmpty());
     EXPECT_TRUE(list.members.groups.isEmpty());
     EXPECT_TRUE(ChatGroups::movingMemberAlias({u"1"_s, u"id"_s}).isEmpty());
@@ -146,7 +146,7 @@ TEST(RoomsTest, GroupsOfFiveFromTheFirstField)
     EXPECT_EQ(rooms.partialFields, 3);
     EXPECT_EQ(rooms.partial->Createur, u"al"_s);
     EXPECT_TRUE(rooms.partial->Nombre.isEmpty());
-    EXPECT_TRUE(ChatGroups::readRooms({}).groups.isEmpty());
+    EXPECT_TRUE(ChatGroups::readRooms(QStringList{}).groups.isEmpty());
 }
 
 TEST(FriendsTest, DetailsGoneAndShortGroups)

@@ -1,13 +1,17 @@
 #include "TCaramail.h"
+#include "EventText.h"
 #include "ScriptedPeer.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -609,6 +613,123 @@ TEST_F(SessionTest, HandlerThatDisconnectsDropsTheRemainingLines)
     ASSERT_TRUE(QTest::qWaitFor([this] { return commands.size() >= 2; }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(commands.size(), 2);
+    EXPECT_FALSE(session.IsConnected());
+}
+
+TEST_F(SessionTest, LinesArriveAsTypedEventsWithoutAListenerOfTheTexts)
+{
+    scriptLogin();
+    QStringList events;
+    QObject::connect(&session, &TCaramail::OnChatEvent,
+                     [&](const ChatEvents::Event &event) { events.append(eventText(event)); });
+    session.Connect();
+    ASSERT_TRUE(reachChat());
+    // From here on nobody asks for the lines as texts.
+    QObject::disconnect(&session, &TCaramail::OnChatCommande, nullptr, nullptr);
+    QTcpSocket *chat = peer.socket(5);
+    ASSERT_NE(chat, nullptr);
+    chat->write("70\t123\t0\tZo\xC3\xA9\t0101\xC3\xA7\x61 va\r\n72\t55\n70\ta\t\xE9\n667\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 4; }, 5000));
+    EXPECT_EQ(events, (QStringList{u"Welcome token=toto"_s,
+                                   u"RoomMessage ident=123 flag=0 alias=Zoé text=0101ça va replayed=0"_s,
+                                   u"Malformed code=72 required=4 present=1"_s, u"Ping"_s}));
+    EXPECT_EQ(commands.size(), 1); // the welcome, before the texts' listener went
+}
+
+// The texts of each line are made while OnChatCommande has a receiver, however receivers come
+// and go (a receiver destroyed, one connected later).
+TEST_F(SessionTest, TextsFollowTheReceiversOfTheirSignal)
+{
+    scriptLogin();
+    int events = 0;
+    QObject::connect(&session, &TCaramail::OnChatEvent, [&](const ChatEvents::Event &) { ++events; });
+    session.Connect();
+    ASSERT_TRUE(reachChat());
+    QObject::disconnect(&session, &TCaramail::OnChatCommande, nullptr, nullptr);
+    QTcpSocket *chat = peer.socket(5);
+    ASSERT_NE(chat, nullptr);
+
+    QStringList first;
+    auto receiver = std::make_unique<QObject>();
+    QObject::connect(&session, &TCaramail::OnChatCommande, receiver.get(),
+                     [&](const QString &c, const QStringList &) { first.append(c); });
+    chat->write("667\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events >= 2; }, 5000));
+    receiver.reset();
+    chat->write("199\t3\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events >= 3; }, 5000));
+    QStringList later;
+    QObject::connect(&session, &TCaramail::OnChatCommande,
+                     [&](const QString &c, const QStringList &p) { later.append(c + u' ' + p.join(u',')); });
+    chat->write("84\tici\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events >= 4; }, 5000));
+    EXPECT_EQ(first, QStringList{u"667"_s});
+    EXPECT_EQ(later, QStringList{u"84 ici"_s});
+}
+
+// The line a handler reads may lie in the session's buffer (it came in two reads): a handler that
+// starts a new connection still reads it whole.
+TEST_F(SessionTest, HandlerThatReconnectsStillReadsItsLine)
+{
+    scriptLogin();
+    peer.add({QByteArray(), 0, false, false, false}); // the chat server again
+    const QString text = u"0102"_s + QString(300, u'x') + u"é"_s;
+    QStringList seen;
+    QObject::connect(&session, &TCaramail::OnChatEvent, [&](const ChatEvents::Event &event) {
+        if (const auto *message = std::get_if<ChatEvents::PrivateMessage>(&event)) {
+            session.Connect();
+            seen.append(message->alias.toString() + u' ' + message->text.toString());
+        } else {
+            seen.append(eventText(event));
+        }
+    });
+    session.Connect();
+    ASSERT_TRUE(reachChat());
+    QTcpSocket *chat = peer.socket(5);
+    ASSERT_NE(chat, nullptr);
+    chat->write("667\n72\t55\t\tbob\t0102");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, 5000));
+    chat->write(QByteArray(300, 'x') + "\xC3\xA9\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 4; }, 5000));
+    EXPECT_EQ(seen,
+              (QStringList{u"Welcome token=toto"_s, u"Ping"_s, u"bob "_s + text, u"Welcome token=toto"_s}));
+    EXPECT_EQ(peer.connections(), 7);
+}
+
+// A handler that runs an event loop of its own (a dialog) gets no line inside it: what arrives
+// meanwhile, the close of the connection included, comes after it returns, in order.
+TEST_F(SessionTest, LinesArrivingDuringAHandlersOwnLoopWaitForIt)
+{
+    scriptLogin();
+    QStringList seen;
+    QObject::connect(&session, &TCaramail::OnChatEvent, [&](const ChatEvents::Event &event) {
+        const auto *message = std::get_if<ChatEvents::PrivateMessage>(&event);
+        if (!message) {
+            seen.append(eventText(event));
+            return;
+        }
+        seen.append(u"begin"_s);
+        QTcpSocket *server = peer.socket(5);
+        server->write("77\tpendant\n");
+        server->disconnectFromHost();
+        QTcpSocket *mine = nullptr;
+        for (QTcpSocket *socket : session.findChildren<QTcpSocket *>()) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                mine = socket;
+        }
+        ASSERT_NE(mine, nullptr);
+        // The nested loop runs until the session's socket has seen the bytes and the close.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return mine->state() == QAbstractSocket::UnconnectedState; }, 5000));
+        seen.append(u"end "_s + message->text.toString());
+    });
+    session.Connect();
+    ASSERT_TRUE(reachChat());
+    peer.socket(5)->write("72\t55\t\tbob\t0101salut\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnects > 0 && seen.size() >= 4; }, 5000));
+    EXPECT_EQ(seen, (QStringList{u"Welcome token=toto"_s, u"begin"_s, u"end 0101salut"_s,
+                                 u"ServiceInfo text=pendant"_s}));
+    EXPECT_TRUE(hasDebug(u"Connexion au serveur de Chat fermée"_s, QelDWarning));
     EXPECT_FALSE(session.IsConnected());
 }
 

@@ -1,5 +1,7 @@
 #include "ChatHub.h"
 #include "AccountStore.h"
+#include "ChatEvents.h"
+#include "ChatLineView.h"
 #include "FakeSink.h"
 #include "TestSupport.h"
 
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -448,6 +451,89 @@ TEST_F(ChatHubTest, ControlCharactersNeverReachOtherUsers)
     EXPECT_EQ(hub->user(id)->alias, u"Anne"_s);
     line(id, u"40"_s, {u"Ro\x02om"_s, u"0"_s});
     EXPECT_EQ(a.last(u"40"_s).params.value(1), u"Room#0"_s);
+}
+
+// Every line the hub sends, as the client reads it: a known command with all the fields its
+// handler reads. (11 comes from the connection, not the hub: see ChatConnectionTest.)
+TEST_F(ChatHubTest, EveryLineSentIsReadByTheClientAsAWellFormedEvent)
+{
+    settings.noRoomDelayMs = 1;
+    hub = std::make_unique<ChatHub>(&accounts, settings);
+    FakeSink demo, alice, carol, banned;
+    const QString idDemo = hub->addUser(&demo, profile(u"demo"_s, u"demo"_s));
+    const QString idAlice = hub->addUser(&alice, profile(u"alice"_s, u"lili"_s, u'F', u"25"_s, u"Lyon"_s));
+    hub->addUser(&banned, profile(u"mechant"_s, u"mechant"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !demo.withCommand(u"500"_s).isEmpty(); }, 2000));
+    line(idDemo, u"40"_s, {u"France"_s, u"0"_s});
+    line(idDemo, u"85"_s);
+    line(idDemo, u"70"_s, {u"0101salut"_s});
+    line(idAlice, u"40"_s, {u"France"_s, u"0"_s});
+    line(idAlice, u"85"_s);
+    line(idAlice, u"70"_s, {u"0102coucou"_s});
+    line(idDemo, u"72"_s, {idAlice, u"0101ça va ?"_s});
+    line(idAlice, u"26"_s, {u"64"_s});
+    line(idAlice, u"84"_s, {u"occupé(e) au téléphone"_s});
+    line(idDemo, u"72"_s, {idAlice, u"0101allô ?"_s});
+    line(idAlice, u"26"_s, {u"2"_s});
+    line(idDemo, u"72"_s, {idAlice, u"0101toujours là ?"_s});
+    line(idDemo, u"82"_s, {idAlice});
+    line(idDemo, u"82"_s, {u"999999"_s});
+    line(idDemo, u"18"_s, {u"0"_s, u"lili:0"_s});
+    line(idDemo, u"18"_s, {u"1"_s, u"lili:0"_s});
+    line(idDemo, u"56"_s, {u"li"_s, u"-2"_s, u"-2"_s});
+    line(idDemo, u"58"_s, {u"Lyon"_s, u"-2"_s, u"0"_s});
+    line(idDemo, u"56"_s, {u"personne"_s, u"-2"_s, u"1"_s});
+    line(idDemo, u"90"_s);
+    line(idDemo, u"94"_s);
+    line(idDemo, u"199"_s);
+    line(idDemo, u"550"_s);
+    hub->pingTick();
+    const QString idCarol = hub->addUser(&carol, profile({}, u"Carole"_s));
+    line(idCarol, u"40"_s, {u"France"_s, u"0"_s});
+    line(idAlice, u"40"_s, {u"Paris"_s, u"0"_s});
+    hub->removeUser(idAlice);
+
+    std::set<int> codes;
+    for (const FakeSink *sink : {&demo, &alice, &carol, &banned}) {
+        for (const ChatLine &sent : sink->lines) {
+            QByteArray bytes = ChatLineCodec::encode(sent.command, sent.params);
+            bytes.chop(1); // the line feed
+            ChatLineView view;
+            ASSERT_TRUE(view.parse(bytes)) << bytes.constData();
+            const ChatEvents::Event event = ChatEvents::decode(view);
+            EXPECT_FALSE(std::holds_alternative<ChatEvents::Unknown>(event)) << bytes.constData();
+            EXPECT_FALSE(std::holds_alternative<ChatEvents::Malformed>(event)) << bytes.constData();
+            codes.insert(view.code());
+        }
+    }
+    using C = ChatCodes::FromServer;
+    const std::set<int> expected{int(C::Identity),
+                                 int(C::AccessRefused),
+                                 int(C::IgnoreAck),
+                                 int(C::PrivateModeEcho),
+                                 int(C::RoomEntered40),
+                                 int(C::SearchByNickResults),
+                                 int(C::SearchByCityResults),
+                                 int(C::RoomMessage),
+                                 int(C::PrivateMessage),
+                                 int(C::OwnPrivateEcho),
+                                 int(C::CorrespondentGone),
+                                 int(C::PrivateRefused),
+                                 int(C::RoomNotice),
+                                 int(C::ServiceInfo),
+                                 int(C::OwnPrivateEchoBusy),
+                                 int(C::Profile),
+                                 int(C::OwnStatus),
+                                 int(C::RoomMembers),
+                                 int(C::RoomListAll),
+                                 int(C::RoomListPermanent),
+                                 int(C::ConnectedCount),
+                                 int(C::FriendPresence),
+                                 int(C::FriendInfo),
+                                 int(C::RoomMessageReplay),
+                                 int(C::NoRoom),
+                                 int(C::Ping)};
+    EXPECT_EQ(codes, expected);
 }
 
 } // namespace
