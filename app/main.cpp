@@ -17,6 +17,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n%s\n", qPrintable(line.error), qPrintable(CommandLine::usage()));
         return 2;
     }
+    if (line.showHelp || line.showVersion) {
+        const QString text =
+            line.showHelp ? CommandLine::help() : CommandLine::versionText(QStringLiteral(ORBELIA_VERSION));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
 
     AppStartup::prepareProcess();
     QApplication app(argc, argv);

@@ -18,13 +18,54 @@ bool readInt(const QString &text, int min, int max, int *out)
 
 QString ServerOptions::usage()
 {
-    return u"usage: orbelia-server [--host NAME] [--listen ADDR] [--http-port P] [--chat-port P]\n"
-           u"                      [--maker-port P] [--accounts FILE] [--state-dir DIR] [--bots N]\n"
-           u"                      [--seed S] [--log-level error|warning|info|debug] [--down]\n"
-           u"                      [--room-capacity N] [--ping-interval MS] [--no-room-delay MS]\n"
-           u"                      [--rate-burst N] [--rate-per-second N] [--bot-tick MS]\n"
-           u"                      [--control-stdin]\n"
-           u"Port 0 picks a free port; the chosen ports are printed on one line at start.\n"_s;
+    return u"Usage : orbelia-server [--host NOM] [--listen ADRESSE] [--http-port PORT] [--chat-port PORT]\n"
+           u"                       [--maker-port PORT] [--accounts FICHIER] [--state-dir DOSSIER] [--bots "
+           u"N]\n"
+           u"                       [--seed S] [--bot-tick MS] [--log-level error|warning|info|debug] "
+           u"[--down]\n"
+           u"                       [--room-capacity N] [--ping-interval MS] [--no-room-delay MS]\n"
+           u"                       [--rate-burst N] [--rate-per-second N] [--control-stdin] [--help]\n"
+           u"                       [--version]\n"_s;
+}
+
+QString ServerOptions::help()
+{
+    return usage() +
+           u"Service de chat local pour le client Orbelia : pages web de connexion et du compte, chat\n"
+           u"et site de l'éditeur, dans un seul processus.\n"
+           u"\n"
+           u"Options :\n"
+           u"  --host NOM             nom d'hôte écrit dans les pages (127.0.0.1)\n"
+           u"  --listen ADRESSE       adresse d'écoute des trois ports (127.0.0.1 ; 0.0.0.0 pour un réseau)\n"
+           u"  --http-port PORT       port des pages web (18080)\n"
+           u"  --chat-port PORT       port du chat (6666)\n"
+           u"  --maker-port PORT      port du site de l'éditeur (18081)\n"
+           u"  --accounts FICHIER     fichier des comptes (par défaut : demo, alice et bob)\n"
+           u"  --state-dir DOSSIER    garde les amis ajoutés sur les pages web (buddies.tsv)\n"
+           u"  --bots N               nombre de personnes simulées, de 0 à 1000 (12)\n"
+           u"  --seed S               graine du hasard des personnes simulées (1)\n"
+           u"  --bot-tick MS          rythme des personnes simulées (1500)\n"
+           u"  --down                 la page de validation du chat dit le service indisponible\n"
+           u"  --room-capacity N      membres par instance de salon (50)\n"
+           u"  --ping-interval MS     période du ping ; deux pings sans réponse terminent la session "
+           u"(60000)\n"
+           u"  --no-room-delay MS     délai avant le code 500 pour qui n'est dans aucun salon (10000)\n"
+           u"  --rate-burst N         lignes qu'un client peut envoyer d'un coup (40)\n"
+           u"  --rate-per-second N    lignes rendues à un client chaque seconde (10)\n"
+           u"  --log-level NIVEAU     error, warning, info (par défaut) ou debug\n"
+           u"  --control-stdin        commandes de l'opérateur sur l'entrée standard (send, kick,\n"
+           u"                         refuse, ban, unban) ; sa fin arrête le service\n"
+           u"  -h, --help             affiche cette aide et quitte\n"
+           u"  --version              affiche la version et quitte\n"
+           u"\n"
+           u"Le port 0 laisse le système choisir un port libre ; les ports choisis sont écrits sur une\n"
+           u"ligne au démarrage. Voir la page de manuel orbelia-server(1).\n"_s;
+}
+
+QString ServerOptions::versionText(const QString &version)
+{
+    return u"orbelia-server %1\nService de chat local d'Orbelia, avec Qt %2.\n"_s.arg(
+        version, QString::fromLatin1(qVersion()));
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QString *error)
@@ -34,7 +75,7 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
         const QString &arg = args.at(i);
         auto value = [&](QString *out) {
             if (i + 1 >= args.size()) {
-                *error = u"missing value after "_s + arg;
+                *error = u"valeur manquante après "_s + arg;
                 return false;
             }
             *out = args.at(++i);
@@ -46,7 +87,7 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
             if (!value(&text))
                 return false;
             if (!readInt(text, 0, 65535, &v)) {
-                *error = u"bad port for "_s + arg + u": "_s + text;
+                *error = u"port incorrect pour "_s + arg + u" : "_s + text;
                 return false;
             }
             *out = static_cast<quint16>(v);
@@ -57,7 +98,7 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
             if (!value(&text))
                 return false;
             if (!readInt(text, min, max, out)) {
-                *error = u"bad number for "_s + arg + u": "_s + text;
+                *error = u"nombre incorrect pour "_s + arg + u" : "_s + text;
                 return false;
             }
             return true;
@@ -68,14 +109,14 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
                 return std::nullopt;
             if (o.host.isEmpty() || o.host.contains(u'/') || o.host.contains(u'"') || o.host.contains(u' ') ||
                 o.host.contains(u'#') || o.host.contains(u';')) {
-                *error = u"bad host name: "_s + o.host;
+                *error = u"nom d'hôte incorrect : "_s + o.host;
                 return std::nullopt;
             }
         } else if (arg == "--listen"_L1) {
             if (!value(&text))
                 return std::nullopt;
             if (!o.listen.setAddress(text)) {
-                *error = u"bad listen address: "_s + text;
+                *error = u"adresse d'écoute incorrecte : "_s + text;
                 return std::nullopt;
             }
         } else if (arg == "--http-port"_L1) {
@@ -102,7 +143,7 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
             bool ok = false;
             o.seed = text.toUInt(&ok);
             if (!ok) {
-                *error = u"bad seed: "_s + text;
+                *error = u"graine incorrecte : "_s + text;
                 return std::nullopt;
             }
         } else if (arg == "--log-level"_L1) {
@@ -111,7 +152,7 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
             static const QStringList levels = {u"error"_s, u"warning"_s, u"info"_s, u"debug"_s};
             o.logLevel = int(levels.indexOf(text.toLower()));
             if (o.logLevel < 0) {
-                *error = u"bad log level: "_s + text;
+                *error = u"niveau de journal incorrect : "_s + text;
                 return std::nullopt;
             }
         } else if (arg == "--down"_L1) {
@@ -137,10 +178,11 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &args, QStri
         } else if (arg == "--control-stdin"_L1) {
             o.controlStdin = true;
         } else if (arg == "--help"_L1 || arg == "-h"_L1) {
-            *error = QString();
-            return std::nullopt;
+            o.showHelp = true;
+        } else if (arg == "--version"_L1) {
+            o.showVersion = true;
         } else {
-            *error = u"unknown argument: "_s + arg;
+            *error = u"argument inconnu : "_s + arg;
             return std::nullopt;
         }
     }

@@ -28,8 +28,15 @@ struct ServerOptions {
     int lineRatePerSecond = 10; // lines refilled every second
     int botTickMs = 1500;
     bool controlStdin = false; // operator commands on standard input; its end stops the server
+    // -h/--help and --version: print the text and quit without starting.
+    bool showHelp = false;
+    bool showVersion = false;
 
     // Parses the arguments (without the program name). On error, returns nullopt and fills error.
     static std::optional<ServerOptions> parse(const QStringList &args, QString *error);
+    // The short reminder printed after a wrong argument.
     static QString usage();
+    // The French help of every option, ending with a line feed.
+    static QString help();
+    static QString versionText(const QString &version);
 };

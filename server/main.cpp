@@ -20,10 +20,14 @@ int main(int argc, char **argv)
     const std::optional<ServerOptions> options = ServerOptions::parse(app.arguments().mid(1), &error);
     if (!options) {
         QTextStream err(stderr);
-        if (!error.isEmpty())
-            err << "orbelia-server: " << error << '\n';
-        err << ServerOptions::usage();
-        return error.isEmpty() ? 0 : 2;
+        err << "orbelia-server: " << error << '\n' << ServerOptions::usage();
+        return 2;
+    }
+    if (options->showHelp || options->showVersion) {
+        QTextStream out(stdout);
+        out << (options->showHelp ? ServerOptions::help()
+                                  : ServerOptions::versionText(QStringLiteral(ORBELIA_VERSION)));
+        return 0;
     }
     ServerLog::setLevel(options->logLevel);
 

@@ -27,6 +27,8 @@ void AppStartup::configureApplication()
 {
     QApplication::setApplicationName(u"Orbelia"_s);
     QApplication::setApplicationVersion(QStringLiteral(ORBELIA_VERSION));
+    // Ties the windows to the installed desktop entry and its icon (the Wayland app id).
+    QApplication::setDesktopFileName(QStringLiteral(ORBELIA_APP_ID));
     QApplication::setWindowIcon(TabIcons::applicationIcon());
 }
 

@@ -44,6 +44,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         }
         if (arg.startsWith(u'-') && !arg.startsWith(u"--"_s) && qtWithValue.contains(arg.section(u'=', 0, 0)))
             continue;
+        if (arg == u"--help"_s || arg == u"-h"_s) {
+            line.showHelp = true;
+            continue;
+        }
+        if (arg == u"--version"_s) {
+            line.showVersion = true;
+            continue;
+        }
         if (take(i, u"--data-dir"_s, line.dataDir) || !line.ok())
             continue;
         if (take(i, u"--connect"_s, line.connectAlias) || !line.ok())
@@ -57,5 +65,32 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
 QString CommandLine::usage()
 {
-    return u"Usage : orbelia [--data-dir DOSSIER] [--connect ALIAS] [--demo-identity PSEUDO]"_s;
+    return u"Usage : orbelia [--data-dir DOSSIER] [--connect ALIAS] [--demo-identity PSEUDO] [--help] [--version]"_s;
+}
+
+QString CommandLine::help()
+{
+    return usage() +
+           u"\n"
+           u"Client de chat Orbelia.\n"
+           u"\n"
+           u"Options :\n"
+           u"  --data-dir DOSSIER      range les données dans DOSSIER (par défaut : le dossier du\n"
+           u"                          programme s'il est accessible en écriture, sinon\n"
+           u"                          $XDG_DATA_HOME/orbelia, soit ~/.local/share/orbelia)\n"
+           u"  --connect ALIAS         se connecte dès l'ouverture avec l'identité enregistrée ALIAS\n"
+           u"  --demo-identity PSEUDO  enregistre l'identité PSEUDO, avec le mot de passe de la\n"
+           u"                          variable ORBELIA_DEMO_PASSWORD, et s'y connecte\n"
+           u"  -h, --help              affiche cette aide et quitte\n"
+           u"  --version               affiche la version et quitte\n"
+           u"\n"
+           u"Les options de Qt (-platform, -style, -display...) sont acceptées.\n"
+           u"La variable ORBELIA_DATA_DIR choisit aussi le dossier des données.\n"
+           u"Voir la page de manuel orbelia(1).\n"_s;
+}
+
+QString CommandLine::versionText(const QString &version)
+{
+    return u"orbelia %1\nClient de chat Orbelia, avec Qt %2.\n"_s.arg(version,
+                                                                      QString::fromLatin1(qVersion()));
 }

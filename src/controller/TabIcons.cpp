@@ -2,9 +2,13 @@
 
 #include "TabRules.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSvgRenderer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -130,18 +134,31 @@ QPixmap draw(int index)
     return pix;
 }
 
+// The program's picture is the installed application icon (data/icons), kept as a resource so the
+// window, the tray and the desktop show the same orb. The tray's attention frames recolour its glow.
+const QColor kGlow(60, 110, 200);
+
+QByteArray applicationPicture()
+{
+    static const QByteArray picture = [] {
+        QFile file(u":/icons/fr.orbelia.Orbelia.svg"_s);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return picture;
+}
+
 QPixmap orb(int size, const QColor &glow)
 {
+    QByteArray svg = applicationPicture();
+    if (glow != kGlow) {
+        svg.replace(kGlow.name().toLatin1(), glow.name().toLatin1());
+        svg.replace(kGlow.darker(220).name().toLatin1(), glow.darker(220).name().toLatin1());
+    }
     QPixmap pix = canvas(size);
+    QSvgRenderer renderer(svg);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(size * 0.38, size * 0.35, size * 0.6);
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(0.35, glow);
-    g.setColorAt(1, glow.darker(220));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    renderer.render(&p, QRectF(0, 0, size, size));
     return pix;
 }
 
@@ -163,13 +180,18 @@ QIcon TabIcons::icon(int index)
 QIcon TabIcons::applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(orb(size, QColor(60, 110, 200)));
+    for (int size : applicationIconSizes())
+        icon.addPixmap(orb(size, kGlow));
     return icon;
+}
+
+QList<int> TabIcons::applicationIconSizes()
+{
+    return {16, 22, 24, 32, 48, 64, 128, 256};
 }
 
 QList<QIcon> TabIcons::trayFrames()
 {
-    return {QIcon(orb(22, QColor(60, 110, 200))), QIcon(orb(22, QColor(230, 120, 40))),
-            QIcon(orb(22, QColor(240, 200, 40))), QIcon(orb(22, QColor(230, 120, 40)))};
+    return {QIcon(orb(22, kGlow)), QIcon(orb(22, QColor(230, 120, 40))), QIcon(orb(22, QColor(240, 200, 40))),
+            QIcon(orb(22, QColor(230, 120, 40)))};
 }

@@ -163,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"HostWithPath", {u"--host"_s, u"a/b"_s}, false},
                       OptionCase{"BadListen", {u"--listen"_s, u"nowhere"_s}, false},
                       OptionCase{"Unknown", {u"--frobnicate"_s}, false},
-                      OptionCase{"LogLevel", {u"--log-level"_s, u"debug"_s, u"--down"_s}, true}),
+                      OptionCase{"LogLevel", {u"--log-level"_s, u"debug"_s, u"--down"_s}, true},
+                      OptionCase{"Help", {u"--help"_s}, true},
+                      OptionCase{"Version", {u"--bots"_s, u"0"_s, u"--version"_s}, true},
+                      OptionCase{"VersionWithValue", {u"--version=2"_s}, false}),
     [](const ::testing::TestParamInfo<OptionCase> &info) { return std::string(info.param.name); });
 
 } // namespace
