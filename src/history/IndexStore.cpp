@@ -31,6 +31,8 @@ constexpr qint64 kLowMask = (qint64(1) << kTimeShift) - 1;
 constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
 constexpr int kConstraint = 19;
+// Lines inserted by one statement.
+constexpr int kBatchRows = 64;
 
 QAtomicInteger<quint64> s_connections = 0;
 
@@ -39,10 +41,10 @@ qint64 rowOfTime(qint64 secs)
     return std::max<qint64>(secs, 0) << kTimeShift;
 }
 
-qint64 rowId(const QDateTime &time, qint64 conversation, qint64 line)
+qint64 rowId(qint64 secs, qint64 conversation, qint64 line)
 {
     const quint64 mixed = quint64(conversation) * 0x9E3779B1u + quint64(line) * 0x85EBCA77u;
-    return rowOfTime(time.toSecsSinceEpoch()) | qint64((mixed ^ (mixed >> 21)) & quint64(kLowMask));
+    return rowOfTime(secs) | qint64((mixed ^ (mixed >> 21)) & quint64(kLowMask));
 }
 
 QByteArray fileHead(const QString &path, qint64 size)
@@ -95,7 +97,7 @@ bool IndexStore::connect()
 void IndexStore::disconnect()
 {
     m_insertLine.reset();
-    m_insertText.reset();
+    m_insertBatch.reset();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -168,6 +170,14 @@ bool IndexStore::createSchema()
         "nick TEXT, nickkey TEXT, text TEXT)"_s,
         u"CREATE VIRTUAL TABLE IF NOT EXISTS lines_fts USING fts5(text, nick, content='lines',"
         "content_rowid='id', columnsize=0, tokenize='unicode61 remove_diacritics 2')"_s,
+        // The full-text index follows the lines table inside SQLite (one statement per line for us).
+        u"CREATE TRIGGER IF NOT EXISTS lines_added AFTER INSERT ON lines BEGIN "
+        "INSERT INTO lines_fts(rowid, text, nick) VALUES(new.id, new.text, new.nick); END"_s,
+        u"CREATE TRIGGER IF NOT EXISTS lines_removed AFTER DELETE ON lines BEGIN "
+        "INSERT INTO lines_fts(lines_fts, rowid, text, nick) VALUES('delete', old.id, old.text, old.nick); END"_s,
+        // Fewer, larger merges of the full-text segments: indexing writes less.
+        u"INSERT INTO lines_fts(lines_fts, rank) VALUES('automerge', 8)"_s,
+        u"INSERT INTO lines_fts(lines_fts, rank) VALUES('hashsize', 8388608)"_s,
         u"PRAGMA user_version = "_s + QString::number(kSchemaVersion),
     };
     for (const QString &statement : statements) {
@@ -179,14 +189,21 @@ bool IndexStore::createSchema()
 
 bool IndexStore::prepare()
 {
-    m_insertLine = std::make_unique<QSqlQuery>(m_db);
-    m_insertText = std::make_unique<QSqlQuery>(m_db);
-    if (!m_insertLine->prepare(u"INSERT INTO lines(id, conv, line, offset, nick, nickkey, text) "
-                               "VALUES(?, ?, ?, ?, ?, ?, ?)"_s) ||
-        !m_insertText->prepare(u"INSERT INTO lines_fts(rowid, text, nick) VALUES(?, ?, ?)"_s)) {
-        m_lastError = m_insertLine->lastError().text() + m_insertText->lastError().text();
+    // A larger page cache, pages read through the memory map, and fewer checkpoints: indexing a
+    // long history writes each page fewer times.
+    if (!exec(u"PRAGMA cache_size = -16384"_s) || !exec(u"PRAGMA mmap_size = 268435456"_s) ||
+        !exec(u"PRAGMA wal_autocheckpoint = 8192"_s))
         return false;
-    }
+    m_insertLine = std::make_unique<QSqlQuery>(m_db);
+    m_insertBatch = std::make_unique<QSqlQuery>(m_db);
+    QString batch = u"INSERT INTO lines(id, conv, line, offset, nick, nickkey, text) VALUES"_s;
+    for (int i = 0; i < kBatchRows; ++i)
+        batch += i == 0 ? u"(?, ?, ?, ?, ?, ?, ?)"_s : u", (?, ?, ?, ?, ?, ?, ?)"_s;
+    if (!m_insertLine->prepare(u"INSERT INTO lines(id, conv, line, offset, nick, nickkey, text) "
+                               "VALUES(?, ?, ?, ?, ?, ?, ?)"_s))
+        return fault(m_insertLine->lastError());
+    if (!m_insertBatch->prepare(batch))
+        return fault(m_insertBatch->lastError());
     return true;
 }
 
@@ -260,10 +277,6 @@ bool IndexStore::conversation(const TLogFile &log, TConversationRow &row)
 
 bool IndexStore::resetConversation(qint64 id)
 {
-    QSqlQuery drop(m_db);
-    drop.prepare(u"INSERT INTO lines_fts(lines_fts, rowid, text, nick) "
-                 "SELECT 'delete', id, text, nick FROM lines WHERE conv = ?"_s);
-    drop.addBindValue(id);
     QSqlQuery remove(m_db);
     remove.prepare(u"DELETE FROM lines WHERE conv = ?"_s);
     remove.addBindValue(id);
@@ -271,33 +284,62 @@ bool IndexStore::resetConversation(qint64 id)
     restart.prepare(u"UPDATE conversations SET offset = 0, line = 0, day = NULL, secs = -1, head = NULL "
                     "WHERE id = ?"_s);
     restart.addBindValue(id);
-    return exec(drop) && exec(remove) && exec(restart);
+    return exec(remove) && exec(restart);
 }
 
 bool IndexStore::insertLine(qint64 conversation, const TLogEntry &entry)
 {
-    qint64 id = rowId(entry.time, conversation, entry.line);
+    qint64 id = rowId(entry.secs, conversation, entry.line);
     const QString key = SearchQuery::foldKey(entry.nick);
     // Lines of the same second may draw the same low bits: the next free number is taken.
     for (int attempt = 0; attempt < 64; ++attempt) {
-        m_insertLine->bindValue(0, id);
-        m_insertLine->bindValue(1, conversation);
-        m_insertLine->bindValue(2, entry.line);
-        m_insertLine->bindValue(3, entry.offset);
-        m_insertLine->bindValue(4, entry.nick);
-        m_insertLine->bindValue(5, key);
-        m_insertLine->bindValue(6, entry.text);
+        const QVariant values[] = {id, conversation, entry.line, entry.offset, entry.nick, key, entry.text};
+        for (int v = 0; v < 7; ++v)
+            m_insertLine->bindValue(v, values[v]);
         if (m_insertLine->exec())
-            break;
+            return true;
         const QSqlError error = m_insertLine->lastError();
-        if ((error.nativeErrorCode().toInt() & 0xFF) != kConstraint || attempt == 63)
+        if ((error.nativeErrorCode().toInt() & 0xFF) != kConstraint)
             return fault(error);
         id = (id & ~kLowMask) | ((id + 1) & kLowMask);
     }
-    m_insertText->bindValue(0, id);
-    m_insertText->bindValue(1, entry.text);
-    m_insertText->bindValue(2, entry.nick);
-    return exec(*m_insertText);
+    return fault(m_insertLine->lastError());
+}
+
+bool IndexStore::insertLines(qint64 conversation, const QList<TLogEntry> &entries)
+{
+    qsizetype next = 0;
+    // Whole batches in one statement each; a batch refused because a number is taken (lines of the
+    // same second) is inserted line by line. A refused statement leaves nothing behind.
+    for (; next + kBatchRows <= entries.size(); next += kBatchRows) {
+        int v = 0;
+        for (qsizetype i = next; i < next + kBatchRows; ++i) {
+            const TLogEntry &entry = entries.at(i);
+            const QVariant values[] = {rowId(entry.secs, conversation, entry.line),
+                                       conversation,
+                                       entry.line,
+                                       entry.offset,
+                                       entry.nick,
+                                       SearchQuery::foldKey(entry.nick),
+                                       entry.text};
+            for (const QVariant &value : values)
+                m_insertBatch->bindValue(v++, value);
+        }
+        if (m_insertBatch->exec())
+            continue;
+        const QSqlError error = m_insertBatch->lastError();
+        if ((error.nativeErrorCode().toInt() & 0xFF) != kConstraint)
+            return fault(error);
+        for (qsizetype i = next; i < next + kBatchRows; ++i) {
+            if (!insertLine(conversation, entries.at(i)))
+                return false;
+        }
+    }
+    for (; next < entries.size(); ++next) {
+        if (!insertLine(conversation, entries.at(next)))
+            return false;
+    }
+    return true;
 }
 
 IndexStore::TStep IndexStore::indexNext(const TLogFile &log, int maxLines, const QDateTime &hint)
@@ -343,10 +385,8 @@ IndexStore::TStep IndexStore::indexNext(const TLogFile &log, int maxLines, const
         step.after = step.before;
         return step;
     }
-    for (const TLogEntry &entry : entries) {
-        if (!insertLine(row.id, entry))
-            return fail();
-    }
+    if (!insertLines(row.id, entries))
+        return fail();
     if (row.head.size() < kHeadBytes && position.offset > row.head.size())
         row.head = fileHead(log.path, std::min(kHeadBytes, position.offset));
     QSqlQuery update(m_db);

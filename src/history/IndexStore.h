@@ -91,6 +91,7 @@ private:
     bool conversation(const TLogFile &log, TConversationRow &row);
     bool resetConversation(qint64 id);
     bool insertLine(qint64 conversation, const struct TLogEntry &entry);
+    bool insertLines(qint64 conversation, const QList<struct TLogEntry> &entries);
 
     QString m_dataFolder;
     QLocale m_locale;
@@ -100,5 +101,5 @@ private:
     bool m_damaged = false;
     QString m_lastError;
     std::unique_ptr<QSqlQuery> m_insertLine;
-    std::unique_ptr<QSqlQuery> m_insertText;
+    std::unique_ptr<QSqlQuery> m_insertBatch;
 };

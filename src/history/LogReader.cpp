@@ -28,6 +28,18 @@ QDate LogReader::undatedDay() const
     return born.isValid() ? born.date() : info.lastModified().date();
 }
 
+qint64 LogReader::secondsOf(const QDate &day, int secs)
+{
+    if (day != m_day) {
+        m_day = day;
+        m_dayStart = day.startOfDay().toSecsSinceEpoch();
+        m_dayUniform = day.addDays(1).startOfDay().toSecsSinceEpoch() - m_dayStart == 24 * 3600;
+    }
+    if (m_dayUniform)
+        return m_dayStart + secs;
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(secs * 1000)).toSecsSinceEpoch();
+}
+
 void LogReader::take(const QByteArray &bytes, qint64 offset, TLogPosition &position,
                      QList<TLogEntry> &entries)
 {
@@ -55,16 +67,14 @@ void LogReader::take(const QByteArray &bytes, qint64 offset, TLogPosition &posit
             position.day < m_hint.date())
             position.day = m_hint.date();
         position.secs = secs;
-        entries.append(
-            {offset, position.line, QDateTime(position.day, parsed.time), parsed.nick, parsed.text});
+        entries.append({offset, position.line, secondsOf(position.day, secs), parsed.nick, parsed.text});
         return;
     }
     case TLogLine::Other: {
         if (!position.day.isValid())
             position.day = undatedDay();
-        const QTime time =
-            position.secs >= 0 ? QTime::fromMSecsSinceStartOfDay(position.secs * 1000) : QTime(0, 0);
-        entries.append({offset, position.line, QDateTime(position.day, time), QString(), parsed.text});
+        entries.append({offset, position.line, secondsOf(position.day, std::max(position.secs, 0)), QString(),
+                        parsed.text});
         return;
     }
     }

@@ -19,9 +19,11 @@ struct TLogPosition {
 struct TLogEntry {
     qint64 offset = 0; // byte position of the line's start
     qint64 line = 0;   // line number, from 1
-    QDateTime time;
+    qint64 secs = 0;   // the line's time, in seconds since 1970 (UTC)
     QString nick;
     QString text;
+
+    QDateTime time() const { return QDateTime::fromSecsSinceEpoch(secs); }
 };
 
 // Reads the lines of a conversation log (Windows-1252) from a position. The lines carry only the
@@ -47,9 +49,15 @@ public:
     static constexpr qint64 MaxLineBytes = 64 * 1024;
 
 private:
+    // The time of a line in seconds since 1970. Local times are turned into such seconds once per
+    // day, not once per line (each full conversion reads the time zone again).
+    qint64 secondsOf(const QDate &day, int secs);
     void take(const QByteArray &bytes, qint64 offset, TLogPosition &position, QList<TLogEntry> &entries);
 
     QString m_path;
     QLocale m_locale;
     QDateTime m_hint;
+    QDate m_day;               // the day of m_dayStart
+    qint64 m_dayStart = 0;     // its 00:00 in seconds since 1970
+    bool m_dayUniform = false; // whether its 24 hours have one offset from UTC (no clock change)
 };

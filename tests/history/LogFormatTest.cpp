@@ -115,16 +115,16 @@ TEST_F(LogReaderTest, DatesLinesFromSessionLinesAndMidnight)
     TLogPosition position;
     const QList<TLogEntry> entries = readAll(position);
     ASSERT_EQ(entries.size(), 7);
-    EXPECT_EQ(entries[0].time, QDateTime(QDate(2024, 6, 3), QTime(22, 0, 1)));
-    EXPECT_EQ(entries[1].time, QDateTime(QDate(2024, 6, 3), QTime(23, 59, 59)));
-    EXPECT_EQ(entries[2].time, QDateTime(QDate(2024, 6, 4), QTime(0, 0, 10)));
-    EXPECT_EQ(entries[3].time, QDateTime(QDate(2024, 6, 4), QTime(1, 30)));
-    EXPECT_EQ(entries[4].time, QDateTime(QDate(2024, 6, 4), QTime(0, 45)));
-    EXPECT_EQ(entries[5].time, QDateTime(QDate(2024, 7, 14), QTime(9, 0, 5)));
+    EXPECT_EQ(entries[0].time(), QDateTime(QDate(2024, 6, 3), QTime(22, 0, 1)));
+    EXPECT_EQ(entries[1].time(), QDateTime(QDate(2024, 6, 3), QTime(23, 59, 59)));
+    EXPECT_EQ(entries[2].time(), QDateTime(QDate(2024, 6, 4), QTime(0, 0, 10)));
+    EXPECT_EQ(entries[3].time(), QDateTime(QDate(2024, 6, 4), QTime(1, 30)));
+    EXPECT_EQ(entries[4].time(), QDateTime(QDate(2024, 6, 4), QTime(0, 45)));
+    EXPECT_EQ(entries[5].time(), QDateTime(QDate(2024, 7, 14), QTime(9, 0, 5)));
     EXPECT_EQ(entries[5].text, u"fête"_s);
     EXPECT_EQ(entries[6].nick, QString());
     EXPECT_EQ(entries[6].text, u"ligne libre"_s);
-    EXPECT_EQ(entries[6].time, QDateTime(QDate(2024, 7, 14), QTime(9, 0, 5)));
+    EXPECT_EQ(entries[6].time(), QDateTime(QDate(2024, 7, 14), QTime(9, 0, 5)));
     // Line numbers count every line; offsets point at each line's first byte.
     EXPECT_EQ(entries[0].line, 2);
     EXPECT_EQ(entries[5].line, 9);
@@ -187,7 +187,7 @@ TEST_F(LogReaderTest, WriterTimeDatesALineAfterDaysWithoutSession)
     QList<TLogEntry> entries;
     ASSERT_TRUE(reader.read(position, 10, entries));
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[1].time, QDateTime(QDate(2024, 6, 6), QTime(10, 0)));
+    EXPECT_EQ(entries[1].time(), QDateTime(QDate(2024, 6, 6), QTime(10, 0)));
 }
 
 } // namespace
