@@ -20,11 +20,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Changing the tables means a new version: an index of another version is made again.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // The first bytes of a log, kept to notice a log replaced by another one.
 constexpr qint64 kHeadBytes = 256;
-// A line's row number is its time in seconds followed by 20 bits that keep lines of the same
-// second apart: newest first is row order, and a date range is a range of rows.
+// A line's number (its row in the full-text index) is its time in seconds followed by 20 bits that
+// keep lines of the same second apart: newest first is the index's order, and a date range is a
+// range of numbers.
 constexpr int kTimeShift = 20;
 constexpr qint64 kLowMask = (qint64(1) << kTimeShift) - 1;
 // SQLite's result codes for a damaged file and for a refused insert.
@@ -164,10 +165,12 @@ bool IndexStore::createSchema()
         "id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, name TEXT NOT NULL, file TEXT NOT NULL UNIQUE,"
         "offset INTEGER NOT NULL DEFAULT 0, line INTEGER NOT NULL DEFAULT 0, day INTEGER,"
         "secs INTEGER NOT NULL DEFAULT -1, head BLOB)"_s,
-        // A line's time is its row number shifted right by 20 bits.
+        // A line's time is its number shifted right by 20 bits. The rows themselves are kept in the
+        // order they are indexed (seq): the logs of years, indexed one after the other, then append
+        // to the table instead of landing all over it.
         u"CREATE TABLE IF NOT EXISTS lines("
-        "id INTEGER PRIMARY KEY, conv INTEGER NOT NULL, line INTEGER NOT NULL, offset INTEGER NOT NULL,"
-        "nick TEXT, nickkey TEXT, text TEXT)"_s,
+        "seq INTEGER PRIMARY KEY, id INTEGER NOT NULL UNIQUE, conv INTEGER NOT NULL, line INTEGER NOT NULL,"
+        "offset INTEGER NOT NULL, nick TEXT, nickkey TEXT, text TEXT)"_s,
         u"CREATE VIRTUAL TABLE IF NOT EXISTS lines_fts USING fts5(text, nick, content='lines',"
         "content_rowid='id', columnsize=0, tokenize='unicode61 remove_diacritics 2')"_s,
         // The full-text index follows the lines table inside SQLite (one statement per line for us).
