@@ -178,12 +178,13 @@ TSearchQuery Tform_recherche::query() const
 
 void Tform_recherche::showIndexing()
 {
-    const bool indexing = m_index->isIndexing();
+    // A run with nothing to read (every log already indexed) shows no bar.
+    const qint64 total = m_index->progressTotal();
+    const bool indexing = m_index->isIndexing() && total > 0;
     label_index->setVisible(indexing);
     progress_index->setVisible(indexing);
     if (!indexing)
         return;
-    const qint64 total = m_index->progressTotal();
     const qint64 done = std::min(m_index->progressDone(), total);
     progress_index->setValue(total > 0 ? int(done * kProgressSteps / total) : 0);
 }
