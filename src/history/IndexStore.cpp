@@ -177,7 +177,8 @@ bool IndexStore::createSchema()
         u"CREATE TRIGGER IF NOT EXISTS lines_added AFTER INSERT ON lines BEGIN "
         "INSERT INTO lines_fts(rowid, text, nick) VALUES(new.id, new.text, new.nick); END"_s,
         u"CREATE TRIGGER IF NOT EXISTS lines_removed AFTER DELETE ON lines BEGIN "
-        "INSERT INTO lines_fts(lines_fts, rowid, text, nick) VALUES('delete', old.id, old.text, old.nick); END"_s,
+        "INSERT INTO lines_fts(lines_fts, rowid, text, nick) "
+        "VALUES('delete', old.id, old.text, old.nick); END"_s,
         // Fewer, larger merges of the full-text segments: indexing writes less.
         u"INSERT INTO lines_fts(lines_fts, rank) VALUES('automerge', 8)"_s,
         u"INSERT INTO lines_fts(lines_fts, rank) VALUES('hashsize', 8388608)"_s,
@@ -522,6 +523,7 @@ TSearchResult IndexStore::search(const TSearchQuery &query)
         QString path;
     };
     QHash<qint64, TConversation> conversations;
+    const TLogFolders folders = LogFiles::folders(m_dataFolder);
     {
         QSqlQuery list(m_db);
         if (!list.exec(u"SELECT id, kind, name, file FROM conversations"_s)) {
@@ -529,7 +531,7 @@ TSearchResult IndexStore::search(const TSearchQuery &query)
             return result;
         }
         while (list.next()) {
-            const auto path = LogFiles::pathOfKey(m_dataFolder, list.value(3).toString());
+            const auto path = LogFiles::pathOfKey(folders, list.value(3).toString());
             conversations.insert(list.value(0).toLongLong(),
                                  {list.value(1).toInt() == int(TConversationKind::Room)
                                       ? TConversationKind::Room

@@ -82,8 +82,8 @@ QList<TLogFile> LogFiles::list(const QString &dataFolder)
     QList<TLogFile> result;
     const auto add = [&result](const QString &folder, TConversationKind kind, const QString &prefix) {
         const QDir dir(folder);
-        const QFileInfoList entries =
-            dir.entryInfoList({u"*.log"_s}, QDir::Files | QDir::Hidden | QDir::Readable, QDir::Name);
+        const QFileInfoList entries = dir.entryInfoList(
+            {u"*.log"_s}, QDir::Files | QDir::Hidden | QDir::Readable | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &info : entries)
             result.append({kind, nameFromFileName(info.fileName()), prefix + info.fileName(),
                            cleanAbsolute(info.filePath())});
@@ -116,16 +116,25 @@ std::optional<TLogFile> LogFiles::describe(const QString &dataFolder, const QStr
     return file;
 }
 
+TLogFolders LogFiles::folders(const QString &dataFolder)
+{
+    return {cleanAbsolute(logsFolder(dataFolder)), cleanAbsolute(roomsFolder(dataFolder))};
+}
+
 std::optional<QString> LogFiles::pathOfKey(const QString &dataFolder, const QString &key)
 {
+    return pathOfKey(folders(dataFolder), key);
+}
+
+std::optional<QString> LogFiles::pathOfKey(const TLogFolders &folders, const QString &key)
+{
+    // A key is a plain file name, or the rooms folder's name, '/' and a plain file name.
     const qsizetype slash = key.indexOf(u'/');
-    QString path;
-    if (slash < 0)
-        path = QDir(logsFolder(dataFolder)).filePath(key);
-    else
-        path = QDir(roomsFolder(dataFolder)).filePath(key.mid(slash + 1));
-    const auto described = describe(dataFolder, path);
-    if (!described || described->key != key)
+    const QString name = slash < 0 ? key : key.mid(slash + 1);
+    if (slash >= 0 && key.left(slash) != QFileInfo(folders.rooms).fileName())
         return std::nullopt;
-    return described->path;
+    if (name.isEmpty() || name == u"."_s || name == u".."_s || name.contains(u'/') ||
+        name.contains(QChar(0)) || !name.endsWith(kExtension, Qt::CaseInsensitive))
+        return std::nullopt;
+    return (slash < 0 ? folders.logs : folders.rooms) + u'/' + name;
 }

@@ -15,6 +15,12 @@ struct TLogFile {
     QString path; // absolute
 };
 
+// The two folders of the logs, found once (finding them looks at the disk).
+struct TLogFolders {
+    QString logs;  // absolute, clean
+    QString rooms; // absolute, clean
+};
+
 // Where the conversation logs live: logs/<nickname>.log for private conversations and
 // logs/salons/<room>.log for rooms, each name made safe as a file name, so no name from the
 // network can lead a log outside its folder.
@@ -32,8 +38,10 @@ public:
     // only the logs of its own folder). name, when given, is the conversation's real name.
     static std::optional<TLogFile> describe(const QString &dataFolder, const QString &path,
                                             const QString &name = QString());
+    static TLogFolders folders(const QString &dataFolder);
     // The absolute path of a log key; nothing when the key would leave the logs folder.
     static std::optional<QString> pathOfKey(const QString &dataFolder, const QString &key);
+    static std::optional<QString> pathOfKey(const TLogFolders &folders, const QString &key);
     // The conversation name a log's file name stands for: the substitutes of unsafe characters
     // ('%' and two hexadecimal digits) read back. A name cut because of its length stays cut.
     static QString nameFromFileName(const QString &fileName);

@@ -181,8 +181,7 @@ TEST_F(BackgroundIndex, LinesWrittenDuringTheFirstIndexingAreFoundOnce)
     ASSERT_TRUE(rooms.append(u"Nouveau"_s, u"bob"_s, u"troisième ajout pendant l'indexation"_s));
     // A path outside the logs is never read.
     const QString outside = m_dir.filePath(u"ailleurs.log"_s);
-    ASSERT_TRUE(
-        historytest::writeLog(outside, {historytest::message(QTime(1, 0), u"x"_s, u"indexation secrète"_s)}));
+    ASSERT_TRUE(historytest::writeLog(outside, {historytest::message(QTime(1, 0), u"x"_s, u"secrète"_s)}));
     index.addLine(TConversationKind::Private, u"x"_s, outside);
     index.addLine(TConversationKind::Private, u"x"_s, m_dir.filePath(u"logs/../ailleurs.log"_s));
     ASSERT_TRUE(finished.wait(kWait));

@@ -71,7 +71,7 @@ TEST_F(RoomLogTest, WritesASessionLineOncePerRunAndDay)
 TEST_F(RoomLogTest, OneMessageIsOneLine)
 {
     ASSERT_TRUE(
-        m_log.append(u"Accueil"_s, u"b\r\nob"_s, u"un\r\n** Session démarrée le 01/01/2000 à 00:00:00 **"_s));
+        m_log.append(u"Accueil"_s, u"b\r\nob"_s, u"un\r\n** Session démarrée le 01/01/2000 à 00:00 **"_s));
     const QList<QByteArray> lines = testsupport::readFile(rooms() + u"/Accueil.log"_s).split('\n');
     ASSERT_EQ(lines.size(), 3); // the session line, the message, and the empty rest after the last end
     EXPECT_TRUE(lines[1].startsWith("[20:15:00] b  ob> un  ** Session"));
