@@ -192,9 +192,11 @@ struct TIndexes {
     qint64 lines = 0;
 };
 
+TIndexes *s_indexes = nullptr;
+
 TIndexes &indexes()
 {
-    static TIndexes *built = [] {
+    if (!s_indexes) {
         auto *t = new TIndexes;
         const QString bigData = t->bigDir.path() + u'/';
         const QString smallData = t->smallDir.path() + u'/';
@@ -208,9 +210,16 @@ TIndexes &indexes()
         t->small = std::make_unique<IndexStore>(smallData, kFrench);
         t->small->open();
         indexAll(*t->small, smallData);
-        return t;
-    }();
-    return *built;
+        s_indexes = t;
+    }
+    return *s_indexes;
+}
+
+// Closes the indexes and removes their folders (several hundred megabytes).
+void releaseIndexes()
+{
+    delete s_indexes;
+    s_indexes = nullptr;
 }
 
 void BM_Index(benchmark::State &state)
@@ -339,5 +348,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    releaseIndexes();
     return 0;
 }
