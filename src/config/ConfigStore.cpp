@@ -51,6 +51,7 @@ void ConfigStore::LoadConfig()
     c.AfficheHeure = ini.readBool(kGeneral, u"AfficheHeure"_s, true);
     c.AfficheLog = ini.readBool(kGeneral, u"AfficheLog"_s, true);
     c.EnregistreLog = ini.readBool(kGeneral, u"EnregistreLog"_s, true);
+    c.EnregistreLogSalons = ini.readBool(kGeneral, u"EnregistreLogSalons"_s, true);
     c.AfficheMSN = ini.readBool(kGeneral, u"AfficheMSN"_s, true);
     c.AfficheORBE = ini.readBool(kGeneral, u"AfficheORBE"_s, true);
 
@@ -107,7 +108,7 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
             {u"DoNothing", v.DoNothing},         {u"ListPerm", v.ListPerm},
             {u"AfficheHeure", v.AfficheHeure},   {u"AfficheLog", v.AfficheLog},
             {u"EnregistreLog", v.EnregistreLog}, {u"AfficheMSN", v.AfficheMSN},
-            {u"AfficheORBE", v.AfficheORBE},
+            {u"AfficheORBE", v.AfficheORBE},     {u"EnregistreLogSalons", v.EnregistreLogSalons},
         };
         for (const auto &[key, value] : flags) {
             if (!ini.writeBool(kGeneral, QString::fromUtf16(key), value))

@@ -98,6 +98,7 @@ TPreferences Preferences::FromConfig(const TConfig &c, const SoundChoices &sound
     p.AfficheHeure = c.AfficheHeure;
     p.AfficheLog = c.AfficheLog;
     p.EnregistreLog = c.EnregistreLog;
+    p.EnregistreLogSalons = c.EnregistreLogSalons;
     p.AfficheMSN = c.AfficheMSN;
     p.AfficheORBE = c.AfficheORBE;
     p.DefColor = listIndex(c.DefColor, int(colourNames().size()));
@@ -145,6 +146,7 @@ TConfigSave Preferences::ToSave(const TPreferences &p)
     s.AfficheHeure = p.AfficheHeure;
     s.AfficheLog = p.AfficheLog;
     s.EnregistreLog = p.EnregistreLog;
+    s.EnregistreLogSalons = p.EnregistreLogSalons;
     s.AfficheMSN = p.AfficheMSN;
     s.AfficheORBE = p.AfficheORBE;
     s.AdrIDV2 = cut(p.AdrIDV2);

@@ -25,6 +25,7 @@ struct TPreferences {
     bool AfficheHeure = true;
     bool AfficheLog = true;
     bool EnregistreLog = true;
+    bool EnregistreLogSalons = true;
     bool AfficheMSN = true;
     bool AfficheORBE = true;
     QString AdrIDV2;

@@ -33,6 +33,7 @@ struct TConfig {
     bool AfficheHeure = true;
     bool AfficheLog = true;
     bool EnregistreLog = true;
+    bool EnregistreLogSalons = true; // room lines kept in logs/salons
     bool AfficheMSN = true;
     bool AfficheORBE = true;
     QString AdrIDV2;       // max 255
@@ -72,6 +73,7 @@ struct TConfigSave {
     bool AfficheHeure = true;
     bool AfficheLog = true;
     bool EnregistreLog = true;
+    bool EnregistreLogSalons = true; // room lines kept in logs/salons
     bool AfficheMSN = true;
     bool AfficheORBE = true;
     QString AdrIDV2;

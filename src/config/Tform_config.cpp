@@ -171,9 +171,11 @@ QWidget *Tform_config::buildGeneralPage()
     CheckBoxHistorique =
         named(new QCheckBox(u"Afficher Historique dans privé"_s, display), u"CheckBoxHistorique"_s);
     CheckBoxLog = named(new QCheckBox(u"Enregistrer les conversations"_s, display), u"CheckBoxLog"_s);
+    CheckBoxLogSalons = named(new QCheckBox(u"Enregistrer les salons"_s, display), u"CheckBoxLogSalons"_s);
     CheckBoxMsn = named(new QCheckBox(u"Afficher smileys MSN"_s, display), u"CheckBoxMsn"_s);
     CheckBoxOrbe = named(new QCheckBox(u"Afficher smileys ORBE"_s, display), u"CheckBoxOrbe"_s);
-    for (QCheckBox *box : {CheckBoxHeure, CheckBoxHistorique, CheckBoxLog, CheckBoxMsn, CheckBoxOrbe})
+    for (QCheckBox *box :
+         {CheckBoxHeure, CheckBoxHistorique, CheckBoxLog, CheckBoxLogSalons, CheckBoxMsn, CheckBoxOrbe})
         displayLayout->addWidget(box);
 
     auto *layout = new QGridLayout(page);
@@ -357,6 +359,7 @@ void Tform_config::showValues(const TPreferences &v)
     CheckBoxHeure->setChecked(v.AfficheHeure);
     CheckBoxHistorique->setChecked(v.AfficheLog);
     CheckBoxLog->setChecked(v.EnregistreLog);
+    CheckBoxLogSalons->setChecked(v.EnregistreLogSalons);
     CheckBoxMsn->setChecked(v.AfficheMSN);
     CheckBoxOrbe->setChecked(v.AfficheORBE);
     combo_color->setCurrentIndex(v.DefColor);
@@ -431,6 +434,7 @@ TPreferences Tform_config::values() const
     v.AfficheHeure = CheckBoxHeure->isChecked();
     v.AfficheLog = CheckBoxHistorique->isChecked();
     v.EnregistreLog = CheckBoxLog->isChecked();
+    v.EnregistreLogSalons = CheckBoxLogSalons->isChecked();
     v.AfficheMSN = CheckBoxMsn->isChecked();
     v.AfficheORBE = CheckBoxOrbe->isChecked();
     v.AdrIDV2 = combo_serveur_IDV2->currentText();

@@ -77,6 +77,7 @@ public:
     QCheckBox *CheckBoxHeure = nullptr;
     QCheckBox *CheckBoxHistorique = nullptr;
     QCheckBox *CheckBoxLog = nullptr;
+    QCheckBox *CheckBoxLogSalons = nullptr;
     QCheckBox *CheckBoxMsn = nullptr;
     QCheckBox *CheckBoxOrbe = nullptr;
     QComboBox *combo_serveur_IDV2 = nullptr;

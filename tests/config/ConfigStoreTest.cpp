@@ -54,7 +54,7 @@ TEST_F(ConfigStoreTest, NoFileGivesEveryDefault)
     EXPECT_EQ(c.PortID, u"18080"_s);
     EXPECT_EQ(c.Hosts.PortEditeur, 18081);
     for (bool flag : {c.AfficheFiltre, c.Revenge, c.ListPerm, c.AfficheHeure, c.AfficheLog, c.EnregistreLog,
-                      c.AfficheMSN, c.AfficheORBE})
+                      c.EnregistreLogSalons, c.AfficheMSN, c.AfficheORBE})
         EXPECT_TRUE(flag);
     EXPECT_FALSE(c.DoNothing);
     for (const QString &phrase : c.F)
@@ -126,6 +126,20 @@ TEST_F(ConfigStoreTest, SaveLeavesUnselectedValuesAndChatServerUntouched)
     ASSERT_TRUE(fresh.SaveConfig(fullSave()));
     EXPECT_FALSE(IniFile(other.filePath(u"config.qel"_s)).valueExists(u"Connexion"_s, u"AdrChat"_s));
     EXPECT_FALSE(IniFile(other.filePath(u"config.qel"_s)).valueExists(u"Connexion"_s, u"PortChat"_s));
+}
+
+TEST_F(ConfigStoreTest, RoomLogsSwitchIsReadAndSaved)
+{
+    ASSERT_TRUE(testsupport::writeFile(file(), "[General]\r\nEnregistreLogSalons=0\r\n"));
+    ConfigStore store(m_dir.path());
+    store.LoadConfig();
+    EXPECT_FALSE(store.config().EnregistreLogSalons);
+    EXPECT_TRUE(store.config().EnregistreLog);
+    TConfigSave v = fullSave();
+    v.EnregistreLogSalons = true;
+    ASSERT_TRUE(store.SaveConfig(v));
+    EXPECT_TRUE(store.config().EnregistreLogSalons);
+    EXPECT_EQ(IniFile(file()).readString(u"General"_s, u"EnregistreLogSalons"_s, u"?"_s), u"1"_s);
 }
 
 TEST_F(ConfigStoreTest, SaveNeverTouchesThePresenceMode)

@@ -171,6 +171,19 @@ TEST_F(PreferencesDialogTest, PublicRoomsWhenListPermIsOff)
     EXPECT_EQ(config().readString(u"General"_s, u"DoNothing"_s, u"?"_s), u"0"_s);
 }
 
+TEST_F(PreferencesDialogTest, RoomLogsAreSwitchedByTheirBox)
+{
+    Tform_config &d = open();
+    EXPECT_TRUE(d.CheckBoxLogSalons->isChecked());
+    EXPECT_EQ(d.CheckBoxLogSalons->text(), u"Enregistrer les salons"_s);
+    d.CheckBoxLogSalons->setChecked(false);
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"General"_s, u"EnregistreLogSalons"_s, u"?"_s), u"0"_s);
+    EXPECT_FALSE(m_store.config().EnregistreLogSalons);
+    // The private logs keep their own switch.
+    EXPECT_TRUE(m_store.config().EnregistreLog);
+}
+
 TEST_F(PreferencesDialogTest, BusyDelayLabelFollowsTheSlider)
 {
     Tform_config &d = open();
