@@ -7,12 +7,23 @@
 //                        message 100 and at message 10,000 of a growing conversation (goal: <= 1.5).
 // BM_Memory              resident memory of a document holding 10,000 rainbow messages (and laid
 //                        out 600 pixels wide), against the plain baseline document.
+// BM_HostileLine/<n>     one room message of n characters of wave text ("0303"), shown and laid out
+//                        600 pixels wide, against a plain one-format 60-character message shown and
+//                        laid out the same way.
+// BM_WorstMessage        the costliest message a peer can send under the rendering limits (wave and
+//                        rainbow text full of picture codes, cut at the limit) against a plain
+//                        one-format message of 60 characters (goal: <= 50).
+// BM_HostileFlood/<n>    n hostile room lines (500,000-character wave text, picture-code floods),
+//                        shown then laid out as a view following the conversation (goal: 10,000
+//                        lines in under 2 s).
 
 #include "ChatRenderState.h"
 #include "ChatStyleTable.h"
 #include "ChatTextRenderer.h"
 #include "DocumentChatView.h"
 #include "LinkStyler.h"
+#include "RoomConversation.h"
+#include "TListMembres.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -252,6 +263,145 @@ void BM_PrivateFullRescan(benchmark::State &state)
     }
 }
 
+// --- Hostile lines ------------------------------------------------------------------------------
+
+// Wave text of n characters, as a hostile peer sends it ("0303" and letters).
+QString waveLine(qsizetype n)
+{
+    QString text = u"0303"_s;
+    text.reserve(n + 4);
+    while (text.size() < n + 4)
+        text += u"abcdefghij"_s;
+    text.resize(n + 4);
+    return text;
+}
+
+// Rainbow wave text packed with picture codes (smileys, faces with hands, special and numbered).
+QString pictureFlood(qsizetype n)
+{
+    QString text = u"0311"_s;
+    text.reserve(n + 4);
+    while (text.size() < n + 4)
+        text += u":) :-)5#dc #03 @119 :01: x"_s;
+    text.resize(n + 4);
+    return text;
+}
+
+// The costliest message under the limits: the text shown for one message is at most this long.
+constexpr qsizetype kShownLimit = 2000;
+
+struct RoomBench {
+    QTextDocument document;
+    RoomConversation room{&document};
+    TListMembres members;
+    RoomBench()
+    {
+        document.setTextWidth(600);
+        members.AddMembers(
+            {u"0"_s, u"10"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s, u"Nice"_s, u""_s, u""_s}, true,
+            {});
+    }
+    void show(const QString &text)
+    {
+        room.ShowRoomMessage(u"10"_s, text, u"Julie"_s, members, u"Moi"_s, true, QTime(12, 0));
+    }
+};
+
+// Median cost (microseconds) of one plain one-format 60-character message, laid out or not.
+double plainMessageUs(bool laidOut)
+{
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    document.setTextWidth(600);
+    QTextCursor cursor(&document);
+    const QTextCharFormat format = style_chat().format(24);
+    std::vector<double> costs;
+    QElapsedTimer timer;
+    for (int i = 0; i < 2000; ++i) {
+        timer.start();
+        cursor.beginEditBlock();
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(chatMessage(i), format);
+        cursor.endEditBlock();
+        if (laidOut)
+            layOut(document);
+        costs.push_back(timer.nsecsElapsed() / 1e3);
+    }
+    return median(costs);
+}
+
+void BM_HostileLine(benchmark::State &state)
+{
+    const QString line = waveLine(state.range(0));
+    const double plain = plainMessageUs(true);
+    double total = 0;
+    for (auto _ : state) {
+        ChatRenderState::shared().reset();
+        RoomBench bench;
+        QElapsedTimer timer;
+        timer.start();
+        bench.show(line);
+        const double shown = timer.nsecsElapsed() / 1e3;
+        layOut(bench.document);
+        const double us = timer.nsecsElapsed() / 1e3;
+        state.counters["show_ms"] = shown / 1e3;
+        total += us;
+        state.SetIterationTime(us / 1e6);
+    }
+    state.counters["plain_us"] = plain;
+    state.counters["ratio"] = total / double(state.iterations()) / plain;
+}
+
+void BM_WorstMessage(benchmark::State &state)
+{
+    const QString worst = pictureFlood(kShownLimit).replace(0, 4, u"0311"_s);
+    const QString wave = waveLine(kShownLimit);
+    const double plain = plainMessageUs(false);
+    const double plainLaidOut = plainMessageUs(true);
+    double total = 0;
+    double totalLaidOut = 0;
+    for (auto _ : state) {
+        ChatRenderState::shared().reset();
+        RoomBench bench;
+        std::vector<double> costs, laidOutCosts;
+        QElapsedTimer timer;
+        for (int i = 0; i < 20; ++i) {
+            timer.start();
+            bench.show(i % 2 ? worst : wave);
+            costs.push_back(timer.nsecsElapsed() / 1e3);
+            layOut(bench.document);
+            laidOutCosts.push_back(timer.nsecsElapsed() / 1e3);
+        }
+        total += median(costs);
+        totalLaidOut += median(laidOutCosts);
+        state.SetIterationTime(median(costs) / 1e6);
+    }
+    const double n = double(state.iterations());
+    state.counters["plain_us"] = plain;
+    state.counters["worst_us"] = total / n;
+    state.counters["ratio"] = total / n / plain;
+    state.counters["laid_out_ratio"] = totalLaidOut / n / plainLaidOut;
+}
+
+void BM_HostileFlood(benchmark::State &state)
+{
+    const QString wave = waveLine(500000);
+    const QString pictures = pictureFlood(500000);
+    const int lines = int(state.range(0));
+    for (auto _ : state) {
+        ChatRenderState::shared().reset();
+        RoomBench bench;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < lines; ++i)
+            bench.show(i % 2 ? pictures : wave);
+        layOut(bench.document);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        state.counters["per_line_ms"] = timer.nsecsElapsed() / 1e6 / lines;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -263,6 +413,17 @@ BENCHMARK(BM_PrivateFullRescan)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_HostileLine)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstMessage)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostileFlood)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
