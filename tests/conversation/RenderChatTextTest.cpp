@@ -1,6 +1,7 @@
 #include "ChatRenderState.h"
 #include "ChatTextRenderer.h"
 #include "RecordingView.h"
+#include "RenderLimits.h"
 #include "TConfig.h"
 #include "TestSupport.h"
 
@@ -129,6 +130,35 @@ TEST(RenderChatText, HostileTextNeverReadsPastItsEnd)
         EXPECT_EQ(view.nullPictures, 0);
         EXPECT_EQ(view.items.isEmpty(), len == 0);
     }
+}
+
+// What a peer can make one message cost is bounded: the text shown is cut (with a visible mark) and
+// picture codes past the limit show as their characters.
+TEST(RenderChatText, LongTextIsCutWithAMark)
+{
+    ChatRenderState::shared().reset();
+    RecordingView view;
+    const QString text = QString(RenderLimits::MaxShownCharacters + 500000, u'a');
+    RenderChatText(view, text, 24);
+    ASSERT_EQ(view.items.size(), 2);
+    EXPECT_EQ(view.items[0], u"T24:"_s + QString(RenderLimits::MaxShownCharacters, u'a'));
+    EXPECT_EQ(view.items[1], u"T24: [\u2026]"_s);
+    // A text at the limit is shown whole.
+    RecordingView whole;
+    RenderChatText(whole, QString(RenderLimits::MaxShownCharacters, u'b'), 24);
+    EXPECT_EQ(whole.items.size(), 1);
+}
+
+TEST(RenderChatText, PicturesPastTheLimitShowAsText)
+{
+    ChatRenderState::shared().reset();
+    RecordingView view;
+    QString text;
+    for (int i = 0; i < RenderLimits::MaxPicturesPerMessage + 3; ++i)
+        text += u":)"_s;
+    RenderChatText(view, text, 24);
+    EXPECT_EQ(view.items.count(u"S:SMILE"_s), RenderLimits::MaxPicturesPerMessage);
+    EXPECT_EQ(view.items.last(), u"T24::):):)"_s);
 }
 
 } // namespace
