@@ -1,5 +1,7 @@
 #include "ChatRenderState.h"
 #include "ChatTextRenderer.h"
+#include "ConversationModel.h"
+#include "MessageBuilder.h"
 #include "RecordingView.h"
 #include "RenderLimits.h"
 #include "TConfig.h"
@@ -159,6 +161,32 @@ TEST(RenderChatText, PicturesPastTheLimitShowAsText)
     RenderChatText(view, text, 24);
     EXPECT_EQ(view.items.count(u"S:SMILE"_s), RenderLimits::MaxPicturesPerMessage);
     EXPECT_EQ(view.items.last(), u"T24::):):)"_s);
+}
+
+// Rainbow and wave text between two pictures is one run for a view that keeps runs of one
+// meaning, and the same characters and styles as before for a view that wants each style.
+TEST(RenderChatText, EffectTextIsOneRunBetweenPictures)
+{
+    ChatRenderState::shared().reset();
+    ConversationModel model;
+    MessageBuilder builder(model);
+    RenderChatText(builder, u"arc en ciel :) encore"_s, ChatStyleIndex(u"03"_s, u"11"_s, false));
+    const TChatMessage message = builder.take();
+    ASSERT_EQ(message.runs.size(), 3);
+    EXPECT_EQ(message.runs[0].kind, TChatRun::Effect);
+    EXPECT_EQ(message.runs[0].length, 12);
+    EXPECT_EQ(message.runs[1].kind, TChatRun::Picture);
+    EXPECT_EQ(message.runs[2].kind, TChatRun::Effect);
+    EXPECT_EQ(message.plainText(), u"arc en ciel  encore"_s);
+
+    ChatRenderState::shared().reset();
+    RecordingView stepwise;
+    RenderChatText(stepwise, u"arc en ciel :) encore"_s, ChatStyleIndex(u"03"_s, u"11"_s, false));
+    QStringList fromModel;
+    model.pieces(message, [&](const TChatPiece &p) {
+        fromModel << (p.isPicture ? u"S:SMILE"_s : u"T%1:%2"_s.arg(p.style).arg(p.text));
+    });
+    EXPECT_EQ(fromModel, stepwise.items);
 }
 
 } // namespace
