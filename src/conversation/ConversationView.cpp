@@ -19,8 +19,13 @@
 #include <climits>
 
 namespace {
-// Laid-out messages kept (a screen shows a few dozen).
-constexpr int kLayoutsKept = 256;
+// Laid-out messages kept, counted by size: a screen shows a few dozen short messages, or a few long
+// ones; a long message costs one more for each 256 bytes of text.
+constexpr int kLayoutsKept = 512;
+int layoutCost(qsizetype textBytes)
+{
+    return 1 + int(textBytes / 256);
+}
 } // namespace
 
 ConversationView::ConversationView(QWidget *parent)
@@ -125,9 +130,10 @@ QTextDocument *ConversationView::layoutOf(qint64 id) const
         return document;
     if (!m_model)
         return nullptr;
-    std::unique_ptr<QTextDocument> built = MessageDocument::build(m_model->message(id), *m_model, width);
+    const TChatMessage message = m_model->message(id);
+    std::unique_ptr<QTextDocument> built = MessageDocument::build(message, *m_model, width);
     QTextDocument *document = built.get();
-    m_layouts.insert(id, built.release());
+    m_layouts.insert(id, built.release(), layoutCost(message.text.size()));
     return document;
 }
 
