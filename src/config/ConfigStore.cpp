@@ -54,6 +54,9 @@ void ConfigStore::LoadConfig()
     c.EnregistreLogSalons = ini.readBool(kGeneral, u"EnregistreLogSalons"_s, true);
     c.AfficheMSN = ini.readBool(kGeneral, u"AfficheMSN"_s, true);
     c.AfficheORBE = ini.readBool(kGeneral, u"AfficheORBE"_s, true);
+    c.MaxLignesVue =
+        qBound(TConfig::MinLignesVue, ini.readInteger(kGeneral, u"MaxLignesVue"_s, TConfig::DefaultLignesVue),
+               TConfig::MaxLignesVueLimit);
 
     c.AdrIDV2 = cut(ini.readString(kConnexion, u"AdrIDV2"_s, host), 255);
     c.PortID = cut(ini.readString(kConnexion, u"PortID"_s, QString::fromUtf16(DefaultHttpPort)), 5);
@@ -68,7 +71,8 @@ void ConfigStore::LoadConfig()
     c.ProxyIDPass = cut(ini.readString(kConnexion, u"ProxyIDPass"_s, QString()), 255);
 
     for (int i = 0; i < 9; ++i)
-        c.F[static_cast<size_t>(i)] = cut(ini.readString(kEasy, u"F"_s + QString::number(i + 1), QString()), 255);
+        c.F[static_cast<size_t>(i)] =
+            cut(ini.readString(kEasy, u"F"_s + QString::number(i + 1), QString()), 255);
 
     c.RepType = ini.readInteger(kRepondeur, u"RepType"_s, 0);
     c.RepMsgGeneral = ini.readString(kRepondeur, u"RepMsgGeneral"_s, QString());
@@ -99,7 +103,8 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
             return false;
         if (v.DefTaille != -1 && !ini.writeInteger(kGeneral, u"DefTaille"_s, v.DefTaille))
             return false;
-        if (!ini.writeString(kGeneral, u"Police"_s, v.Police) || !ini.writeString(kGeneral, u"Image"_s, v.Image))
+        if (!ini.writeString(kGeneral, u"Police"_s, v.Police) ||
+            !ini.writeString(kGeneral, u"Image"_s, v.Image))
             return false;
         if (v.TimeOccupe != -1 && !ini.writeInteger(kGeneral, u"TimeOccupe"_s, v.TimeOccupe))
             return false;
@@ -115,10 +120,14 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
                 return false;
         }
         const std::pair<const char16_t *, const QString *> connexion[] = {
-            {u"AdrIDV2", &v.AdrIDV2},           {u"PortID", &v.PortID},
-            {u"ProxyVersion", &v.ProxyVersion}, {u"ProxyHTTPAdr", &v.ProxyHTTPAdr},
-            {u"ProxyHTTPPort", &v.ProxyHTTPPort}, {u"ProxyTCPAdr", &v.ProxyTCPAdr},
-            {u"ProxyTCPPort", &v.ProxyTCPPort}, {u"ProxyIDName", &v.ProxyIDName},
+            {u"AdrIDV2", &v.AdrIDV2},
+            {u"PortID", &v.PortID},
+            {u"ProxyVersion", &v.ProxyVersion},
+            {u"ProxyHTTPAdr", &v.ProxyHTTPAdr},
+            {u"ProxyHTTPPort", &v.ProxyHTTPPort},
+            {u"ProxyTCPAdr", &v.ProxyTCPAdr},
+            {u"ProxyTCPPort", &v.ProxyTCPPort},
+            {u"ProxyIDName", &v.ProxyIDName},
             {u"ProxyIDPass", &v.ProxyIDPass},
         };
         for (const auto &[key, value] : connexion) {
@@ -131,9 +140,9 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
         }
         if (v.RepType != -1 && !ini.writeInteger(kRepondeur, u"RepType"_s, v.RepType))
             return false;
-        if (!ini.writeString(kRepondeur, u"RepMsgGeneral"_s, v.RepMsgGeneral)
-            || !ini.writeString(kRepondeur, u"RepMsgAmis"_s, v.RepMsgAmis)
-            || !ini.writeString(kRepondeur, u"RepMsgPerso"_s, v.RepMsgPerso))
+        if (!ini.writeString(kRepondeur, u"RepMsgGeneral"_s, v.RepMsgGeneral) ||
+            !ini.writeString(kRepondeur, u"RepMsgAmis"_s, v.RepMsgAmis) ||
+            !ini.writeString(kRepondeur, u"RepMsgPerso"_s, v.RepMsgPerso))
             return false;
         if (!ini.eraseSection(kRepPerso))
             return false;

@@ -36,17 +36,23 @@ struct TConfig {
     bool EnregistreLogSalons = true; // room lines kept in logs/salons
     bool AfficheMSN = true;
     bool AfficheORBE = true;
-    QString AdrIDV2;       // max 255
-    QString PortID;        // max 5
-    QString AdrChat;       // max 255
-    QString PortChat;      // max 5
-    QString ProxyVersion;  // max 2
-    QString ProxyHTTPAdr;  // max 255
-    QString ProxyHTTPPort; // max 5
-    QString ProxyTCPAdr;   // max 255
-    QString ProxyTCPPort;  // max 5
-    QString ProxyIDName;   // max 255
-    QString ProxyIDPass;   // max 255
+    // Messages a conversation view holds ([General] MaxLignesVue): older ones leave the view and
+    // come back page by page when the user scrolls to the top; exports and printing keep them all.
+    qint32 MaxLignesVue = DefaultLignesVue;
+    static constexpr qint32 DefaultLignesVue = 5000;
+    static constexpr qint32 MinLignesVue = 100;
+    static constexpr qint32 MaxLignesVueLimit = 100000;
+    QString AdrIDV2;          // max 255
+    QString PortID;           // max 5
+    QString AdrChat;          // max 255
+    QString PortChat;         // max 5
+    QString ProxyVersion;     // max 2
+    QString ProxyHTTPAdr;     // max 255
+    QString ProxyHTTPPort;    // max 5
+    QString ProxyTCPAdr;      // max 255
+    QString ProxyTCPPort;     // max 5
+    QString ProxyIDName;      // max 255
+    QString ProxyIDPass;      // max 255
     std::array<QString, 9> F; // F1..F9, max 255 each
     qint32 Mode = 0;          // presence mode: 0 normal, 1 no new private, 2 busy, 3 answering machine
     qint32 RepType = 0;

@@ -59,27 +59,50 @@ int ChatRenderState::styleIndex(const QString &sizeCode, const QString &colourCo
     return index;
 }
 
-int ChatRenderState::nextStyle(int base)
+namespace {
+// The wave cycles through six steps (sizes M, M, P, P, H, H), the rainbow through eleven colours.
+constexpr int kSizeSteps = 6;
+constexpr int kColourSteps = 11;
+} // namespace
+
+int TChatEffect::styleAt(int base, qsizetype k) const
 {
     int style = base;
-    if (m_wave) {
-        if (++m_sizeStep > 5)
-            m_sizeStep = 0;
-        style += 24 * (m_sizeStep / 2);
-    }
-    if (m_rainbow) {
-        if (++m_colourStep > 10)
-            m_colourStep = 0;
-    } else {
-        m_colourStep = 0;
-    }
-    style += m_colourStep;
+    if (wave)
+        style += 24 * int(((sizeStep + k + 1) % kSizeSteps) / 2);
+    if (rainbow)
+        style += int((colourStep + k + 1) % kColourSteps);
     // The effects are meant for the text styles 0-71; a base outside them (a caller passing a link
     // style while the flags of an earlier text are still set) keeps its own style.
     const ChatStyleTable &table = style_chat();
     if (!table.isValid(style) || (style != base && style >= ChatStyleTable::kFirstLinkStyle))
         style = table.isValid(base) ? base : 0;
     return style;
+}
+
+TChatEffect TChatEffect::after(qsizetype n) const
+{
+    TChatEffect next = *this;
+    if (n <= 0)
+        return next;
+    if (wave)
+        next.sizeStep = int((sizeStep + n) % kSizeSteps);
+    next.colourStep = rainbow ? int((colourStep + n) % kColourSteps) : 0;
+    return next;
+}
+
+int ChatRenderState::nextStyle(int base)
+{
+    const int style = effect().styleAt(base, 0);
+    advance(1);
+    return style;
+}
+
+void ChatRenderState::advance(qsizetype n)
+{
+    const TChatEffect next = effect().after(n);
+    m_colourStep = next.colourStep;
+    m_sizeStep = next.sizeStep;
 }
 
 void ChatRenderState::reset()

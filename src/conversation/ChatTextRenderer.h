@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RenderLimits.h"
+
+#include <QImage>
 #include <QString>
 
 class ChatView;
@@ -9,13 +12,20 @@ struct TConfig;
 struct TRenderOptions {
     bool smileys = true; // smiley codes (General/AfficheMSN)
     bool faces = true;   // faces, special and numbered pictures (General/AfficheORBE)
+    int maxPictures = RenderLimits::MaxPicturesPerMessage; // later picture codes show as text
 
     static TRenderOptions fromConfig(const TConfig &config);
 };
 
 // Appends a chat text to the current paragraph of a view: smiley codes, faces, special and numbered
 // pictures become pictures, every other character a text run with the style NextStyle gives for
-// the base style. Consecutive characters of one style are appended as one run. Neither starts a
-// paragraph nor reformats the view.
+// the base style. Consecutive characters of the base style are appended as one run, and so is
+// rainbow or wave text between two pictures (as one effect run). Neither starts a paragraph nor
+// reformats the view. The limits of RenderLimits apply: the text is cut (and marked) past
+// MaxShownCharacters, and codes past options.maxPictures pictures show as text.
 void RenderChatText(ChatView &view, const QString &text, int baseStyle,
                     const TRenderOptions &options = TRenderOptions());
+
+// The picture a renderer key names ("smiley/ANGEL", "face/0/0/0/0/-1", "special/3/-1",
+// "paid/119"): the same picture RenderChatText handed over with that key; null for another key.
+QImage ChatPictureOfKey(const QString &key);

@@ -1,44 +1,34 @@
 #include "ConversationExport.h"
 
+#include "ConversationModel.h"
 #include "HtmlWriter.h"
 #include "RtfWriter.h"
 
-#include <CodePage.h>
-
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextBlock>
-#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool writeAll(const QString &path, const QByteArray &bytes)
+bool ConversationExport::writePlainText(QIODevice &out, const ConversationModel &model)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    bool ok = true;
+    model.forEach([&](qint64, const TChatMessage &message) {
+        const QByteArray line = message.text + '\n';
+        ok = out.write(line) == line.size();
+        return ok;
+    });
+    return ok;
 }
 
-} // namespace
-
-QString ConversationExport::plainText(const QTextDocument &document)
+QString ConversationExport::plainText(const ConversationModel &model)
 {
-    QString out;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString line = block.text();
-        line.remove(QChar::ObjectReplacementCharacter);
-        line.replace(QChar::LineSeparator, u"\r\n"_s);
-        out += line + u"\r\n"_s;
-    }
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writePlainText(buffer, model);
+    return QString::fromUtf8(bytes);
 }
 
 ConversationExport::Format ConversationExport::formatOfFilter(int filterIndex)
@@ -63,23 +53,32 @@ ConversationExport::Format ConversationExport::formatOfPath(const QString &path)
     return Format::Text;
 }
 
-bool ConversationExport::save(const QTextDocument &document, Format format, const QString &path,
+bool ConversationExport::save(const ConversationModel &model, Format format, const QString &path,
                               const QString &title, const QString &picturePrefix)
 {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = false;
     switch (format) {
     case Format::Html: {
-        const HtmlWriter::TPage page = HtmlWriter::write(document, title, picturePrefix);
+        QList<HtmlWriter::TPicture> pictures;
+        ok = HtmlWriter::write(file, model, title, picturePrefix, pictures);
         const QDir folder = QFileInfo(path).absoluteDir();
-        for (const HtmlWriter::TPicture &picture : page.pictures) {
-            if (!picture.image.save(folder.filePath(picture.fileName), "PNG"))
-                return false;
-        }
-        return writeAll(path, page.html);
+        for (const HtmlWriter::TPicture &picture : std::as_const(pictures))
+            ok = ok && picture.image.save(folder.filePath(picture.fileName), "PNG");
+        break;
     }
     case Format::Rtf:
-        return writeAll(path, RtfWriter::write(document));
+        ok = RtfWriter::write(file, model);
+        break;
     case Format::Text:
-        return writeAll(path, CodePage::toWindows1252(plainText(document)));
+        ok = writePlainText(file, model);
+        break;
     }
-    return false;
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

@@ -1,52 +1,33 @@
 #include "ConversationPrinter.h"
 
 #include "ChatStyleTable.h"
+#include "ConversationModel.h"
+#include "MessageDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFragment>
-#include <QTextImageFormat>
-
-#include <memory>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A copy of the document for the printer, with the pictures the view has registered.
-std::unique_ptr<QTextDocument> printCopy(const QTextDocument &source)
-{
-    std::unique_ptr<QTextDocument> copy(source.clone());
-    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isImageFormat())
-                continue;
-            const QUrl url(f.toImageFormat().name());
-            copy->addResource(QTextDocument::ImageResource, url,
-                              source.resource(QTextDocument::ImageResource, url));
-        }
-    }
-    return copy;
-}
-
-void prepare(QPrinter &printer, QTextDocument &copy)
+QSizeF pageSize(QPrinter &printer)
 {
     printer.setPageMargins(
         QMarginsF(ConversationPrinter::MarginMillimetres, ConversationPrinter::MarginMillimetres,
                   ConversationPrinter::MarginMillimetres, ConversationPrinter::MarginMillimetres),
         QPageLayout::Millimeter);
-    copy.documentLayout()->setPaintDevice(&printer);
-    copy.setPageSize(printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    return printer.pageLayout().paintRectPixels(printer.resolution()).size();
 }
 
 } // namespace
 
-ConversationPrinter::ConversationPrinter(const QTextDocument &document)
-    : m_document(document)
+ConversationPrinter::ConversationPrinter(const ConversationModel &model)
+    : m_model(model)
 {
 }
 
@@ -77,28 +58,63 @@ QString ConversationPrinter::privateHeaderText(const QString &nickname, const QD
         .arg(total);
 }
 
+void ConversationPrinter::paginate(QPrinter &printer)
+{
+    m_slices.clear();
+    m_pages = 0;
+    if (m_model.isEmpty())
+        return;
+    const QSizeF page = pageSize(printer);
+    int current = 1;
+    qreal y = 0;
+    m_model.forEach([&](qint64 id, const TChatMessage &message) {
+        std::unique_ptr<QTextDocument> document =
+            MessageDocument::build(message, m_model, page.width(), &printer);
+        const QTextBlock block = document->firstBlock();
+        const QTextLayout *layout = block.layout();
+        const qreal top = document->documentLayout()->blockBoundingRect(block).top();
+        const qreal height = document->size().height();
+        // The message in one piece when it fits, otherwise line by line.
+        qreal from = 0;
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal lineTop = top + line.y();
+            const qreal lineBottom = i + 1 < layout->lineCount() ? top + layout->lineAt(i + 1).y() : height;
+            if (y + (lineBottom - from) > page.height() && (y > 0 || lineTop > from)) {
+                if (lineTop > from)
+                    m_slices.push_back({id, current, y, from, lineTop});
+                ++current;
+                y = 0;
+                from = lineTop;
+            }
+        }
+        m_slices.push_back({id, current, y, from, height});
+        y += height - from;
+        return true;
+    });
+    m_pages = current;
+}
+
 int ConversationPrinter::layout(QPrinter &printer)
 {
-    std::unique_ptr<QTextDocument> copy = printCopy(m_document);
-    prepare(printer, *copy);
-    return copy->pageCount();
+    paginate(printer);
+    return m_pages;
 }
 
 QStringList ConversationPrinter::print(QPrinter &printer, const QString &caption, const QDateTime &when,
                                        int from, int to)
 {
     QStringList headers;
-    if (m_document.isEmpty())
+    if (m_model.isEmpty())
         return headers;
-    std::unique_ptr<QTextDocument> copy = printCopy(m_document);
     printer.setDocName(m_private ? privateDocumentTitle() : documentTitle());
-    prepare(printer, *copy);
-    const int total = copy->pageCount();
+    paginate(printer);
+    const int total = m_pages;
     if (from < 1)
         from = 1;
     if (to < 1 || to > total)
         to = total;
-    const QSizeF page = copy->pageSize();
+    const QSizeF page = pageSize(printer);
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -107,6 +123,7 @@ QStringList ConversationPrinter::print(QPrinter &printer, const QString &caption
     headerFont.setPointSizeF(style_chat().style(ChatStyleTable::kMini).pointSize);
     // "10 pixels" of the screen, at the printer's resolution.
     const int gap = qRound(10.0 * printer.resolution() / 96.0);
+    auto slice = m_slices.cbegin();
     for (int n = from; n <= to; ++n) {
         if (n > from)
             printer.newPage();
@@ -121,14 +138,19 @@ QStringList ConversationPrinter::print(QPrinter &printer, const QString &caption
         painter.restore();
         headers.append(header);
 
-        painter.save();
-        const QRectF clip(0, (n - 1) * page.height(), page.width(), page.height());
-        painter.translate(0, -clip.top());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
-        painter.setClipRect(clip);
-        copy->documentLayout()->draw(&painter, context);
-        painter.restore();
+        while (slice != m_slices.cend() && slice->page < n)
+            ++slice;
+        for (; slice != m_slices.cend() && slice->page == n; ++slice) {
+            std::unique_ptr<QTextDocument> document =
+                MessageDocument::build(m_model.message(slice->id), m_model, page.width(), &printer);
+            painter.save();
+            painter.translate(0, slice->y - slice->from);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = QRectF(0, slice->from, page.width(), slice->to - slice->from);
+            painter.setClipRect(context.clip);
+            document->documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
     }
     painter.end();
     return headers;

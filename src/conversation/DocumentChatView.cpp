@@ -47,15 +47,6 @@ QUrl DocumentChatView::pictureUrl(const QString &key)
     return QUrl(u"orbelia-picture:"_s + key);
 }
 
-void DocumentChatView::clearText()
-{
-    if (!m_document)
-        return;
-    m_cursor.select(QTextCursor::Document);
-    m_cursor.removeSelectedText();
-    m_cursor.setBlockFormat(style_chat().paragraphFormat(ChatStyleTable::ParagraphLeft));
-}
-
 void DocumentChatView::startParagraph(int paragraphStyle)
 {
     if (!m_document)

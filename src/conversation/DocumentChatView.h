@@ -22,10 +22,6 @@ public:
     // paragraph of an empty document is reused.
     void startParagraph(int paragraphStyle = 0);
 
-    // Removes every paragraph and keeps the pictures registered in the document (clearing the
-    // document itself would drop them while the view still counts them as registered).
-    void clearText();
-
     void beginUpdate() override;
     void endUpdate() override;
     void appendText(int style, const QString &text) override;

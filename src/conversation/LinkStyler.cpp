@@ -1,6 +1,8 @@
 #include "LinkStyler.h"
 
+#include "ChatMessage.h"
 #include "ChatStyleTable.h"
+#include "ConversationModel.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,7 +42,7 @@ bool isDelimiter(QChar c)
     }
 }
 
-bool startsWithCi(const QString &word, QStringView prefix)
+bool startsWithCi(QStringView word, QStringView prefix)
 {
     return word.startsWith(prefix, Qt::CaseInsensitive);
 }
@@ -131,21 +133,10 @@ bool LinkStyler::styleBlock(QTextDocument *document, const QTextBlock &block)
     }
 
     // Second pass: address-like words become links, each piece keeping its own style's look.
-    const QString text = block.text();
-    qsizetype i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isDelimiter(text[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < text.size() && !isDelimiter(text[i]))
-            ++i;
-        if (i == start)
-            continue;
-        const QString href = linkTarget(text.mid(start, i - start));
-        if (href.isEmpty())
-            continue;
-        const int wordStart = base + int(start);
-        const int wordEnd = base + int(i);
+    for (const TFound &found : findLinks(block.text())) {
+        const QString &href = found.href;
+        const int wordStart = base + int(found.start);
+        const int wordEnd = base + int(found.end);
         for (const Range &f : fragments) {
             const int s = qMax(f.start, wordStart);
             const int e = qMin(f.end, wordEnd);
@@ -159,6 +150,90 @@ bool LinkStyler::styleBlock(QTextDocument *document, const QTextBlock &block)
     }
     if (changed)
         cursor.endEditBlock();
+    return changed;
+}
+
+QList<LinkStyler::TFound> LinkStyler::findLinks(QStringView text)
+{
+    QList<TFound> found;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isDelimiter(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && !isDelimiter(text[i]))
+            ++i;
+        if (i == start)
+            continue;
+        QString href = linkTarget(text.mid(start, i - start).toString());
+        if (!href.isEmpty())
+            found.append({start, i, std::move(href)});
+    }
+    return found;
+}
+
+bool LinkStyler::styleMessage(TChatMessage &message, ConversationModel &model)
+{
+    ChatStyleTable &table = style_chat();
+    bool changed = false;
+    // First pass: links become plain copies of their styles.
+    for (TChatRun &run : message.runs) {
+        if (run.kind == TChatRun::Link) {
+            run.kind = run.hasEffect() ? TChatRun::Effect : TChatRun::Text;
+            if (!run.hasEffect())
+                run.style = quint16(table.plainVariant(run.style));
+            changed = true;
+        } else if (run.kind == TChatRun::Text && table.isValid(run.style) && table.style(run.style).link) {
+            run.style = quint16(table.plainVariant(run.style));
+            changed = true;
+        }
+    }
+    // Second pass: address-like words become link runs. Text runs are split where a word starts or
+    // ends inside them; each piece keeps its own look under the link style.
+    const QString text = message.plainText();
+    const QList<TFound> words = findLinks(text);
+    if (words.isEmpty())
+        return changed;
+    QList<TChatRun> runs;
+    runs.reserve(message.runs.size() + 2 * words.size());
+    qsizetype character = 0;
+    qsizetype word = 0;
+    for (const TChatRun &run : std::as_const(message.runs)) {
+        if (run.kind == TChatRun::Picture) {
+            runs.append(run);
+            continue;
+        }
+        const qsizetype runEnd = character + run.length;
+        qsizetype at = character;
+        while (at < runEnd) {
+            while (word < words.size() && words[word].end <= at)
+                ++word;
+            const bool inWord = word < words.size() && words[word].start <= at;
+            qsizetype pieceEnd = runEnd;
+            if (inWord)
+                pieceEnd = qMin(runEnd, words[word].end);
+            else if (word < words.size())
+                pieceEnd = qMin(runEnd, words[word].start);
+            TChatRun piece = run;
+            piece.length = quint16(pieceEnd - at);
+            if (run.hasEffect())
+                piece.setEffect(run.effect().after(at - character));
+            if (inWord) {
+                const int index = model.linkIndex(words[word].href);
+                if (index >= 0) {
+                    piece.kind = TChatRun::Link;
+                    piece.index = quint32(index);
+                    if (!run.hasEffect())
+                        piece.style = quint16(table.linkVariant(run.style));
+                    changed = true;
+                }
+            }
+            runs.append(piece);
+            at = pieceEnd;
+        }
+        character = runEnd;
+    }
+    message.runs = std::move(runs);
     return changed;
 }
 

@@ -4,8 +4,12 @@
 #include "ChatRenderState.h"
 #include "ChatStyleTable.h"
 #include "ChatTextRenderer.h"
+#include "ConversationModel.h"
 #include "IRoomHost.h"
 #include "LinkStyler.h"
+#include "LogHistory.h"
+#include "MessageBuilder.h"
+#include "RenderLimits.h"
 #include "RoomConversation.h"
 #include "RoomLine.h"
 
@@ -19,9 +23,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -33,8 +34,6 @@ constexpr int kStyleBlue = 73;
 constexpr int kStylePink = 76;
 constexpr int kStyleGreen = 79;
 constexpr int kOwnStep = 12;
-// The end of a long log is what the window shows (a log grows for years).
-constexpr qint64 kMaxLogShown = 256 * 1024;
 
 bool s_skipSound = true;
 
@@ -54,9 +53,9 @@ TPrivatePeer TPrivatePeer::make(const QString &ident, const QString &alias, cons
             ville.left(25), number};
 }
 
-PrivateConversation::PrivateConversation(QTextDocument *document, IRoomHost *host)
+PrivateConversation::PrivateConversation(ConversationModel *model, IRoomHost *host)
     : m_host(host)
-    , m_view(document)
+    , m_model(model)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -128,10 +127,12 @@ void PrivateConversation::log(const QString &line)
 
 void PrivateConversation::AddNotice(const QString &text)
 {
-    m_view.beginUpdate();
-    m_view.startParagraph(ChatStyleTable::ParagraphLeft);
-    m_view.appendText(NoticeStyle, text);
-    m_view.endUpdate();
+    if (!m_model)
+        return;
+    MessageBuilder message(*m_model, ChatStyleTable::ParagraphLeft);
+    message.setTime(m_clock().toMSecsSinceEpoch());
+    message.appendText(NoticeStyle, RenderLimits::shownText(text));
+    m_model->append(message.take());
 }
 
 void PrivateConversation::ShowBusyNotice(const QString &reason)
@@ -164,8 +165,7 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
                                                                       bool windowActive)
 {
     TLineResult result;
-    QTextDocument *document = m_view.document();
-    if (!document)
+    if (!m_model)
         return result;
     // 1. Notices between clients are never shown.
     if (text.contains(u"::XZV.::"_s) || text.contains(u"!rapJ'utilise"_s))
@@ -197,17 +197,14 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
     QString linkText = name + u'>';
     if (config.AfficheHeure)
         linkText.prepend(u"["_s + time + u"] "_s);
-    m_view.beginUpdate();
-    m_view.startParagraph(ChatStyleTable::ParagraphLeft);
-    QTextCharFormat link = style_chat().format(linkStyle);
-    link.setAnchor(true);
-    link.setAnchorHref(RoomConversation::hrefOfTag(tag));
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(linkText, link);
-    m_view.appendText(0, u" "_s);
-    // 7. The message, and the remote macro of the correspondent.
-    const QString message = text.mid(4);
+    MessageBuilder paragraph(*m_model, ChatStyleTable::ParagraphLeft);
+    paragraph.setTime(m_clock().toMSecsSinceEpoch());
+    paragraph.setSender(name);
+    paragraph.appendLink(linkStyle, linkText, RoomConversation::hrefOfTag(tag));
+    paragraph.appendText(0, u" "_s);
+    // 7. The message, and the remote macro of the correspondent. Only the part of a long text that
+    // is shown is read, shown and logged.
+    const QString message = RenderLimits::shownText(QStringView(text).mid(4));
     if (!own) {
         const QString asked = message.trimmed().toLower();
         if (asked.startsWith(u'#')) {
@@ -216,9 +213,12 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
                 m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, expansion));
         }
     }
-    RenderChatText(m_view, message, ChatStyleIndex(text.left(2), text.mid(2, 2), false),
-                   TRenderOptions::fromConfig(config));
-    m_view.endUpdate();
+    RenderChatText(paragraph, text.mid(4, RenderLimits::MaxShownCharacters + 1),
+                   ChatStyleIndex(text.left(2), text.mid(2, 2), false), TRenderOptions::fromConfig(config));
+    // 11. Links of the new paragraph (earlier ones were styled when they came).
+    TChatMessage shown = paragraph.take();
+    LinkStyler::styleMessage(shown, *m_model);
+    m_model->append(std::move(shown));
     result.shown = true;
     // 8. The log keeps the time in any case.
     log(u"["_s + time + u"] "_s + name + u"> "_s + message);
@@ -241,8 +241,6 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
                 m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"[Répondeur] "_s + *answer));
         }
     }
-    // 11. Links of the new paragraph (earlier ones were styled when they came).
-    LinkStyler::styleBlock(document, document->lastBlock());
     return result;
 }
 
@@ -304,26 +302,20 @@ std::optional<std::pair<QString, int>> PrivateConversation::decipherAnnouncement
     return std::pair{address, port};
 }
 
+TChatMessage PrivateConversation::logLineMessage(const QString &line, ConversationModel &model)
+{
+    MessageBuilder message(model, ChatStyleTable::ParagraphLeft);
+    message.appendText(LogStyle, RenderLimits::shownText(line));
+    TChatMessage built = message.take();
+    LinkStyler::styleMessage(built, model);
+    return built;
+}
+
 void PrivateConversation::LoadStoredLog()
 {
-    if (m_host->config().AfficheLog) {
-        QFile file(logPath());
-        if (file.open(QIODevice::ReadOnly)) {
-            if (file.size() > kMaxLogShown)
-                file.seek(file.size() - kMaxLogShown);
-            QString text = CodePage::fromWindows1252(file.readAll());
-            text.replace(u"\r\n"_s, u"\n"_s);
-            text.replace(u'\r', u'\n');
-            if (text.endsWith(u'\n'))
-                text.chop(1);
-            m_view.beginUpdate();
-            m_view.startParagraph(ChatStyleTable::ParagraphLeft);
-            // One insertion: each line becomes a paragraph in style 1.
-            QTextCursor cursor(m_view.document());
-            cursor.movePosition(QTextCursor::End);
-            cursor.insertText(text, style_chat().format(LogStyle));
-            m_view.endUpdate();
-        }
+    if (m_model && m_host->config().AfficheLog && QFile::exists(logPath())) {
+        m_model->setHistory(std::make_unique<LogHistory>(logPath(), &PrivateConversation::logLineMessage));
+        m_model->loadOlder(LogLinesAtOpening);
     }
     AddNotice(sessionStartedLine());
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DocumentChatView.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -9,8 +7,9 @@
 #include <functional>
 #include <optional>
 
+class ConversationModel;
 class IRoomHost;
-class QTextDocument;
+struct TChatMessage;
 struct TConfig;
 
 // The correspondent of a private conversation, as the screening fills it in (fields cut to their
@@ -27,13 +26,15 @@ struct TPrivatePeer {
                              const QString &sexe, const QString &ville, int number = -1);
 };
 
-// The logic of one private conversation, without widgets: the lines shown on its document, the
+// The logic of one private conversation, without widgets: the lines written into its model, the
 // notices, the log file, what is sent (local and remote macros, the answering machine, the
 // extended-functions announcement) and the sounds. The private window drives it.
 class PrivateConversation
 {
 public:
-    PrivateConversation(QTextDocument *document, IRoomHost *host);
+    PrivateConversation(ConversationModel *model, IRoomHost *host);
+
+    ConversationModel *model() const { return m_model; }
 
     void setPeer(const TPrivatePeer &peer) { m_peer = peer; }
     const TPrivatePeer &peer() const { return m_peer; }
@@ -50,9 +51,6 @@ public:
     // windowActive: whether the window is the active one (no unread mark then).
     TLineResult ShowPrivateLine(const QString &text, bool own, bool windowActive);
 
-    // "Effacer la conversation": the text goes, the pictures stay registered for what comes next.
-    void clear() { m_view.clearText(); }
-
     // A notice paragraph in style 38.
     void AddNotice(const QString &text);
     void ShowBusyNotice(const QString &reason);
@@ -68,8 +66,13 @@ public:
     // The extended-functions announcement with the configured address and port 8002.
     void SendExtendedAnnouncement();
 
-    // Creation: the stored log (General/AfficheLog) in style 1, then the session line in style 38.
+    // Creation: the end of the stored log (General/AfficheLog) in style 1, with its links, then the
+    // session line in style 38. Older lines of the log come back page by page (the model's history).
     void LoadStoredLog();
+    // Lines of the log shown at creation; the rest waits in the history.
+    static constexpr int LogLinesAtOpening = 200;
+    // The message of a line read back from the log: style 1, links styled.
+    static TChatMessage logLineMessage(const QString &line, ConversationModel &model);
     // The log of this correspondent: logs/<nickname>.log, the nickname made safe as a file name.
     QString logPath() const;
     // Appends one line (CR LF) to a file, creating it; false when it cannot be written.
@@ -115,7 +118,7 @@ private:
     void log(const QString &line);
 
     IRoomHost *m_host;
-    DocumentChatView m_view;
+    ConversationModel *m_model;
     TPrivatePeer m_peer;
     std::function<QDateTime()> m_clock;
 };

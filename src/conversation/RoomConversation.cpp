@@ -2,11 +2,13 @@
 
 #include "ChatRenderState.h"
 #include "ChatStyleTable.h"
+#include "ConversationModel.h"
 #include "MemberItem.h"
+#include "MessageBuilder.h"
+#include "RenderLimits.h"
 #include "TListMembres.h"
 #include "TMembreInfo.h"
 
-#include <QTextCursor>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -20,8 +22,8 @@ constexpr int kStyleGrey = 82;
 constexpr int kMentionStep = 12;
 } // namespace
 
-RoomConversation::RoomConversation(QTextDocument *document)
-    : m_view(document)
+RoomConversation::RoomConversation(ConversationModel *model)
+    : m_model(model)
 {
 }
 
@@ -100,7 +102,7 @@ RoomConversation::ShowRoomMessage(const QString &ident, const QString &text, con
                                   const QTime &now, const TRenderOptions &options)
 {
     TMessageLook look;
-    if (text.size() <= 3 || !document())
+    if (text.size() <= 3 || !m_model)
         return look;
 
     // "null" is the identifier of members who left: never match them.
@@ -108,8 +110,10 @@ RoomConversation::ShowRoomMessage(const QString &ident, const QString &text, con
     look.linkStyle = senderStyle(sender);
     look.tag = look.linkStyle == kStyleGrey ? unknownTag() : linkTag(sender);
 
-    const QString body = text.mid(4);
-    look.mention = !ownAlias.isEmpty() && (body.contains(ownAlias) || alias.contains(ownAlias));
+    // Only the part of a long text that is shown counts (and is read) at all.
+    const QString body = text.mid(4, RenderLimits::MaxShownCharacters + 1);
+    const QStringView shown = RenderLimits::shownPart(body);
+    look.mention = !ownAlias.isEmpty() && (shown.contains(ownAlias) || alias.contains(ownAlias));
     if (look.mention)
         look.linkStyle = mentionStyle(look.linkStyle);
 
@@ -117,44 +121,62 @@ RoomConversation::ShowRoomMessage(const QString &ident, const QString &text, con
     if (showTime)
         look.linkText.prepend(u"["_s + now.toString(u"HH:mm:ss"_s) + u"] "_s);
 
-    m_view.beginUpdate();
-    m_view.startParagraph(ChatStyleTable::ParagraphLeft);
-    QTextCharFormat link = style_chat().format(look.linkStyle);
-    link.setAnchor(true);
-    link.setAnchorHref(hrefOfTag(look.tag));
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(look.linkText, link);
-    m_view.appendText(0, u" "_s);
+    MessageBuilder message(*m_model, ChatStyleTable::ParagraphLeft);
+    message.setTime(QDateTime::currentMSecsSinceEpoch());
+    message.setSender(alias);
+    message.appendLink(look.linkStyle, look.linkText, hrefOfTag(look.tag));
+    message.appendText(0, u" "_s);
     const int base = ChatStyleIndex(text.left(2), text.mid(2, 2), look.mention);
-    RenderChatText(m_view, body, base, options);
-    m_view.endUpdate();
+    RenderChatText(message, body, base, options);
+    m_model->append(message.take());
     look.shown = true;
     return look;
+}
+
+void RoomConversation::extendLast(const std::function<void(MessageBuilder &)> &render)
+{
+    if (!m_model)
+        return;
+    // A paragraph that notices made long is not made longer: the next one starts.
+    if (m_model->isEmpty() || m_model->last().text.size() > RenderLimits::MaxShownCharacters) {
+        MessageBuilder message(*m_model, ChatStyleTable::ParagraphLeft);
+        message.setTime(QDateTime::currentMSecsSinceEpoch());
+        render(message);
+        m_model->append(message.take());
+        return;
+    }
+    m_model->changeLast([&](TChatMessage &last) {
+        MessageBuilder message(*m_model, std::move(last));
+        render(message);
+        last = message.take();
+    });
 }
 
 void RoomConversation::ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
                                       const QString &colorCode, const TRenderOptions &options)
 {
-    m_view.beginUpdate();
-    RenderChatText(m_view, text, ChatStyleIndex(sizeCode, colorCode, bold), options);
-    m_view.endUpdate();
+    extendLast([&](MessageBuilder &message) {
+        RenderChatText(message, text, ChatStyleIndex(sizeCode, colorCode, bold), options);
+    });
 }
 
 void RoomConversation::AppendBlank()
 {
-    m_view.appendText(0, u" "_s);
+    extendLast([](MessageBuilder &message) { message.appendText(0, u" "_s); });
 }
 
 void RoomConversation::AddLine(const QString &text, int style)
 {
-    m_view.beginUpdate();
-    m_view.startParagraph(ChatStyleTable::ParagraphLeft);
-    m_view.appendText(style, text);
-    m_view.endUpdate();
+    if (!m_model)
+        return;
+    MessageBuilder message(*m_model, ChatStyleTable::ParagraphLeft);
+    message.setTime(QDateTime::currentMSecsSinceEpoch());
+    message.appendText(style, RenderLimits::shownText(text));
+    m_model->append(message.take());
 }
 
 void RoomConversation::clear()
 {
-    m_view.clearText();
+    if (m_model)
+        m_model->clear();
 }

@@ -1,22 +1,24 @@
 #pragma once
 
 #include "ChatTextRenderer.h"
-#include "DocumentChatView.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
-class QTextDocument;
+#include <functional>
+
+class ConversationModel;
 class TListMembres;
 struct TMembreInfo;
 
-// The conversation of the room window on its document: each message is a paragraph that begins with
-// a link on the sender (its tag carries the sender's identifier, hint colour word and hint text),
-// then a blank and the rendered text.
+// The conversation of the room window, written into its model: each message is a paragraph that
+// begins with a link on the sender (its tag carries the sender's identifier, hint colour word and
+// hint text), then a blank and the rendered text.
 class RoomConversation
 {
 public:
-    explicit RoomConversation(QTextDocument *document);
+    explicit RoomConversation(ConversationModel *model);
 
     struct TMessageLook {
         bool shown = false;   // false for a text of 3 characters or fewer
@@ -30,7 +32,7 @@ public:
     TMessageLook ShowRoomMessage(const QString &ident, const QString &text, const QString &alias,
                                  const TListMembres &members, const QString &ownAlias, bool showTime,
                                  const QTime &now, const TRenderOptions &options = TRenderOptions());
-    // A styled text added to the last paragraph.
+    // A styled text added to the last paragraph (a new one when the last is already long).
     void ShowStyledText(const QString &text, const QString &sizeCode, bool bold, const QString &colorCode,
                         const TRenderOptions &options = TRenderOptions());
     // A blank in style 0 added to the last paragraph.
@@ -39,7 +41,7 @@ public:
     void AddLine(const QString &text, int style);
     void clear();
 
-    QTextDocument *document() const { return m_view.document(); }
+    ConversationModel *model() const { return m_model; }
 
     // The tag of a sender, and the tag of an unknown one ("null\nvert\n? ; ? ; ?\n").
     static QString linkTag(const TMembreInfo &member);
@@ -56,5 +58,8 @@ public:
     static int mentionStyle(int linkStyle);
 
 private:
-    DocumentChatView m_view;
+    // Adds to the last paragraph: text rendered by the function.
+    void extendLast(const std::function<void(class MessageBuilder &)> &render);
+
+    ConversationModel *m_model;
 };

@@ -1,14 +1,13 @@
 #include "RtfWriter.h"
 
+#include "ChatStyleTable.h"
+#include "ConversationModel.h"
+
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
-#include <QTextImageFormat>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -38,80 +37,94 @@ QByteArray escapeText(const QString &text)
     return out;
 }
 
-QString familyOf(const QTextCharFormat &f)
-{
-    const QStringList families = f.fontFamilies().toStringList();
-    return families.isEmpty() || families.first().isEmpty() ? u"Arial"_s : families.first();
-}
-
-QColor colourOf(const QTextCharFormat &f)
-{
-    return f.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : f.foreground().color();
-}
+// The fonts and colours of every style of the table, numbered as the RTF tables list them.
+struct Tables {
+    QStringList fonts;
+    QList<QColor> colours;
+    Tables()
+    {
+        const ChatStyleTable &table = style_chat();
+        for (int i = 0; i < table.count(); ++i) {
+            const TChatStyle &s = table.style(i);
+            const QString font = s.fontName.isEmpty() ? u"Arial"_s : s.fontName;
+            if (!fonts.contains(font))
+                fonts.append(font);
+            if (!colours.contains(s.color))
+                colours.append(s.color);
+        }
+    }
+};
 
 } // namespace
 
-QByteArray RtfWriter::write(const QTextDocument &document)
+bool RtfWriter::write(QIODevice &out, const ConversationModel &model)
 {
-    QStringList fonts;
-    QList<QColor> colours;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!fonts.contains(familyOf(f)))
-                fonts.append(familyOf(f));
-            if (!colours.contains(colourOf(f)))
-                colours.append(colourOf(f));
+    const Tables tables;
+    QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
+    for (int i = 0; i < tables.fonts.size(); ++i)
+        head += "{\\f" + QByteArray::number(i) + "\\fnil " +
+                escapeText(QString(tables.fonts.at(i)).remove(u';')) + ";}";
+    head += "}\n{\\colortbl;";
+    for (const QColor &c : tables.colours)
+        head += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                QByteArray::number(c.blue()) + ';';
+    head += "}\n";
+    bool ok = out.write(head) == head.size();
+
+    QHash<int, QByteArray> pictures; // index -> \pict group
+    auto pictureOf = [&](int index) {
+        auto it = pictures.constFind(index);
+        if (it != pictures.cend())
+            return *it;
+        QByteArray pict;
+        const QImage image = model.pictures().image(index);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.isNull() && image.save(&buffer, "PNG")) {
+            // Twips: 15 per pixel at 96 dots per inch.
+            pict = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+                   QByteArray::number(image.height()) + "\\picwgoal" +
+                   QByteArray::number(image.width() * 15) + "\\pichgoal" +
+                   QByteArray::number(image.height() * 15) + "\n" + png.toHex() + "}";
         }
-    }
-    if (fonts.isEmpty())
-        fonts.append(u"Arial"_s);
+        // A conversation names few pictures; each is encoded once.
+        pictures.insert(index, pict);
+        return pict;
+    };
 
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
-    for (int i = 0; i < fonts.size(); ++i)
-        out +=
-            "{\\f" + QByteArray::number(i) + "\\fnil " + escapeText(QString(fonts.at(i)).remove(u';')) + ";}";
-    out += "}\n{\\colortbl;";
-    for (const QColor &c : colours)
-        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
-               QByteArray::number(c.blue()) + ';';
-    out += "}\n";
-
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        out += (block.blockFormat().alignment() & Qt::AlignHCenter) ? "\\pard\\qc " : "\\pard\\ql ";
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat f = fragment.charFormat();
-            if (f.isImageFormat()) {
-                const QImage image =
-                    document.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
-                        .value<QImage>();
-                if (image.isNull())
-                    continue;
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                image.save(&buffer, "PNG");
-                // Twips: 15 per pixel at 96 dots per inch.
-                const QByteArray pict = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) +
-                                        "\\pich" + QByteArray::number(image.height()) + "\\picwgoal" +
-                                        QByteArray::number(image.width() * 15) + "\\pichgoal" +
-                                        QByteArray::number(image.height() * 15) + "\n" + png.toHex() + "}";
-                for (int i = 0; i < fragment.length(); ++i)
-                    out += pict;
-                continue;
+    const ChatStyleTable &table = style_chat();
+    model.forEach([&](qint64, const TChatMessage &message) {
+        QByteArray par =
+            message.paragraphStyle == ChatStyleTable::ParagraphCentered ? "\\pard\\qc " : "\\pard\\ql ";
+        model.pieces(message, [&](const TChatPiece &piece) {
+            if (piece.isPicture) {
+                par += pictureOf(piece.picture);
+                return;
             }
-            const int size = f.fontPointSize() > 0 ? qRound(f.fontPointSize() * 2) : 20;
-            out += "{\\f" + QByteArray::number(fonts.indexOf(familyOf(f))) + "\\fs" +
-                   QByteArray::number(size) + "\\cf" + QByteArray::number(colours.indexOf(colourOf(f)) + 1);
-            if (f.fontWeight() >= QFont::Bold)
-                out += "\\b";
-            if (f.fontUnderline())
-                out += "\\ul";
-            out += ' ' + escapeText(fragment.text()) + '}';
-        }
-        out += "\\par\n";
-    }
-    out += "}\n";
-    return out;
+            const TChatStyle &s = table.style(table.isValid(piece.style) ? piece.style : 0);
+            const QString font = s.fontName.isEmpty() ? u"Arial"_s : s.fontName;
+            par += "{\\f" + QByteArray::number(tables.fonts.indexOf(font)) + "\\fs" +
+                   QByteArray::number(s.pointSize * 2) + "\\cf" +
+                   QByteArray::number(tables.colours.indexOf(s.color) + 1);
+            if (s.bold)
+                par += "\\b";
+            if (s.underline)
+                par += "\\ul";
+            par += ' ' + escapeText(piece.text) + '}';
+        });
+        par += "\\par\n";
+        ok = out.write(par) == par.size() && ok;
+        return ok;
+    });
+    return out.write("}\n") == 2 && ok;
+}
+
+QByteArray RtfWriter::write(const ConversationModel &model)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer, model);
+    return bytes;
 }

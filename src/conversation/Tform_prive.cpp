@@ -2,8 +2,10 @@
 
 #include "ChatColors.h"
 #include "ChatCommands.h"
-#include "ConversationExport.h"
-#include "ConversationPrinter.h"
+#include "ChatInputLine.h"
+#include "ConversationModel.h"
+#include "ConversationPane.h"
+#include "ConversationView.h"
 #include "IRoomHost.h"
 #include "RoomConversation.h"
 #include "RoomLine.h"
@@ -11,28 +13,20 @@
 #include <LinkPolicy.h>
 #include <SoundChoices.h>
 #include <TConfig.h>
-#include <TOrbeRichView.h>
 #include <UiMessages.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,7 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kHintDuration = 2500;
 constexpr int kPreferencesPage = 2; // "EasyPhrases"
 
 const QStringList &sizeNames()
@@ -54,23 +47,16 @@ const QStringList &sizeNames()
 Tform_prive::Tform_prive(IRoomHost *host, const TPrivatePeer &peer, bool userOpened, QWidget *parent)
     : QWidget(parent)
     , m_host(host)
+    , m_model(new ConversationModel(this))
 {
     setObjectName(u"form_prive"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    m_model->setKeptInMemory(qMax(ConversationModel::DefaultKeptInMemory, 2 * host->config().MaxLignesVue));
     buildControls();
-    m_conversation = std::make_unique<PrivateConversation>(rich_prive->document(), host);
+    m_conversation = std::make_unique<PrivateConversation>(m_model, host);
     m_conversation->setPeer(peer);
     setWindowTitle(peer.alias);
-
-    m_linkHint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
-    m_linkHint->setTextFormat(Qt::PlainText);
-    m_linkHint->setAutoFillBackground(true);
-    m_linkHint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_linkHint->hide();
-    m_linkHintTimer.setSingleShot(true);
-    m_linkHintTimer.setInterval(kHintDuration);
-    connect(&m_linkHintTimer, &QTimer::timeout, m_linkHint, &QWidget::hide);
 
     // Creation: the stored conversation, the session line, the personal sound.
     m_conversation->LoadStoredLog();
@@ -88,19 +74,26 @@ Tform_prive::Tform_prive(IRoomHost *host, const TPrivatePeer &peer, bool userOpe
         if (!host->isApplicationActive())
             host->AttentionSignal();
     }
-    rich_prive->scrollToEnd();
+}
+
+QLabel *Tform_prive::linkHint() const
+{
+    return m_pane->linkHint();
+}
+
+const SendHistory &Tform_prive::history() const
+{
+    return text_envoi->history();
 }
 
 Tform_prive::~Tform_prive() = default;
 
 void Tform_prive::buildControls()
 {
-    rich_prive = new TOrbeRichView(this);
-    rich_prive->setObjectName(u"rich_prive"_s);
-    rich_prive->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette white = rich_prive->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    rich_prive->setPalette(white);
+    m_pane = new ConversationPane(m_model, u"rich_prive"_s, this);
+    m_pane->setPrivateConversation(true);
+    rich_prive = m_pane->view();
+    rich_prive->setMaxMessages(m_host->config().MaxLignesVue);
 
     auto button = [this](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
@@ -158,10 +151,9 @@ void Tform_prive::buildControls()
     // The bottom row is placed by hand (layoutBottomRow).
     panel_bottom = new QWidget(this);
     panel_bottom->setObjectName(u"panel_bottom"_s);
-    text_envoi = new QLineEdit(panel_bottom);
+    text_envoi = new ChatInputLine(panel_bottom);
     text_envoi->setObjectName(u"text_envoi"_s);
-    text_envoi->setMaxLength(RoomLine::MaxTextLength);
-    text_envoi->installEventFilter(this);
+    text_envoi->setBeepAtHistoryEnd(true);
     btn_envoyer = new QPushButton(u"Envoyer"_s, panel_bottom);
     btn_envoyer->setObjectName(u"btn_envoyer"_s);
     labelSon = new QLabel(u"Son Personnel"_s, panel_bottom);
@@ -177,20 +169,17 @@ void Tform_prive::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
-    layout->addWidget(rich_prive, 1);
+    layout->addWidget(m_pane, 1);
     layout->addLayout(tools);
     layout->addWidget(panel_bottom);
 
     bsSkinPopupMenu1 = new QMenu(this);
     bsSkinPopupMenu1->setObjectName(u"bsSkinPopupMenu1"_s);
-    bsSkinPopupMenu1->addAction(u"Copier le texte selectionné"_s, this, [this] {
-        const QString selected = rich_prive->textCursor().selection().toPlainText();
-        if (!selected.isEmpty())
-            QGuiApplication::clipboard()->setText(selected);
-    });
-    bsSkinPopupMenu1->addAction(u"Effacer la conversation"_s, this, [this] { m_conversation->clear(); });
+    bsSkinPopupMenu1->addAction(u"Copier le texte selectionné"_s, this, [this] { rich_prive->copy(); });
+    bsSkinPopupMenu1->addAction(u"Effacer la conversation"_s, this, [this] { m_model->clear(); });
 
     connect(btn_envoyer, &QPushButton::clicked, this, &Tform_prive::btn_envoyerClick);
+    connect(text_envoi, &ChatInputLine::sendRequested, this, &Tform_prive::btn_envoyerClick);
     connect(btn_close, &QToolButton::clicked, this, &Tform_prive::btn_closeClick);
     connect(BoutonTerminer, &QPushButton::clicked, this, &Tform_prive::btn_closeClick);
     connect(btn_ignorer, &QPushButton::clicked, this, &Tform_prive::btn_ignorerClick);
@@ -208,9 +197,9 @@ void Tform_prive::buildControls()
     connect(FlatButton3, &QPushButton::clicked, this, &Tform_prive::FlatButton3Click);
     connect(FlatButton4, &QToolButton::clicked, this, [this] { m_host->OpenPreferences(kPreferencesPage); });
     connect(bsSkinSpeedButton3, &QToolButton::clicked, this, [this] { m_host->ShowSmileyPicker(); });
-    connect(rich_prive, &TOrbeRichView::OnJump, this,
+    connect(rich_prive, &ConversationView::OnJump, this,
             [this](const QString &href, const QString &, Qt::KeyboardModifiers) { rich_priveJump(href); });
-    connect(rich_prive, &TOrbeRichView::OnRVMouseMove, this, &Tform_prive::rich_priveRVMouseMove);
+    connect(rich_prive, &ConversationView::OnRVMouseMove, this, &Tform_prive::rich_priveRVMouseMove);
     connect(rich_prive, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { bsSkinPopupMenu1->popup(rich_prive->viewport()->mapToGlobal(pos)); });
 }
@@ -226,62 +215,41 @@ bool Tform_prive::isActivePrivate() const
     return isActiveWindow();
 }
 
-void Tform_prive::afterLine(bool wasAtEnd)
-{
-    // The view follows the conversation only when it was showing its end.
-    if (wasAtEnd)
-        rich_prive->scrollToEnd();
-}
+// The view follows the conversation by itself unless the user scrolled up to read.
 
 void Tform_prive::ShowPrivateLine(const QString &text, bool own)
 {
-    const bool wasAtEnd = rich_prive->atEnd();
     const PrivateConversation::TLineResult result =
         m_conversation->ShowPrivateLine(text, own, isActivePrivate());
-    if (!result.shown) {
-        afterLine(wasAtEnd);
-        return;
-    }
-    if (result.unread) {
+    if (result.shown && result.unread) {
         m_unread = true;
         m_host->repaintTabs();
     }
-    afterLine(wasAtEnd);
 }
 
 void Tform_prive::ShowBusyNotice(const QString &reason)
 {
-    const bool wasAtEnd = rich_prive->atEnd();
     m_conversation->ShowBusyNotice(reason);
-    afterLine(wasAtEnd);
 }
 
 void Tform_prive::ShowCorrespondentGone()
 {
-    const bool wasAtEnd = rich_prive->atEnd();
     m_conversation->ShowGoneNotice();
-    afterLine(wasAtEnd);
 }
 
 void Tform_prive::ShowPrivateRefused(const QString &who)
 {
-    const bool wasAtEnd = rich_prive->atEnd();
     m_conversation->ShowRefusalNotice(who);
-    afterLine(wasAtEnd);
 }
 
 void Tform_prive::ShowIgnoredBy()
 {
-    const bool wasAtEnd = rich_prive->atEnd();
     m_conversation->ShowIgnoredNotice();
-    afterLine(wasAtEnd);
 }
 
 void Tform_prive::ShowFriendGoneNotice()
 {
-    const bool wasAtEnd = rich_prive->atEnd();
     m_conversation->ShowFriendGoneNotice();
-    afterLine(wasAtEnd);
 }
 
 // --- Input --------------------------------------------------------------------------------------------
@@ -291,60 +259,11 @@ void Tform_prive::btn_envoyerClick()
     const QString input = text_envoi->text();
     if (input.trimmed().isEmpty())
         return;
-    m_history.add(input);
+    text_envoi->history().add(input);
     text_envoi->clear();
     text_envoi->setFocus();
     m_conversation->SendInput(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
                               RoomLine::colorCodeOf(combo_color->currentText()));
-}
-
-bool Tform_prive::text_envoiKeyDown(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up:
-        if (const auto entry = m_history.up()) {
-            text_envoi->setText(*entry);
-            text_envoi->selectAll();
-        } else {
-            QApplication::beep();
-        }
-        return true;
-    case Qt::Key_Down:
-        if (const auto entry = m_history.down()) {
-            text_envoi->setText(*entry);
-            text_envoi->selectAll();
-        } else {
-            QApplication::beep();
-        }
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btn_envoyerClick();
-        return true;
-    case Qt::Key_S:
-        if (event->modifiers() & Qt::AltModifier) {
-            btn_envoyerClick();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool Tform_prive::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == text_envoi) {
-        if (event->type() == QEvent::KeyPress)
-            return text_envoiKeyDown(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, text_envoi, [edit = text_envoi] {
-                edit->deselect();
-                edit->end(false);
-            });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Tform_prive::InsertText(const QString &text)
@@ -355,9 +274,7 @@ void Tform_prive::InsertText(const QString &text)
 
 void Tform_prive::appendToInput(const QString &text)
 {
-    text_envoi->setText(text_envoi->text() + text);
-    text_envoi->setFocus();
-    text_envoi->end(false);
+    text_envoi->appendText(text);
 }
 
 void Tform_prive::focusForTab(bool loginInProgress)
@@ -376,10 +293,7 @@ void Tform_prive::checkenvoiClick()
 
 void Tform_prive::applyInputColour()
 {
-    QPalette palette = text_envoi->palette();
-    const QColor colour = ColorFromName(combo_color->currentText());
-    palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
-    text_envoi->setPalette(palette);
+    text_envoi->setTextColour(ColorFromName(combo_color->currentText()));
 }
 
 void Tform_prive::FormShow()
@@ -489,7 +403,7 @@ void Tform_prive::closeWindow()
     if (m_closing)
         return;
     m_closing = true;
-    m_linkHint->hide();
+    m_pane->hideLinkHint();
     m_host->ClosePrivateWindow(this);
 }
 
@@ -535,86 +449,35 @@ void Tform_prive::rich_priveRVMouseMove(const QPoint &viewportPos)
 {
     if (QGuiApplication::applicationState() != Qt::ApplicationActive || !isActivePrivate())
         return;
-    const TOrbeRichView::TLinkAt link = rich_prive->linkAt(viewportPos);
+    const ConversationView::TLinkAt link = rich_prive->linkAt(viewportPos);
     if (!link.isValid())
         return;
     const QString tag = RoomConversation::tagOfHref(link.href);
     const qsizetype hash = tag.indexOf(u'#');
-    const QString word = hash >= 0 ? tag.left(hash) : QString();
+    m_pane->hideLinkHint();
     const QString hint = hash >= 0 ? tag.mid(hash + 1) : QString();
-    m_linkHint->hide();
-    if (hint.isEmpty())
-        return;
-    QColor colour(255, 255, 192);
-    if (word == u"rose"_s)
-        colour = QColor(255, 192, 192);
-    else if (word == u"bleu"_s)
-        colour = QColor(0, 192, 255);
-    QPalette palette = m_linkHint->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    m_linkHint->setPalette(palette);
-    m_linkHint->setText(hint);
-    const QFontMetrics metrics(m_linkHint->font());
-    const QPoint topLeft = rich_prive->viewport()->mapToGlobal(link.rect.topLeft());
-    const int top = topLeft.y() + 35 - metrics.height();
-    m_linkHint->setGeometry(
-        QRect(QPoint(topLeft.x(), top),
-              QPoint(topLeft.x() + metrics.horizontalAdvance(hint) + 8, topLeft.y() + 36)));
-    m_linkHint->show();
-    m_linkHintTimer.start();
+    if (!hint.isEmpty())
+        m_pane->showLinkHint(link.rect, hint, hash >= 0 ? tag.left(hash) : QString());
 }
 
 // --- Printing and export --------------------------------------------------------------------------------
 
 int Tform_prive::printTo(QPrinter &printer, int from, int to)
 {
-    ConversationPrinter printing(*rich_prive->document());
-    printing.setPrivateConversation(true);
-    return static_cast<int>(printing.print(printer, alias(), QDateTime::currentDateTime(), from, to).size());
+    return m_pane->printTo(printer, alias(), from, to);
 }
 
 void Tform_prive::FlatButton2Click()
 {
-    if (rich_prive->document()->isEmpty())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    ConversationPrinter printing(*rich_prive->document());
-    const int pages = printing.layout(printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pages);
-    dialog.setFromTo(1, pages);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    int from = 0;
-    int to = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = printer.fromPage();
-        to = printer.toPage();
-    }
-    printTo(printer, from, to);
+    m_pane->printWithDialog(alias());
 }
 
 bool Tform_prive::exportTo(const QString &path, int filterIndex)
 {
-    const bool ok = ConversationExport::save(
-        *rich_prive->document(), ConversationExport::formatOfFilter(filterIndex), path, alias(), u"smiley"_s);
-    if (!ok)
-        UiMessages::error(this, u"Erreur durant l'éxportation"_s, u"Erreur"_s);
-    return ok;
+    return m_pane->exportTo(path, filterIndex, alias());
 }
 
 void Tform_prive::FlatButton3Click()
 {
-    QFileDialog dialog(this, u"Sauvegarder la conversation"_s);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(u"txt"_s);
-    const QStringList filters = {u"Page web  (*.htm *.html)"_s, u"RichText  (*.rtf)"_s,
-                                 u"Texte simple  (*.txt)"_s};
-    dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    exportTo(dialog.selectedFiles().constFirst(),
-             static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    m_pane->exportWithDialog(alias());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChatInputLine.h"
+#include "ConversationView.h"
 #include "IPrivateWindow.h"
 #include "PrivateConversation.h"
 #include "SendHistory.h"
@@ -12,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class ConversationModel;
+class ConversationPane;
 class IRoomHost;
 class QCheckBox;
 class QComboBox;
@@ -21,7 +25,6 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class QToolButton;
-class TOrbeRichView;
 
 // The window of one private conversation: its view, the input line, the correspondent's buttons,
 // the personal sound, printing and export. The logic is PrivateConversation's.
@@ -59,7 +62,10 @@ public:
     void InsertText(const QString &text);
 
     PrivateConversation &conversation() { return *m_conversation; }
-    const SendHistory &history() const { return m_history; }
+    const SendHistory &history() const;
+    // The conversation as data, and its pane (view, link hint, printing, export).
+    ConversationModel *conversationModel() const { return m_model; }
+    ConversationPane *conversationPane() const { return m_pane; }
 
     // Handlers (public so that shortcuts and tests reach them).
     void btn_envoyerClick();
@@ -86,13 +92,13 @@ public:
     // Whether this window is the one the user works in (the main window's active private window).
     bool isActivePrivate() const;
 
-    TOrbeRichView *rich_prive;
+    ConversationView *rich_prive;
     QCheckBox *checkenvoi;
     QToolButton *btn_close;
     QPushButton *BoutonTerminer;
     QComboBox *combo_color;
     QComboBox *combo_taille;
-    QLineEdit *text_envoi;
+    ChatInputLine *text_envoi;
     QPushButton *btn_envoyer;
     QPushButton *FlatButton2;
     QPushButton *FlatButton3;
@@ -109,10 +115,9 @@ public:
     QLabel *labelSon;
     QWidget *panel_bottom;
     QMenu *bsSkinPopupMenu1;
-    QLabel *linkHint() const { return m_linkHint; }
+    QLabel *linkHint() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -120,18 +125,15 @@ protected:
 
 private:
     void buildControls();
-    bool text_envoiKeyDown(QKeyEvent *event);
     void applyInputColour();
-    void afterLine(bool wasAtEnd);
     void closeWindow();
 
     IRoomHost *m_host;
+    ConversationModel *m_model;
+    ConversationPane *m_pane = nullptr;
     std::unique_ptr<PrivateConversation> m_conversation;
-    SendHistory m_history;
     bool m_unread = false;
     bool m_shown = false;
     bool m_closing = false;
-    QLabel *m_linkHint = nullptr;
-    QTimer m_linkHintTimer;
     std::function<void(const QUrl &)> m_openUrl;
 };

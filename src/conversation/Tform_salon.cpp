@@ -1,9 +1,11 @@
 #include "Tform_salon.h"
 
 #include "ChatColors.h"
+#include "ChatInputLine.h"
 #include "ChatStyleTable.h"
-#include "ConversationExport.h"
-#include "ConversationPrinter.h"
+#include "ConversationModel.h"
+#include "ConversationPane.h"
+#include "ConversationView.h"
 #include "IRoomHost.h"
 #include "LinkStyler.h"
 #include "MemberItem.h"
@@ -16,7 +18,6 @@
 #include <SoundChoices.h>
 #include <TConfig.h>
 #include <TOrbeListBox.h>
-#include <TOrbeRichView.h>
 #include <UiMessages.h>
 
 #include <QApplication>
@@ -33,12 +34,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -47,7 +45,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kHintDuration = 2500;
 constexpr int kTimePrefixLength = 11; // "[HH:MM:SS] "
 constexpr int kEasyPhrasesPage = 2;
 
@@ -77,40 +74,33 @@ QColor itemColour(const QString &word)
 Tform_salon::Tform_salon(IRoomHost *host, QWidget *parent)
     : QWidget(parent)
     , m_host(host)
+    , m_model(new ConversationModel(this))
     , m_notes(host->dataFolder())
 {
     setWindowTitle(u"Salon"_s);
     m_now = [] { return QTime::currentTime(); };
     m_openUrl = [](const QString &href) { QDesktopServices::openUrl(QUrl(href)); };
+    m_model->setKeptInMemory(qMax(ConversationModel::DefaultKeptInMemory, 2 * host->config().MaxLignesVue));
     buildControls();
     buildMenus();
+}
 
-    m_linkHint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
-    m_linkHint->setTextFormat(Qt::PlainText);
-    m_linkHint->setAutoFillBackground(true);
-    m_linkHint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_linkHint->hide();
-    m_linkHintTimer.setSingleShot(true);
-    m_linkHintTimer.setInterval(kHintDuration);
-    connect(&m_linkHintTimer, &QTimer::timeout, m_linkHint, &QWidget::hide);
+QLabel *Tform_salon::linkHint() const
+{
+    return m_pane->linkHint();
 }
 
 Tform_salon::~Tform_salon() = default;
 
 void Tform_salon::buildControls()
 {
-    rich_salon = new TOrbeRichView(this);
-    rich_salon->setObjectName(u"rich_salon"_s);
-    rich_salon->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette white = rich_salon->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    rich_salon->setPalette(white);
-    m_view = std::make_unique<RoomConversation>(rich_salon->document());
+    m_pane = new ConversationPane(m_model, u"rich_salon"_s, this);
+    rich_salon = m_pane->view();
+    rich_salon->setMaxMessages(m_host->config().MaxLignesVue);
+    m_view = std::make_unique<RoomConversation>(m_model);
 
-    text_envoi = new QLineEdit(this);
+    text_envoi = new ChatInputLine(this);
     text_envoi->setObjectName(u"text_envoi"_s);
-    text_envoi->setMaxLength(RoomLine::MaxTextLength);
-    text_envoi->installEventFilter(this);
     btn_envoyer = new QPushButton(u"Envoyer"_s, this);
     btn_envoyer->setObjectName(u"btn_envoyer"_s);
 
@@ -186,7 +176,7 @@ void Tform_salon::buildControls()
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(rich_salon, 1);
+    leftLayout->addWidget(m_pane, 1);
     auto *inputRow = new QHBoxLayout;
     inputRow->addWidget(text_envoi, 1);
     inputRow->addWidget(btn_envoyer);
@@ -238,11 +228,12 @@ void Tform_salon::buildControls()
     connect(list_membres, &QListWidget::itemDoubleClicked, this, [this] { btn_pvClick(); });
     connect(list_membres, &QListWidget::itemClicked, this,
             [this] { list_membresClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
-    connect(rich_salon, &TOrbeRichView::OnJump, this,
+    connect(text_envoi, &ChatInputLine::sendRequested, this, &Tform_salon::btn_envoyerClick);
+    connect(rich_salon, &ConversationView::OnJump, this,
             [this](const QString &href, const QString &text, Qt::KeyboardModifiers mods) {
                 rich_salonJump(href, text, mods & Qt::ControlModifier);
             });
-    connect(rich_salon, &TOrbeRichView::OnRVMouseMove, this, &Tform_salon::rich_salonRVMouseMove);
+    connect(rich_salon, &ConversationView::OnRVMouseMove, this, &Tform_salon::rich_salonRVMouseMove);
     connect(rich_salon, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popupMenu1->popup(rich_salon->viewport()->mapToGlobal(pos)); });
 }
@@ -258,15 +249,10 @@ void Tform_salon::buildMenus()
     m_popup->addAction(u"Envoyer un E-Mail"_s, this,
                        [this, target] { m_host->OpenMailCompose(target().Pseudo); });
     m_popup->addSeparator();
-    m_popup->addAction(u"Parler à ..."_s, this, [this, target] {
-        text_envoi->setText(target().Pseudo + u"> "_s);
-        text_envoi->setFocus();
-        text_envoi->end(false);
-    });
+    m_popup->addAction(u"Parler à ..."_s, this,
+                       [this, target] { text_envoi->putText(target().Pseudo + u"> "_s); });
     m_popup->addAction(u"Parler aussi à ..."_s, this, [this, target] {
-        text_envoi->setText(target().Pseudo + u"> "_s + text_envoi->text());
-        text_envoi->setFocus();
-        text_envoi->end(false);
+        text_envoi->putText(target().Pseudo + u"> "_s + text_envoi->text());
     });
     m_popup->addSeparator();
     m_popup->addAction(u"Ignorer / Autoriser"_s, this, [this, target] {
@@ -348,10 +334,7 @@ void Tform_salon::LoadRoomStyle()
     const QSignalBlocker b2(combo_taille);
     combo_color->setCurrentIndex(choice.color >= 0 && choice.color < combo_color->count() ? choice.color : 0);
     combo_taille->setCurrentIndex(choice.size >= 0 && choice.size < combo_taille->count() ? choice.size : 1);
-    QPalette palette = text_envoi->palette();
-    const QColor colour = ColorFromName(combo_color->currentText());
-    palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
-    text_envoi->setPalette(palette);
+    text_envoi->setTextColour(ColorFromName(combo_color->currentText()));
     text_envoi->setFocus();
 }
 
@@ -430,14 +413,11 @@ bool Tform_salon::UpdateMember(const QString &ident, const QString &moderateur, 
 
 void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, const QString &alias)
 {
-    const bool wasAtEnd = rich_salon->atEnd();
+    // The view follows the conversation by itself unless the user scrolled up to read.
     const RoomConversation::TMessageLook look =
         m_view->ShowRoomMessage(ident, text, alias, m_members, m_host->ownAlias(), showTime(), m_now(),
                                 TRenderOptions::fromConfig(m_host->config()));
-    if (!look.shown)
-        return;
-    afterMessage(wasAtEnd);
-    if (!look.mention)
+    if (!look.shown || !look.mention)
         return;
     const bool selected = m_host->isRoomTabSelected();
     if (!selected) {
@@ -451,19 +431,10 @@ void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, con
     }
 }
 
-void Tform_salon::afterMessage(bool wasAtEnd)
-{
-    // The view keeps its end in view only when it was showing it.
-    if (wasAtEnd)
-        rich_salon->scrollToEnd();
-}
-
 void Tform_salon::ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
                                  const QString &colorCode)
 {
-    const bool wasAtEnd = rich_salon->atEnd();
     m_view->ShowStyledText(text, sizeCode, bold, colorCode, TRenderOptions::fromConfig(m_host->config()));
-    afterMessage(wasAtEnd);
 }
 
 void Tform_salon::AppendBlank()
@@ -505,9 +476,7 @@ void Tform_salon::focusForTab(bool loginInProgress)
 
 void Tform_salon::appendToInput(const QString &text)
 {
-    text_envoi->setText(text_envoi->text() + text);
-    text_envoi->setFocus();
-    text_envoi->end(false);
+    text_envoi->appendText(text);
 }
 
 void Tform_salon::closeEvent(QCloseEvent *event)
@@ -528,55 +497,16 @@ void Tform_salon::btn_envoyerClick()
 {
     const QString input = text_envoi->text();
     m_host->CountRoomLine(RoomLine::wordCount(input));
-    m_history.add(input);
+    text_envoi->history().add(input);
     text_envoi->clear();
     text_envoi->setFocus();
     SendRoomText(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
                  RoomLine::colorCodeOf(combo_color->currentText()));
 }
 
-bool Tform_salon::text_envoiKeyDown(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up:
-        if (const auto entry = m_history.up()) {
-            text_envoi->setText(*entry);
-            text_envoi->selectAll();
-        }
-        return true;
-    case Qt::Key_Down:
-        if (const auto entry = m_history.down()) {
-            text_envoi->setText(*entry);
-            text_envoi->selectAll();
-        }
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btn_envoyerClick();
-        return true;
-    case Qt::Key_S:
-        if (event->modifiers() & Qt::AltModifier) {
-            btn_envoyerClick();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
 bool Tform_salon::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == text_envoi) {
-        if (event->type() == QEvent::KeyPress)
-            return text_envoiKeyDown(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, text_envoi, [edit = text_envoi] {
-                edit->deselect();
-                edit->end(false);
-            });
-        }
-    } else if (watched == list_membres->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == list_membres->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
             list_membresMouseUp(mouse);
@@ -593,10 +523,7 @@ void Tform_salon::combo_colorChange()
 {
     if (combo_taille->currentIndex() < 0)
         return;
-    QPalette palette = text_envoi->palette();
-    const QColor colour = ColorFromName(combo_color->currentText());
-    palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
-    text_envoi->setPalette(palette);
+    text_envoi->setTextColour(ColorFromName(combo_color->currentText()));
     if (m_roomName.isEmpty())
         return;
     RoomStyleMemory memory(m_host->dataFolder());
@@ -762,11 +689,9 @@ void Tform_salon::rich_salonJump(const QString &href, const QString &linkText, b
     if (nick == m_host->ownAlias())
         return;
     if (ctrl)
-        text_envoi->setText(text_envoi->text() + text + u' ');
+        text_envoi->appendText(text + u' ');
     else
-        text_envoi->setText(text + u' ');
-    text_envoi->setFocus();
-    text_envoi->end(false);
+        text_envoi->putText(text + u' ');
 }
 
 void Tform_salon::rememberHoveredLink(const QString &text, const QString &ident)
@@ -789,87 +714,33 @@ void Tform_salon::rich_salonRVMouseMove(const QPoint &viewportPos)
 {
     if (QGuiApplication::applicationState() != Qt::ApplicationActive || !window()->isActiveWindow())
         return;
-    const TOrbeRichView::TLinkAt link = rich_salon->linkAt(viewportPos);
+    const ConversationView::TLinkAt link = rich_salon->linkAt(viewportPos);
     if (!link.isValid() || !RoomConversation::isSenderHref(link.href))
         return;
-    m_linkHint->hide();
+    m_pane->hideLinkHint();
     const QString tag = RoomConversation::tagOfHref(link.href);
     rememberHoveredLink(link.text, MemberItem::field(tag, 0));
-    const QString word = MemberItem::field(tag, 1);
-    const QString hint = MemberItem::field(tag, 2);
-    QColor colour(255, 255, 192);
-    if (word == u"rose"_s)
-        colour = QColor(255, 192, 192);
-    else if (word == u"bleu"_s)
-        colour = QColor(0, 192, 255);
-    QPalette palette = m_linkHint->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    m_linkHint->setPalette(palette);
-    m_linkHint->setText(hint);
-    const QFontMetrics metrics(m_linkHint->font());
-    const QPoint topLeft = rich_salon->viewport()->mapToGlobal(link.rect.topLeft());
-    const int top = topLeft.y() + 35 - metrics.height();
-    m_linkHint->setGeometry(
-        QRect(QPoint(topLeft.x(), top),
-              QPoint(topLeft.x() + metrics.horizontalAdvance(hint) + 8, topLeft.y() + 36)));
-    m_linkHint->show();
-    m_linkHintTimer.start();
+    m_pane->showLinkHint(link.rect, MemberItem::field(tag, 2), MemberItem::field(tag, 1));
 }
 
 // --- Printing and export --------------------------------------------------------------------------------
 
 int Tform_salon::printTo(QPrinter &printer, int from, int to)
 {
-    ConversationPrinter printing(*rich_salon->document());
-    return static_cast<int>(
-        printing.print(printer, windowTitle(), QDateTime::currentDateTime(), from, to).size());
+    return m_pane->printTo(printer, windowTitle(), from, to);
 }
 
 void Tform_salon::FlatButton2Click()
 {
-    if (rich_salon->document()->isEmpty())
-        return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QPrinter printer(QPrinter::HighResolution);
-    ConversationPrinter printing(*rich_salon->document());
-    const int pages = printing.layout(printer);
-    QGuiApplication::restoreOverrideCursor();
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pages);
-    dialog.setFromTo(1, pages);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    int from = 0;
-    int to = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = printer.fromPage();
-        to = printer.toPage();
-    }
-    printTo(printer, from, to);
+    m_pane->printWithDialog(windowTitle());
 }
 
 bool Tform_salon::exportTo(const QString &path, int filterIndex)
 {
-    const bool ok =
-        ConversationExport::save(*rich_salon->document(), ConversationExport::formatOfFilter(filterIndex),
-                                 path, windowTitle(), u"smiley"_s);
-    if (!ok)
-        UiMessages::error(this, u"Erreur durant l'éxportation"_s, u"Erreur"_s);
-    return ok;
+    return m_pane->exportTo(path, filterIndex, windowTitle());
 }
 
 void Tform_salon::FlatButton3Click()
 {
-    QFileDialog dialog(this, u"Sauvegarder la conversation"_s);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(u"txt"_s);
-    const QStringList filters = {u"Page web  (*.htm *.html)"_s, u"RichText  (*.rtf)"_s,
-                                 u"Texte simple  (*.txt)"_s};
-    dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    exportTo(dialog.selectedFiles().constFirst(),
-             static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    m_pane->exportWithDialog(windowTitle());
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ChatInputLine.h"
+#include "ConversationView.h"
 #include "IRoomWindow.h"
 #include "QuickNotes.h"
 #include "RoomConversation.h"
-#include "SendHistory.h"
 #include "TListMembres.h"
 
 #include <ChildWindow.h>
@@ -15,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class ConversationModel;
+class ConversationPane;
 class IRoomHost;
 class QButtonGroup;
 class QCheckBox;
@@ -27,7 +30,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class TOrbeListBox;
-class TOrbeRichView;
 
 // The room window: the conversation of the current room, its members, and the input line.
 class Tform_salon : public QWidget, public IRoomWindow, public IChildWindow
@@ -84,12 +86,16 @@ public:
     void btn_favorisClick();
     void BoutonPrbComportementClick();
     void list_membresClick(bool ctrl);
-    // Prints the view (print dialog); printTo prints without a dialog. The page count.
+    // Prints the conversation (print dialog); printTo prints without a dialog. The page count.
     void FlatButton2Click();
     int printTo(class QPrinter &printer, int from = 0, int to = 0);
     // Export dialog; exportTo saves to a path with a filter number (1 HTML, 2 RTF, 3 text).
     void FlatButton3Click();
     bool exportTo(const QString &path, int filterIndex);
+
+    // The conversation of the room as data, and its pane (view, link hint, printing, export).
+    ConversationModel *conversationModel() const { return m_model; }
+    ConversationPane *conversationPane() const { return m_pane; }
 
     // The member menu for a row (its actions act on that row) and the conversation menu.
     QMenu *popup() const { return m_popup; }
@@ -108,11 +114,11 @@ public:
     const TListMembres &members() const { return m_members; }
     const QList<TSalonText> &pendingMessages() const { return m_pending; }
     QuickNotes &quickNotes() { return m_notes; }
-    QLabel *linkHint() const { return m_linkHint; }
+    QLabel *linkHint() const;
 
-    TOrbeRichView *rich_salon;
+    ConversationView *rich_salon;
     TOrbeListBox *list_membres;
-    QLineEdit *text_envoi;
+    ChatInputLine *text_envoi;
     QPushButton *btn_envoyer;
     QComboBox *combo_color;
     QComboBox *combo_taille;
@@ -140,7 +146,6 @@ private:
     void buildControls();
     void buildMenus();
     void list_membresDrawItem(QPainter *painter, const QRect &rect, int row, bool selected);
-    bool text_envoiKeyDown(QKeyEvent *event);
     void list_membresMouseUp(QMouseEvent *event);
     void reselect();
     TListMembres::Order order() const;
@@ -148,16 +153,16 @@ private:
     QString targetItem() const; // the item of the member menu
     TMembreInfo targetMember() const;
     QString nicknameOfHoveredLink(bool keepBrackets) const;
-    void afterMessage(bool wasAtEnd);
     void memberPrivate(const TMembreInfo &m);
     void editQuickNote(const QString &pseudo);
     bool showTime() const;
 
     IRoomHost *m_host;
     TListMembres m_members;
+    ConversationModel *m_model;
+    ConversationPane *m_pane = nullptr;
     std::unique_ptr<RoomConversation> m_view;
     QList<TSalonText> m_pending;
-    SendHistory m_history;
     QuickNotes m_notes;
     QString m_roomName;
     QString m_lastSelected;
@@ -165,8 +170,6 @@ private:
     bool m_mention = false;
     QString m_hoverLinkText;
     QString m_hoverLinkIdent;
-    QLabel *m_linkHint = nullptr;
-    QTimer m_linkHintTimer;
     QMenu *m_popup = nullptr;
     QMenu *m_popupMenu1 = nullptr;
     class QAction *m_noteEdit = nullptr;

@@ -80,6 +80,26 @@ TEST_F(ConfigStoreTest, WidthCutsHexadecimalAndMalformedValues)
     EXPECT_EQ(store.config().TimeOccupe, 31);
 }
 
+// The messages a conversation view holds: [General] MaxLignesVue, 5,000 by default, kept within
+// bounds that leave the view usable and its memory bounded.
+TEST_F(ConfigStoreTest, ViewSizeOfTheConversations)
+{
+    struct Case {
+        QByteArray stored; // empty: no key
+        int expected;
+    };
+    for (const Case &c : {Case{"", 5000}, Case{"2000", 2000}, Case{"12", TConfig::MinLignesVue},
+                          Case{"99999999", TConfig::MaxLignesVueLimit}, Case{"-5", TConfig::MinLignesVue},
+                          Case{"beaucoup", 5000}}) {
+        const QByteArray ini = c.stored.isEmpty() ? QByteArray("[General]\r\nDefColor=1\r\n")
+                                                  : "[General]\r\nMaxLignesVue=" + c.stored + "\r\n";
+        ASSERT_TRUE(testsupport::writeFile(file(), ini));
+        ConfigStore store(m_dir.path());
+        store.LoadConfig();
+        EXPECT_EQ(store.config().MaxLignesVue, c.expected) << c.stored.constData();
+    }
+}
+
 TEST_F(ConfigStoreTest, RepPersoKeepsLineOrderAndIsRenumberedOnSave)
 {
     ASSERT_TRUE(testsupport::writeFile(file(), "[RepPerso]\r\n0=alice\r\n5=bob\r\n"));

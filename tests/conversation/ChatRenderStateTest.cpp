@@ -115,4 +115,32 @@ TEST(NextStyle, EffectsNeverLeaveTheTextStyles)
     EXPECT_EQ(state.nextStyle(500), 0);
 }
 
+// A run of rainbow or wave text is kept with the steps before it: each character's style follows
+// from them exactly as the character-by-character sequence gives it.
+TEST(ChatEffect, StyleOfEachCharacterMatchesTheSequence)
+{
+    struct Case {
+        const char *size;
+        const char *colour;
+        bool bold;
+        int skipped; // characters rendered before the run
+    };
+    for (const Case c :
+         {Case{"03", "11", false, 0}, Case{"03", "11", true, 7}, Case{"01", "11", false, 5},
+          Case{"03", "02", false, 3}, Case{"00", "11", true, 13}, Case{"02", "04", false, 1}}) {
+        ChatRenderState state;
+        const int base = state.styleIndex(QString::fromLatin1(c.size), QString::fromLatin1(c.colour), c.bold);
+        for (int i = 0; i < c.skipped; ++i)
+            state.nextStyle(base);
+        const TChatEffect effect = state.effect();
+        ChatRenderState stepwise = state;
+        for (int k = 0; k < 40; ++k)
+            ASSERT_EQ(effect.styleAt(base, k), stepwise.nextStyle(base)) << c.size << c.colour << " at " << k;
+        // Advancing by a run's length leaves the steps where the sequence leaves them.
+        state.advance(40);
+        EXPECT_TRUE(state.effect() == stepwise.effect());
+        EXPECT_TRUE(effect.after(40) == stepwise.effect());
+    }
+}
+
 } // namespace

@@ -1,11 +1,11 @@
+#include <ChatRenderState.h>
 #include <ConversationExport.h>
-#include <DocumentChatView.h>
+#include <ConversationModel.h>
 #include <HtmlWriter.h>
+#include <MessageBuilder.h>
 #include <RoomConversation.h>
 #include <RtfWriter.h>
 #include <TListMembres.h>
-
-#include <CodePage.h>
 
 #include <TestSupport.h>
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        RoomConversation room(&m_doc);
+        ChatRenderState::shared().reset();
+        RoomConversation room(&m_model);
         TListMembres members;
         members.AddMembers(
             {u"0"_s, u"10"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s, u"Nice"_s, u""_s, u""_s}, true,
@@ -38,26 +39,29 @@ protected:
                              true, QTime(10, 0));
         room.ShowRoomMessage(u"99"_s, u"0011Moi tout en gras"_s, u"<Ghost>"_s, members, u"Moi"_s, false,
                              QTime());
-        DocumentChatView view(&m_doc);
-        QImage red(12, 12, QImage::Format_ARGB32);
-        red.fill(Qt::red);
-        view.appendPicture(u"rouge"_s, red);
-        view.appendPicture(u"rouge"_s, red);
-        QImage blue(8, 8, QImage::Format_ARGB32);
-        blue.fill(Qt::blue);
-        view.appendPicture(u"bleu"_s, blue);
+        m_model.changeLast([this](TChatMessage &last) {
+            MessageBuilder view(m_model, std::move(last));
+            QImage red(12, 12, QImage::Format_ARGB32);
+            red.fill(Qt::red);
+            view.appendPicture(u"rouge"_s, red);
+            view.appendPicture(u"rouge"_s, red);
+            QImage blue(8, 8, QImage::Format_ARGB32);
+            blue.fill(Qt::blue);
+            view.appendPicture(u"bleu"_s, blue);
+            last = view.take();
+        });
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
-    QTextDocument m_doc;
+    ConversationModel m_model;
 };
 
 } // namespace
 
 TEST_F(ExportTest, HtmlIsWellFormedAndKeepsTextAndPictures)
 {
-    ASSERT_TRUE(ConversationExport::save(m_doc, ConversationExport::Format::Html, path(u"salon.html"_s),
+    ASSERT_TRUE(ConversationExport::save(m_model, ConversationExport::Format::Html, path(u"salon.html"_s),
                                          u"Salon <Paris> & co"_s));
     QFile file(path(u"salon.html"_s));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -89,21 +93,26 @@ TEST_F(ExportTest, HtmlIsWellFormedAndKeepsTextAndPictures)
     QTextDocument back;
     back.setHtml(QString::fromUtf8(html));
     EXPECT_EQ(back.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed().toStdString(),
-              m_doc.toPlainText().remove(QChar::ObjectReplacementCharacter).toStdString());
+              ConversationExport::plainText(m_model).trimmed().toStdString());
 }
 
-TEST_F(ExportTest, PlainTextIsWindows1252WithLineBreaks)
+TEST_F(ExportTest, PlainTextIsUtf8WithLineFeeds)
 {
-    ASSERT_TRUE(ConversationExport::save(m_doc, ConversationExport::Format::Text, path(u"salon.txt"_s), {}));
+    ASSERT_TRUE(
+        ConversationExport::save(m_model, ConversationExport::Format::Text, path(u"salon.txt"_s), {}));
     QFile file(path(u"salon.txt"_s));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = CodePage::fromWindows1252(file.readAll());
-    EXPECT_EQ(text, u"[10:00:00] Julie> bonjour <b>&amp; \"é\" {\\rtf}\r\n<Ghost>> Moi tout en gras\r\n"_s);
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains('\r'));
+    EXPECT_EQ(QString::fromUtf8(bytes),
+              u"[10:00:00] Julie> bonjour <b>&amp; \"é\" {\\rtf}\n<Ghost>> Moi tout en gras\n"_s);
+    // "é" is written as UTF-8, not as the Windows-1252 byte.
+    EXPECT_TRUE(bytes.contains("\xc3\xa9"));
 }
 
 TEST_F(ExportTest, RtfHasTablesBalancedGroupsAndPictures)
 {
-    const QByteArray rtf = RtfWriter::write(m_doc);
+    const QByteArray rtf = RtfWriter::write(m_model);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
     int depth = 0;
     bool escaped = false;
@@ -135,7 +144,7 @@ TEST_F(ExportTest, RtfOpensInLibreOffice)
                                : QStandardPaths::findExecutable(u"libreoffice"_s);
     if (office.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
-    ASSERT_TRUE(ConversationExport::save(m_doc, ConversationExport::Format::Rtf, path(u"salon.rtf"_s), {}));
+    ASSERT_TRUE(ConversationExport::save(m_model, ConversationExport::Format::Rtf, path(u"salon.rtf"_s), {}));
     QProcess p;
     p.start(office, {u"--headless"_s, u"-env:UserInstallation=file://"_s + m_dir.path() + u"/profile"_s,
                      u"--convert-to"_s, u"txt:Text"_s, u"--outdir"_s, m_dir.path(), path(u"salon.rtf"_s)});
@@ -147,9 +156,9 @@ TEST_F(ExportTest, RtfOpensInLibreOffice)
 
 TEST_F(ExportTest, FailedSaveAndFormatChoice)
 {
-    EXPECT_FALSE(ConversationExport::save(m_doc, ConversationExport::Format::Text,
+    EXPECT_FALSE(ConversationExport::save(m_model, ConversationExport::Format::Text,
                                           path(u"missing/folder/x.txt"_s), {}));
-    EXPECT_FALSE(ConversationExport::save(m_doc, ConversationExport::Format::Html,
+    EXPECT_FALSE(ConversationExport::save(m_model, ConversationExport::Format::Html,
                                           path(u"missing/folder/x.html"_s), {}));
     EXPECT_EQ(ConversationExport::formatOfFilter(1), ConversationExport::Format::Html);
     EXPECT_EQ(ConversationExport::formatOfFilter(2), ConversationExport::Format::Rtf);
@@ -157,4 +166,104 @@ TEST_F(ExportTest, FailedSaveAndFormatChoice)
     EXPECT_EQ(ConversationExport::formatOfPath(u"a.HTM"_s), ConversationExport::Format::Html);
     EXPECT_EQ(ConversationExport::formatOfPath(u"a.rtf"_s), ConversationExport::Format::Rtf);
     EXPECT_EQ(ConversationExport::formatOfPath(u"a"_s), ConversationExport::Format::Text);
+}
+
+namespace {
+
+TListMembres oneMember()
+{
+    TListMembres members;
+    members.AddMembers(
+        {u"0"_s, u"10"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s, u"Nice"_s, u""_s, u""_s}, true, {});
+    return members;
+}
+
+QStringList coloursIn(const QString &text)
+{
+    QStringList colours;
+    qsizetype at = 0;
+    while ((at = text.indexOf(u"color:#"_s, at)) >= 0) {
+        const QString colour = text.mid(at + 6, 7);
+        if (!colours.contains(colour))
+            colours.append(colour);
+        at += 7;
+    }
+    return colours;
+}
+
+} // namespace
+
+// Exports come from the conversation's data: every colour of rainbow text and every picture, in
+// each format.
+TEST(ExportFromTheModel, KeepsColoursAndPictures)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ChatRenderState::shared().reset();
+    ConversationModel model;
+    RoomConversation room(&model);
+    const TListMembres members = oneMember();
+    room.ShowRoomMessage(u"10"_s, u"0111arc en ciel :) et :-) puis #03 fin"_s, u"Julie"_s, members, u"Moi"_s,
+                         false, QTime());
+
+    const QString html = dir.filePath(u"salon.html"_s);
+    ASSERT_TRUE(ConversationExport::save(model, ConversationExport::Format::Html, html, u"Salon"_s));
+    QFile page(html);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_GE(coloursIn(text).size(), 11) << text.toStdString();
+    EXPECT_EQ(text.count(u"<img "_s), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(QImage(dir.filePath(u"smiley%1.png"_s.arg(i))).isNull()) << i;
+
+    const QByteArray rtf = RtfWriter::write(model);
+    QStringList colourRefs;
+    for (qsizetype at = 0; (at = rtf.indexOf("\\cf", at)) >= 0;) {
+        at += 3;
+        QString ref;
+        while (at < rtf.size() && rtf[at] >= '0' && rtf[at] <= '9')
+            ref += QLatin1Char(rtf[at++]);
+        if (!colourRefs.contains(ref))
+            colourRefs.append(ref);
+    }
+    EXPECT_GE(colourRefs.size(), 11);
+    EXPECT_EQ(rtf.count("\\pngblip"), 3);
+}
+
+// A long conversation leaves memory for a temporary file; the export still holds every message,
+// in order.
+TEST(ExportFromTheModel, TwentyThousandMessagesAreAllExported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ChatRenderState::shared().reset();
+    ConversationModel model;
+    model.setSpillFolder(dir.path());
+    model.setKeptInMemory(ConversationModel::SpillChunk);
+    RoomConversation room(&model);
+    const TListMembres members = oneMember();
+    constexpr int kCount = 20000;
+    for (int i = 0; i < kCount; ++i)
+        room.ShowRoomMessage(u"10"_s, u"0111message numéro %1 :)"_s.arg(i), u"Julie"_s, members, u"Moi"_s,
+                             false, QTime());
+    EXPECT_LE(model.messagesInMemory(), 2 * ConversationModel::SpillChunk);
+    EXPECT_GT(model.spill().bytes(), 0);
+
+    const QString path = dir.filePath(u"salon.txt"_s);
+    ASSERT_TRUE(ConversationExport::save(model, ConversationExport::Format::Text, path, {}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kCount);
+    for (int i = 0; i < kCount; i += 997)
+        EXPECT_EQ(lines[i], u"Julie> message numéro %1 "_s.arg(i));
+    EXPECT_EQ(lines.last(), u"Julie> message numéro %1 "_s.arg(kCount - 1));
+
+    const QString html = dir.filePath(u"salon.html"_s);
+    ASSERT_TRUE(ConversationExport::save(model, ConversationExport::Format::Html, html, u"Salon"_s));
+    QFile page(html);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    EXPECT_EQ(bytes.count("<p "), kCount);
+    EXPECT_EQ(bytes.count("<img "), kCount);
 }

@@ -1,6 +1,9 @@
 #include "ChatRenderState.h"
 #include "ChatTextRenderer.h"
+#include "ConversationModel.h"
+#include "MessageBuilder.h"
 #include "RecordingView.h"
+#include "RenderLimits.h"
 #include "TConfig.h"
 #include "TestSupport.h"
 
@@ -129,6 +132,61 @@ TEST(RenderChatText, HostileTextNeverReadsPastItsEnd)
         EXPECT_EQ(view.nullPictures, 0);
         EXPECT_EQ(view.items.isEmpty(), len == 0);
     }
+}
+
+// What a peer can make one message cost is bounded: the text shown is cut (with a visible mark) and
+// picture codes past the limit show as their characters.
+TEST(RenderChatText, LongTextIsCutWithAMark)
+{
+    ChatRenderState::shared().reset();
+    RecordingView view;
+    const QString text = QString(RenderLimits::MaxShownCharacters + 500000, u'a');
+    RenderChatText(view, text, 24);
+    ASSERT_EQ(view.items.size(), 2);
+    EXPECT_EQ(view.items[0], u"T24:"_s + QString(RenderLimits::MaxShownCharacters, u'a'));
+    EXPECT_EQ(view.items[1], u"T24: [\u2026]"_s);
+    // A text at the limit is shown whole.
+    RecordingView whole;
+    RenderChatText(whole, QString(RenderLimits::MaxShownCharacters, u'b'), 24);
+    EXPECT_EQ(whole.items.size(), 1);
+}
+
+TEST(RenderChatText, PicturesPastTheLimitShowAsText)
+{
+    ChatRenderState::shared().reset();
+    RecordingView view;
+    QString text;
+    for (int i = 0; i < RenderLimits::MaxPicturesPerMessage + 3; ++i)
+        text += u":)"_s;
+    RenderChatText(view, text, 24);
+    EXPECT_EQ(view.items.count(u"S:SMILE"_s), RenderLimits::MaxPicturesPerMessage);
+    EXPECT_EQ(view.items.last(), u"T24::):):)"_s);
+}
+
+// Rainbow and wave text between two pictures is one run for a view that keeps runs of one
+// meaning, and the same characters and styles as before for a view that wants each style.
+TEST(RenderChatText, EffectTextIsOneRunBetweenPictures)
+{
+    ChatRenderState::shared().reset();
+    ConversationModel model;
+    MessageBuilder builder(model);
+    RenderChatText(builder, u"arc en ciel :) encore"_s, ChatStyleIndex(u"03"_s, u"11"_s, false));
+    const TChatMessage message = builder.take();
+    ASSERT_EQ(message.runs.size(), 3);
+    EXPECT_EQ(message.runs[0].kind, TChatRun::Effect);
+    EXPECT_EQ(message.runs[0].length, 12);
+    EXPECT_EQ(message.runs[1].kind, TChatRun::Picture);
+    EXPECT_EQ(message.runs[2].kind, TChatRun::Effect);
+    EXPECT_EQ(message.plainText(), u"arc en ciel  encore"_s);
+
+    ChatRenderState::shared().reset();
+    RecordingView stepwise;
+    RenderChatText(stepwise, u"arc en ciel :) encore"_s, ChatStyleIndex(u"03"_s, u"11"_s, false));
+    QStringList fromModel;
+    model.pieces(message, [&](const TChatPiece &p) {
+        fromModel << (p.isPicture ? u"S:SMILE"_s : u"T%1:%2"_s.arg(p.style).arg(p.text));
+    });
+    EXPECT_EQ(fromModel, stepwise.items);
 }
 
 } // namespace

@@ -1,13 +1,10 @@
 #include <ChatRenderState.h>
 #include <ChatStyleTable.h>
+#include <ConversationModel.h>
 #include <RoomConversation.h>
 #include <TListMembres.h>
 
 #include <gtest/gtest.h>
-
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 
 using namespace Qt::StringLiterals;
 
@@ -20,15 +17,14 @@ struct Run {
     bool bold;
 };
 
-std::vector<Run> runsOfLastBlock(const QTextDocument &doc)
+// The stretches of one look of the last message, as a view lays them out.
+std::vector<Run> runsOfLast(const ConversationModel &model)
 {
     std::vector<Run> out;
-    const QTextBlock block = doc.lastBlock();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat f = it.fragment().charFormat();
-        out.push_back({ChatStyleTable::styleOf(f), it.fragment().text(), f.anchorHref(),
-                       f.fontWeight() >= QFont::Bold});
-    }
+    model.pieces(model.last(), [&](const TChatPiece &p) {
+        if (!p.isPicture)
+            out.push_back({p.style, p.text, p.href, style_chat().style(p.style).bold});
+    });
     return out;
 }
 
@@ -69,14 +65,15 @@ protected:
 TEST_P(RoomMessage, LinkStyleTagAndText)
 {
     const MessageCase &c = GetParam();
-    QTextDocument doc;
-    RoomConversation view(&doc);
+    ConversationModel model;
+    RoomConversation view(&model);
     const TListMembres members = room();
     const auto look = view.ShowRoomMessage(c.ident, c.text, c.alias, members, u"Moi"_s, false, QTime(12, 0));
     ASSERT_TRUE(look.shown);
     EXPECT_EQ(look.mention, c.mention);
     EXPECT_EQ(look.tag, c.tag);
-    const auto runs = runsOfLastBlock(doc);
+    EXPECT_EQ(model.last().sender, c.alias);
+    const auto runs = runsOfLast(model);
     ASSERT_GE(runs.size(), 3u);
     EXPECT_EQ(runs[0].text, c.alias + u'>');
     if (c.linkStyle >= 0) {
@@ -123,16 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RoomMessageRules, ShortTextsAreDroppedAndTimePrefix)
 {
-    QTextDocument doc;
-    RoomConversation view(&doc);
+    ConversationModel model;
+    RoomConversation view(&model);
     const TListMembres members = room();
     for (const QString &t : {u""_s, u"0"_s, u"010"_s})
         EXPECT_FALSE(view.ShowRoomMessage(u"10"_s, t, u"Julie"_s, members, u"Moi"_s, false, QTime()).shown);
-    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_TRUE(model.isEmpty());
     const auto look =
         view.ShowRoomMessage(u"10"_s, u"0102x"_s, u"Julie"_s, members, u"Moi"_s, true, QTime(9, 5, 7));
     EXPECT_EQ(look.linkText, u"[09:05:07] Julie>"_s);
-    EXPECT_EQ(doc.lastBlock().text(), u"[09:05:07] Julie> x"_s);
+    EXPECT_EQ(model.last().plainText(), u"[09:05:07] Julie> x"_s);
     // An empty own alias never counts as a mention.
     EXPECT_FALSE(
         view.ShowRoomMessage(u"10"_s, u"0102x"_s, u"Julie"_s, members, u""_s, false, QTime()).mention);
@@ -140,20 +137,31 @@ TEST(RoomMessageRules, ShortTextsAreDroppedAndTimePrefix)
 
 TEST(RoomMessageRules, MessagesAreParagraphsAndClearKeepsWorking)
 {
-    QTextDocument doc;
-    RoomConversation view(&doc);
+    ConversationModel model;
+    RoomConversation view(&model);
     const TListMembres members = room();
     view.ShowRoomMessage(u"10"_s, u"0102un"_s, u"Julie"_s, members, u"Moi"_s, false, QTime());
     view.ShowRoomMessage(u"11"_s, u"0102deux"_s, u"Marc"_s, members, u"Moi"_s, false, QTime());
     view.AppendBlank();
     view.ShowStyledText(u"[NOTIFY] entrée"_s, u"00"_s, false, u"08"_s);
-    EXPECT_EQ(doc.blockCount(), 2);
-    EXPECT_EQ(doc.lastBlock().text(), u"Marc> deux [NOTIFY] entrée"_s);
+    EXPECT_EQ(model.count(), 2);
+    EXPECT_EQ(model.last().plainText(), u"Marc> deux [NOTIFY] entrée"_s);
     view.clear();
-    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_TRUE(model.isEmpty());
     view.AddLine(u"Mode FORCER - Patientez SVP....  "_s, 1);
-    EXPECT_EQ(doc.blockCount(), 1);
-    EXPECT_EQ(runsOfLastBlock(doc)[0].style, 1);
+    EXPECT_EQ(model.count(), 1);
+    EXPECT_EQ(runsOfLast(model)[0].style, 1);
+    // Notices that made the last paragraph long start a new one.
+    for (int i = 0; i < 60; ++i) {
+        view.AppendBlank();
+        view.ShowStyledText(u"[NOTIFY] - [10:00:00] quelqu'un est entré dans le salon."_s, u"00"_s, false,
+                            u"08"_s);
+    }
+    EXPECT_GT(model.count(), 1);
+    model.forEach([](qint64, const TChatMessage &m) {
+        EXPECT_LE(m.plainText().size(), 2 * 2000);
+        return true;
+    });
 }
 
 TEST(RoomMessageRules, HostileTagRoundTrip)

@@ -1,13 +1,16 @@
+#include <ChatInputLine.h>
 #include <ChatRenderState.h>
 #include <ChatStyleTable.h>
+#include <ConversationExport.h>
+#include <ConversationModel.h>
 #include <ConversationPrinter.h>
+#include <ConversationView.h>
 #include <IRoomHost.h>
 #include <MemberItem.h>
 #include <QuickNotes.h>
 #include <RoomConversation.h>
 #include <TConfig.h>
 #include <TOrbeListBox.h>
-#include <TOrbeRichView.h>
 #include <Tform_salon.h>
 #include <UiMessages.h>
 
@@ -18,18 +21,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextFragment>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -140,8 +146,19 @@ protected:
 
 int linkStyleOfLastMessage(const Tform_salon &w)
 {
-    const QTextBlock block = w.rich_salon->document()->lastBlock();
-    return ChatStyleTable::styleOf(block.begin().fragment().charFormat());
+    const ConversationModel &model = *w.conversationModel();
+    int style = -1;
+    model.pieces(model.last(), [&](const TChatPiece &p) {
+        if (style < 0)
+            style = p.style;
+    });
+    return style;
+}
+
+// The conversation's text, one line per message.
+QString conversationText(const Tform_salon &w)
+{
+    return ConversationExport::plainText(*w.conversationModel()).chopped(1);
 }
 
 } // namespace
@@ -155,14 +172,14 @@ TEST_F(RoomWindowTest, EnteringARoomQueuesMessagesUntilTheMembersArrive)
     room().AddMembers(roomLine(), true);
     room().FlushPendingMessages();
     EXPECT_TRUE(m_window->pendingMessages().isEmpty());
-    EXPECT_EQ(m_window->rich_salon->document()->toPlainText(), u"Julie> bonjour"_s);
+    EXPECT_EQ(conversationText(*m_window), u"Julie> bonjour"_s);
     EXPECT_EQ(linkStyleOfLastMessage(*m_window), 76);
     EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [6; H:4; F:1; I:1]"_s);
     EXPECT_TRUE(m_host->sounds.isEmpty());
     EXPECT_FALSE(room().mentionMark());
 
     room().EnterRoom(u"Lyon"_s);
-    EXPECT_TRUE(m_window->rich_salon->document()->isEmpty());
+    EXPECT_TRUE(m_window->conversationModel()->isEmpty());
     EXPECT_EQ(m_window->list_membres->count(), 0);
     EXPECT_EQ(room().FindMemberById(u"10"_s).Sexe, u"-2"_s);
 }
@@ -358,10 +375,10 @@ TEST_F(RoomWindowTest, ForcedEntryNoticeAndEnterLeaveBox)
     EXPECT_FALSE(room().CheckEnterLeave());
     room().ShowForcedEntryWait();
     EXPECT_EQ(m_window->windowTitle(), u"Attendez SVP"_s);
-    EXPECT_EQ(m_window->rich_salon->document()->toPlainText(), u"Mode FORCER - Patientez SVP....  "_s);
+    EXPECT_EQ(conversationText(*m_window), u"Mode FORCER - Patientez SVP....  "_s);
     room().AppendBlank();
     room().ShowStyledText(u"[NOTIFY] - [10:00:00] Julie est entré dans le salon."_s, u"00"_s, false, u"08"_s);
-    EXPECT_EQ(m_window->rich_salon->document()->blockCount(), 1);
+    EXPECT_EQ(m_window->conversationModel()->count(), 1);
 }
 
 TEST_F(RoomWindowTest, ListHintBubbleAndQuickNoteBalloon)
@@ -414,7 +431,7 @@ TEST_F(RoomWindowTest, PrintsHeadedPagesToPdf)
     printer.setPageSize(QPageSize(QPageSize::A4));
     const QString pdf = m_dir.filePath(u"salon.pdf"_s);
     printer.setOutputFileName(pdf);
-    ConversationPrinter layout(*m_window->rich_salon->document());
+    ConversationPrinter layout(*m_window->conversationModel());
     const int pages = layout.layout(printer);
     ASSERT_GT(pages, 1);
     EXPECT_EQ(m_window->printTo(printer), pages);
@@ -482,10 +499,10 @@ TEST_F(RoomWindowTest, ClickingASenderLinkInTheViewFillsTheInput)
     room().ShowRoomMessage(u"10"_s, u"0102bonjour"_s, u"Julie"_s);
     m_window->show();
     QApplication::processEvents();
-    QTextCursor c(m_window->rich_salon->document());
-    c.setPosition(2);
-    const QPoint pos = m_window->rich_salon->cursorRect(c).center();
-    const TOrbeRichView::TLinkAt link = m_window->rich_salon->linkAt(pos);
+    const QRect at = m_window->rich_salon->positionRect(m_window->conversationModel()->endId() - 1, 2);
+    ASSERT_FALSE(at.isNull());
+    const QPoint pos = at.center() + QPoint(2, 0);
+    const ConversationView::TLinkAt link = m_window->rich_salon->linkAt(pos);
     EXPECT_EQ(link.text, u"Julie>"_s);
     EXPECT_EQ(RoomConversation::tagOfHref(link.href), u"10\nrose\n30 ; F ; Lyon\n"_s);
     EXPECT_FALSE(m_window->rich_salon->linkAt(QPoint(600, 400)).isValid());
@@ -493,3 +510,145 @@ TEST_F(RoomWindowTest, ClickingASenderLinkInTheViewFillsTheInput)
     QTest::mouseClick(m_window->rich_salon->viewport(), Qt::LeftButton, {}, pos);
     EXPECT_EQ(m_window->text_envoi->text(), u"Julie> "_s);
 }
+
+namespace {
+
+// The room window as the main window shows it: a sub-window of an MDI area, beside another one.
+class RoomInMdiArea : public RoomWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomWindowTest::SetUp();
+        m_area.resize(900, 600);
+        m_room = m_area.addSubWindow(m_window.get());
+        m_other = m_area.addSubWindow(new QLabel(u"autre"_s));
+        m_area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_area));
+        room().AddMembers(roomLine(), true);
+        for (int i = 0; i < 200; ++i)
+            room().ShowRoomMessage(u"10"_s, u"0102ligne %1"_s.arg(i), u"Julie"_s);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        // The window belongs to the test fixture, not to the area.
+        m_room->setWidget(nullptr);
+        RoomWindowTest::TearDown();
+    }
+    qint64 newest() const { return m_window->conversationModel()->endId() - 1; }
+
+    QMdiArea m_area;
+    QMdiSubWindow *m_room = nullptr;
+    QMdiSubWindow *m_other = nullptr;
+};
+
+} // namespace
+
+// The view follows the newest line whatever happens to the window's size, unless the user has
+// scrolled up to read.
+TEST_F(RoomInMdiArea, ViewFollowsTheNewestLineThroughEveryArrangement)
+{
+    ASSERT_TRUE(m_window->rich_salon->atEnd());
+    const std::vector<std::pair<const char *, std::function<void()>>> arrangements = {
+        {"tile", [this] { m_area.tileSubWindows(); }},
+        {"cascade", [this] { m_area.cascadeSubWindows(); }},
+        {"maximise", [this] { m_room->showMaximized(); }},
+        {"restore", [this] { m_room->showNormal(); }},
+        {"resize", [this] { m_room->resize(380, 260); }},
+        {"grow", [this] { m_room->resize(880, 580); }},
+        {"area", [this] { m_area.resize(500, 400); }},
+    };
+    for (const auto &[name, arrange] : arrangements) {
+        arrange();
+        QApplication::processEvents();
+        room().ShowRoomMessage(u"10"_s, u"0102après "_s + QString::fromLatin1(name), u"Julie"_s);
+        QApplication::processEvents();
+        EXPECT_TRUE(m_window->rich_salon->atEnd()) << name;
+        EXPECT_EQ(m_window->rich_salon->messagesOnScreen().last(), newest()) << name;
+    }
+
+    // The user scrolls up to read: new lines and new sizes leave the view where it is.
+    QScrollBar *bar = m_window->rich_salon->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const qint64 reading = m_window->rich_salon->messagesOnScreen().first();
+    for (const auto &[name, arrange] : arrangements) {
+        arrange();
+        QApplication::processEvents();
+        room().ShowRoomMessage(u"10"_s, u"0102pendant la lecture"_s, u"Julie"_s);
+        QApplication::processEvents();
+        EXPECT_FALSE(m_window->rich_salon->atEnd()) << name;
+        EXPECT_EQ(m_window->rich_salon->messagesOnScreen().first(), reading) << name;
+    }
+    // Back at the bottom, it follows again.
+    bar->setValue(bar->maximum());
+    room().ShowRoomMessage(u"10"_s, u"0102de retour"_s, u"Julie"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_window->rich_salon->atEnd());
+}
+
+namespace {
+
+struct ExportCase {
+    const char *name;
+    int filter;        // the row of the save dialog's type list
+    QString typed;     // what the user types as the file name
+    QString saved;     // the file written
+    QByteArray starts; // what the file begins with
+};
+
+class ExportThroughTheDialog : public RoomWindowTest, public ::testing::WithParamInterface<ExportCase>
+{
+};
+
+// Drives the save dialog as a user does once it is open: the type chosen in its list with the
+// keyboard, the name typed, Enter.
+void driveSaveDialog(int filter, const QString &name, int tries = 500)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog) {
+        if (tries > 0)
+            QTimer::singleShot(10, [=] { driveSaveDialog(filter, name, tries - 1); });
+        return;
+    }
+    auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+    auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    if (!types || !edit) {
+        dialog->reject();
+        return;
+    }
+    types->setFocus();
+    while (types->currentIndex() < filter)
+        QTest::keyClick(types, Qt::Key_Down);
+    edit->setFocus();
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+// Each format gives its format whatever extension the user types.
+TEST_P(ExportThroughTheDialog, ChosenTypeGivesItsFormat)
+{
+    const ExportCase &c = GetParam();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    room().AddMembers(roomLine(), true);
+    room().ShowRoomMessage(u"10"_s, u"0111bonjour :)"_s, u"Julie"_s);
+    m_window->show();
+    const QString typed = m_dir.filePath(c.typed);
+    QTimer::singleShot(0, [&] { driveSaveDialog(c.filter, typed); });
+    m_window->FlatButton3->click();
+    QFile file(m_dir.filePath(c.saved));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.saved.toStdString();
+    EXPECT_TRUE(file.readAll().startsWith(c.starts));
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ExportThroughTheDialog,
+    ::testing::Values(ExportCase{"WebPageNamedTxt", 0, u"a.txt"_s, u"a.txt"_s, "<?xml"},
+                      ExportCase{"RtfNamedHtml", 1, u"b.html"_s, u"b.html"_s, "{\\rtf1"},
+                      ExportCase{"TextNamedRtf", 2, u"c.rtf"_s, u"c.rtf"_s, "Julie> bonjour"},
+                      ExportCase{"WebPageWithoutExtension", 0, u"d"_s, u"d.html"_s, "<?xml"},
+                      ExportCase{"RtfWithoutExtension", 1, u"e"_s, u"e.rtf"_s, "{\\rtf1"}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -1,9 +1,9 @@
+#include "ConversationExport.h"
 #include "IdentityStore.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
 #include "TMacros.h"
 #include "Tform_main.h"
-#include "TOrbeRichView.h"
 #include "Tform_prive.h"
 #include "UiMessages.h"
 
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 
 #include <memory>
 
@@ -60,9 +59,9 @@ Tform_prive *privateWith(Tform_main &window, const QString &alias)
 
 QString textOf(Tform_prive *window)
 {
-    return window
-               ? window->conversation().peer().alias + u": "_s + window->rich_prive->document()->toPlainText()
-               : QString();
+    return window ? window->conversation().peer().alias + u": "_s +
+                        ConversationExport::plainText(*window->conversationModel())
+                  : QString();
 }
 
 void say(Tform_prive *window, const QString &text)

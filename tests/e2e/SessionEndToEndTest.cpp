@@ -1,9 +1,13 @@
+#include "ChatStyleTable.h"
+#include "ConversationExport.h"
+#include "ConversationModel.h"
+#include "ConversationView.h"
 #include "IdentityStore.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
 #include "TOrbeListBox.h"
-#include "Tform_salons.h"
 #include "Tform_main.h"
+#include "Tform_salons.h"
 #include "UiMessages.h"
 
 #include "TestSupport.h"
@@ -16,9 +20,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextBrowser>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,26 +125,26 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
 }
 
 // Pictures (faces, smileys, numbered pictures) and the largest number of text colours in one
-// paragraph of a conversation document.
+// paragraph of a conversation.
 struct DocumentLook {
     int pictures = 0;
     int mostColoursInALine = 0;
 };
 
-DocumentLook lookAt(const QTextDocument *document)
+DocumentLook lookAt(const ConversationModel *model)
 {
     DocumentLook look;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    model->forEach([&](qint64, const TChatMessage &message) {
         QSet<QRgb> colours;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().isImageFormat())
+        model->pieces(message, [&](const TChatPiece &piece) {
+            if (piece.isPicture)
                 ++look.pictures;
             else
-                colours.insert(fragment.charFormat().foreground().color().rgb());
-        }
+                colours.insert(style_chat().style(piece.style).color.rgb());
+        });
         look.mostColoursInALine = std::max(look.mostColoursInALine, static_cast<int>(colours.size()));
-    }
+        return true;
+    });
     return look;
 }
 
@@ -168,20 +169,21 @@ TEST(SessionEndToEndTest, RoomFillsWithPeopleAndShowsTheUsersEchoedLine)
     QWidget *room = window->SessionWindow(TChildKind::Room);
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : France"_s), 20000);
     auto *members = room->findChild<QListWidget *>(u"list_membres"_s);
-    auto *view = room->findChild<QTextBrowser *>(u"rich_salon"_s);
+    auto *view = room->findChild<ConversationView *>(u"rich_salon"_s);
     auto *input = room->findChild<QLineEdit *>(u"text_envoi"_s);
     ASSERT_TRUE(members && view && input);
 
     // Other people are listed beside the user, and their lines arrive with pictures and rainbows.
     QTRY_VERIFY_WITH_TIMEOUT(members->count() >= 3, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->document()).pictures >= 1, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->document()).mostColoursInALine >= 5, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->model()).pictures >= 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->model()).mostColoursInALine >= 5, 60000);
 
     // The user's own line is shown once the service has echoed it.
     input->setFocus();
     input->setText(u"Salut tout le monde :-)"_s);
     QTest::keyClick(input, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(view->document()->toPlainText().contains(u"demo> Salut tout le monde"_s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ConversationExport::plainText(*view->model()).contains(u"demo> Salut tout le monde"_s), 10000);
     EXPECT_TRUE(input->text().isEmpty());
 
     window.reset();

@@ -2,6 +2,7 @@
 
 #include <ChatRenderState.h>
 #include <ChatStyleTable.h>
+#include <ConversationModel.h>
 #include <DataFolder.h>
 #include <IniFile.h>
 #include <PasswordCipher.h>
@@ -13,9 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +34,7 @@ protected:
         host.macros.insert(u"bonjour"_s, u"Salut à toi !"_s);
         host.macros.insert(u"date"_s, u"Nous sommes le 13/12/2026"_s);
         host.macros.insert(u"version"_s, u"Orbelia v1.4.2"_s);
-        conversation = std::make_unique<PrivateConversation>(&doc, &host);
+        conversation = std::make_unique<PrivateConversation>(&model, &host);
         conversation->setClock([] { return kNow; });
         conversation->setPeer(TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s));
         // Most cases look at the text sound; the flag is set at program start.
@@ -47,7 +45,7 @@ protected:
 
     QTemporaryDir m_dir;
     FakePrivateHost host;
-    QTextDocument doc;
+    ConversationModel model;
     std::unique_ptr<PrivateConversation> conversation;
 };
 
@@ -58,14 +56,14 @@ TEST_F(PrivateConversationTest, RemoteMacroOfTheCorrespondentIsAnsweredAfterTheL
     const auto result = conversation->ShowPrivateLine(u"0100#bonjour"_s, false, true);
     EXPECT_TRUE(result.shown);
     ASSERT_EQ(host.sent, QStringList{u"72\t4711\t0102Salut à toi !"_s});
-    EXPECT_EQ(doc.lastBlock().text(), u"[14:05:09] Julie> #bonjour"_s);
+    EXPECT_EQ(model.last().plainText(), u"[14:05:09] Julie> #bonjour"_s);
 }
 
 TEST_F(PrivateConversationTest, OwnEchoOfAMacroNameTriggersNothing)
 {
     conversation->ShowPrivateLine(u"0100#bonjour"_s, true, true);
     EXPECT_TRUE(host.sent.isEmpty());
-    EXPECT_EQ(doc.lastBlock().text(), u"[14:05:09] Moi> #bonjour"_s);
+    EXPECT_EQ(model.last().plainText(), u"[14:05:09] Moi> #bonjour"_s);
 }
 
 struct RemoteCase {
@@ -107,13 +105,12 @@ TEST_F(PrivateConversationTest, SenderLinkCarriesStyleAndTagThenLinksAreRestyled
     conversation->ShowPrivateLine(u"0101voir www.exemple.fr"_s, false, true);
     bool addressIsLink = false;
     bool senderIsLink = false;
-    for (auto it = doc.lastBlock().begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat f = it.fragment().charFormat();
-        if (it.fragment().text().contains(u"Julie"_s))
-            senderIsLink = f.isAnchor();
-        if (it.fragment().text() == u"www.exemple.fr"_s)
-            addressIsLink = f.isAnchor() && f.anchorHref() == u"http://www.exemple.fr"_s;
-    }
+    model.pieces(model.last(), [&](const TChatPiece &p) {
+        if (p.text.contains(u"Julie"_s))
+            senderIsLink = !p.href.isEmpty() || style_chat().style(p.style).link;
+        if (p.text == u"www.exemple.fr"_s)
+            addressIsLink = p.href == u"http://www.exemple.fr"_s && style_chat().style(p.style).link;
+    });
     EXPECT_TRUE(addressIsLink);
     EXPECT_FALSE(senderIsLink); // the link styling turns every earlier link item into plain text
 }
@@ -122,7 +119,7 @@ TEST_F(PrivateConversationTest, WithoutTheTimeTheSenderIsNameOnlyButTheLogKeepsT
 {
     host.cfg.AfficheHeure = false;
     conversation->ShowPrivateLine(u"0100salut"_s, false, true);
-    EXPECT_EQ(doc.lastBlock().text(), u"Julie> salut"_s);
+    EXPECT_EQ(model.last().plainText(), u"Julie> salut"_s);
     EXPECT_EQ(logText(), u"[14:05:09] Julie> salut\r\n"_s);
 }
 
@@ -146,7 +143,7 @@ TEST_F(PrivateConversationTest, AnsweringMachineAnswersAfterShowingAndLogging)
     conversation->ShowPrivateLine(u"0100tu es là ?"_s, false, true);
     ASSERT_EQ(host.sent, QStringList{u"72\t4711\t0102[Répondeur] Je suis absent"_s});
     EXPECT_TRUE(logText().contains(u"Julie> tu es l"_s));
-    EXPECT_EQ(doc.lastBlock().text(), u"[14:05:09] Julie> tu es là ?"_s);
+    EXPECT_EQ(model.last().plainText(), u"[14:05:09] Julie> tu es là ?"_s);
     // The own echo is never answered.
     conversation->ShowPrivateLine(u"0100oui"_s, true, true);
     EXPECT_EQ(host.sent.size(), 1);
@@ -226,10 +223,10 @@ TEST_F(PrivateConversationTest, OwnLineInTheNoNewPrivateModeKeepsTheConversation
 
 TEST_F(PrivateConversationTest, ClientNoticesAreNeverShown)
 {
-    const int before = doc.blockCount();
+    const int before = int(model.count());
     EXPECT_FALSE(conversation->ShowPrivateLine(u"0100::XZV.::x"_s, false, true).shown);
     EXPECT_FALSE(conversation->ShowPrivateLine(u"0100!rapJ'utilise Orbelia"_s, false, true).shown);
-    EXPECT_EQ(doc.blockCount(), before);
+    EXPECT_EQ(int(model.count()), before);
     EXPECT_TRUE(logText().isEmpty());
 }
 
@@ -247,13 +244,13 @@ TEST_F(PrivateConversationTest, ExtendedFunctionsAnnouncementRoundTrip)
     // The correspondent's announcement is shown as its notice and nothing else happens.
     host.sent.clear();
     conversation->ShowPrivateLine(line.mid(8), false, true);
-    EXPECT_EQ(doc.lastBlock().text(), u"[INFO DCC] Julie a activé les fonctions étendues."_s);
+    EXPECT_EQ(model.last().plainText(), u"[INFO DCC] Julie a activé les fonctions étendues."_s);
     EXPECT_TRUE(host.sent.isEmpty());
     EXPECT_TRUE(host.sounds.isEmpty());
     // The own echo of it is not shown.
-    const int blocks = doc.blockCount();
+    const int blocks = int(model.count());
     conversation->ShowPrivateLine(line.mid(8), true, true);
-    EXPECT_EQ(doc.blockCount(), blocks);
+    EXPECT_EQ(int(model.count()), blocks);
 }
 
 TEST_F(PrivateConversationTest, ConfiguredAnnouncedAddressIsUsedWhenValid)
@@ -282,10 +279,10 @@ TEST_P(UnreadableAnnouncement, ShowsNothingAndGoesToTheDebugConsole)
     const QString body = c.plain.isEmpty()
                              ? c.raw
                              : PasswordCipher(PasswordCipher::keyFromSettings(host.folder)).encipher(c.plain);
-    const int blocks = doc.blockCount();
+    const int blocks = int(model.count());
     const auto result = conversation->ShowPrivateLine(u"0102$!!!!%"_s + body, false, true);
     EXPECT_FALSE(result.shown);
-    EXPECT_EQ(doc.blockCount(), blocks);
+    EXPECT_EQ(int(model.count()), blocks);
     EXPECT_EQ(host.debug.size(), 1);
     EXPECT_TRUE(host.sent.isEmpty());
 }
@@ -342,28 +339,71 @@ TEST_F(PrivateConversationTest, SendingEndsTheAutomaticBusyMode)
 TEST_F(PrivateConversationTest, NoticesAreParagraphsInStyle38)
 {
     conversation->ShowBusyNotice(u"au téléphone"_s);
-    EXPECT_EQ(doc.lastBlock().text(),
+    EXPECT_EQ(model.last().plainText(),
               u"[14:05:09] Julie est actuellement occupé(e).  Raison: au téléphone"_s);
-    EXPECT_EQ(ChatStyleTable::styleOf(doc.lastBlock().begin().fragment().charFormat()), 38);
+    ASSERT_FALSE(model.last().runs.isEmpty());
+    EXPECT_EQ(model.last().runs.first().style, 38);
     conversation->ShowRefusalNotice(u"Julie"_s);
-    EXPECT_EQ(doc.lastBlock().text(), u"[14:05:09] Julie n'accèpte pas les privés"_s);
+    EXPECT_EQ(model.last().plainText(), u"[14:05:09] Julie n'accèpte pas les privés"_s);
     conversation->ShowGoneNotice();
-    EXPECT_EQ(doc.lastBlock().text(), u"[14:05:09] Julie n'est plus connecté(e)"_s);
+    EXPECT_EQ(model.last().plainText(), u"[14:05:09] Julie n'est plus connecté(e)"_s);
     conversation->ShowIgnoredNotice();
-    EXPECT_EQ(doc.lastBlock().text(), u"[14:05:09] Julie vous a ignoré"_s);
+    EXPECT_EQ(model.last().plainText(), u"[14:05:09] Julie vous a ignoré"_s);
     conversation->ShowFriendGoneNotice();
-    EXPECT_EQ(doc.lastBlock().text(), u"[14:05:09] Votre ami(e) Julie n'est plus connecté(e)"_s);
+    EXPECT_EQ(model.last().plainText(), u"[14:05:09] Votre ami(e) Julie n'est plus connecté(e)"_s);
 }
 
 TEST_F(PrivateConversationTest, StoredLogIsShownBeforeTheSessionLine)
 {
     ASSERT_TRUE(testsupport::writeFile(conversation->logPath(), "ligne 1\r\nligne 2\r\n"));
     conversation->LoadStoredLog();
-    ASSERT_GE(doc.blockCount(), 3);
-    EXPECT_EQ(doc.findBlockByNumber(0).text(), u"ligne 1"_s);
-    EXPECT_EQ(doc.findBlockByNumber(1).text(), u"ligne 2"_s);
-    EXPECT_TRUE(doc.lastBlock().text().startsWith(u"** Session démarrée le "_s));
-    EXPECT_TRUE(doc.lastBlock().text().endsWith(u" à 14:05:09 **"_s));
+    ASSERT_GE(int(model.count()), 3);
+    EXPECT_EQ(model.message(model.firstId()).plainText(), u"ligne 1"_s);
+    EXPECT_EQ(model.message(model.firstId() + 1).plainText(), u"ligne 2"_s);
+    EXPECT_TRUE(model.last().plainText().startsWith(u"** Session démarrée le "_s));
+    EXPECT_TRUE(model.last().plainText().endsWith(u" à 14:05:09 **"_s));
+}
+
+// The log shown at opening is styled like the lines that come later: its addresses are links.
+TEST_F(PrivateConversationTest, StoredLogGetsItsLinks)
+{
+    ASSERT_TRUE(testsupport::writeFile(conversation->logPath(),
+                                       "[10:00:00] Julie> voir www.exemple.fr\r\n[10:00:01] Moi> ok\r\n"));
+    conversation->LoadStoredLog();
+    QStringList hrefs;
+    model.pieces(model.message(model.firstId()), [&](const TChatPiece &p) {
+        if (!p.href.isEmpty())
+            hrefs << p.text + u' ' + p.href;
+    });
+    EXPECT_EQ(hrefs, QStringList{u"www.exemple.fr http://www.exemple.fr"_s});
+}
+
+// A long log: the window opens with its end, and the rest comes back a page at a time.
+TEST_F(PrivateConversationTest, LongLogComesBackPageByPage)
+{
+    QByteArray log;
+    for (int i = 1; i <= 1000; ++i)
+        log += "[10:00:00] Julie> ligne " + QByteArray::number(i) + "\r\n";
+    ASSERT_TRUE(testsupport::writeFile(conversation->logPath(), log));
+    conversation->LoadStoredLog();
+    EXPECT_EQ(model.count(), PrivateConversation::LogLinesAtOpening + 1);
+    EXPECT_EQ(model.message(model.firstId()).plainText(),
+              u"[10:00:00] Julie> ligne %1"_s.arg(1000 - PrivateConversation::LogLinesAtOpening + 1));
+    while (model.hasOlder())
+        ASSERT_GT(model.loadOlder(150), 0);
+    EXPECT_EQ(model.count(), 1001);
+    EXPECT_EQ(model.message(model.firstId()).plainText(), u"[10:00:00] Julie> ligne 1"_s);
+}
+
+// What a peer sends is cut where it is shown, and the log keeps what was shown.
+TEST_F(PrivateConversationTest, HugeLineIsCutShownAndLoggedCut)
+{
+    const QString huge = u"0103"_s + QString(500000, u'a');
+    EXPECT_TRUE(conversation->ShowPrivateLine(huge, false, true).shown);
+    const QString shown = model.last().plainText();
+    EXPECT_TRUE(shown.endsWith(u"a [\u2026]"_s));
+    EXPECT_LT(shown.size(), 2100);
+    EXPECT_LT(logText().size(), 2100);
 }
 
 struct HostileNick {

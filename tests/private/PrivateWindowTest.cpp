@@ -1,18 +1,23 @@
 #include "FakePrivateHost.h"
 
 #include <ChatRenderState.h>
+#include <ConversationModel.h>
 #include <ConversationPrinter.h>
+#include <ConversationView.h>
 #include <DataFolder.h>
 #include <Tform_prive.h>
 #include <UiMessages.h>
 
+#include <TestSupport.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -223,4 +228,49 @@ TEST_F(PrivateWindow, ExportUsesTheNicknameAsTitle)
     EXPECT_TRUE(html.contains("<title>Julie</title>")) << html.left(400).constData();
     EXPECT_FALSE(w->exportTo(m_dir.path() + u"/missing/folder/x.txt"_s, 3));
     EXPECT_EQ(messages.last(), u"Erreur durant l'éxportation"_s);
+}
+
+// A click on an address in the view opens it (through the link rule), a click on the sender does
+// nothing.
+TEST_F(PrivateWindow, ClickingAnAddressInTheViewOpensIt)
+{
+    auto w = open();
+    w->resize(700, 400);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->ShowPrivateLine(u"0100voir www.exemple.fr merci"_s, false);
+    const qint64 id = w->conversationModel()->endId() - 1;
+    const QString text = w->conversationModel()->message(id).plainText();
+    const int at = int(text.indexOf(u"www"_s)) + 3;
+    const QRect rect = w->rich_prive->positionRect(id, at);
+    ASSERT_FALSE(rect.isNull());
+    QTest::mouseClick(w->rich_prive->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(2, 0));
+    EXPECT_EQ(opened, QStringList{u"http://www.exemple.fr"_s});
+}
+
+// The whole log is reachable: scrolling to the top brings its older lines back, in order.
+TEST_F(PrivateWindow, ScrollingToTheTopReadsTheLogBackPageByPage)
+{
+    QByteArray log;
+    for (int i = 1; i <= 1000; ++i)
+        log += "[10:00:00] Julie> ligne " + QByteArray::number(i) + "\r\n";
+    ASSERT_TRUE(testsupport::writeFile(m_dir.path() + u"/logs/Julie.log"_s, log));
+    auto w = open();
+    w->resize(700, 400);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ConversationView *view = w->rich_prive;
+    ConversationModel *model = w->conversationModel();
+    EXPECT_TRUE(view->atEnd());
+    int rounds = 0;
+    while ((model->hasOlder() || view->windowFirst() > model->firstId()) && rounds++ < 100) {
+        const qint64 first = view->windowFirst();
+        view->verticalScrollBar()->setValue(0);
+        EXPECT_EQ(view->messageTop(first), std::optional<int>(0));
+    }
+    view->verticalScrollBar()->setValue(0);
+    const QList<qint64> shown = view->messagesOnScreen();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(model->message(shown.first()).plainText(), u"[10:00:00] Julie> ligne 1"_s);
+    EXPECT_EQ(model->message(shown.first() + 1).plainText(), u"[10:00:00] Julie> ligne 2"_s);
 }

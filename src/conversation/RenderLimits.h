@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// How much work one received text may cause, in one place.
+//
+// A peer (or anybody between the service and this program) can send a room or private line of any
+// length made of anything: 500,000 characters of wave text, or nothing but picture codes. Every
+// character of rainbow or wave text has a style of its own and every code becomes a picture, so the
+// cost of showing a line follows what it holds, not what a person could read. No person types more
+// than the input's 187 characters, and a line of the service holds a few hundred at most: the limits
+// below are far above any ordinary message and keep the costliest line cheap.
+//
+// - The text shown for one message is at most MaxShownCharacters; the rest is cut and the cut is
+//   marked with CutMark, so the reader sees that something was left out. The log of a private
+//   conversation keeps what was shown.
+// - At most MaxPicturesPerMessage picture codes of one text become pictures; later codes show as
+//   their characters.
+// - Rainbow and wave text give each character a style of its own (each is laid out apart): at most
+//   MaxStyledCharacters characters of one text take them, the rest shows in the text's base style.
+// - A conversation keeps the images of at most MaxPictureImages different pictures; further ones
+//   are drawn again from their codes when shown. It names at most MaxPictureKeys different pictures
+//   and MaxLinks different link targets; pictures past that are left out, links show as text.
+// - A paragraph holds at most MaxParagraphCharacters characters (notices appended to the last
+//   paragraph start a new one long before); a line read back from a conversation log is cut like a
+//   message.
+struct RenderLimits {
+    static constexpr qsizetype MaxShownCharacters = 2000;
+    static constexpr int MaxPicturesPerMessage = 100;
+    static constexpr qsizetype MaxStyledCharacters = 256;
+    static constexpr int MaxPictureImages = 1024;
+    static constexpr int MaxPictureKeys = 65535;
+    static constexpr int MaxLinks = 262144;
+    static constexpr qsizetype MaxParagraphCharacters = 8 * MaxShownCharacters;
+
+    // The mark of a cut text: a blank and a bracketed ellipsis (Windows-1252 has the ellipsis).
+    static QString CutMark() { return QStringLiteral(" [\u2026]"); }
+
+    // The part of a text that is shown, and whether the rest was cut.
+    static QStringView shownPart(QStringView text, bool *cut = nullptr)
+    {
+        const bool tooLong = text.size() > MaxShownCharacters;
+        if (cut)
+            *cut = tooLong;
+        return tooLong ? text.left(MaxShownCharacters) : text;
+    }
+    // The text as shown: its first MaxShownCharacters characters, and the mark when it was cut.
+    static QString shownText(QStringView text)
+    {
+        bool cut = false;
+        const QStringView part = shownPart(text, &cut);
+        return cut ? part.toString() + CutMark() : part.toString();
+    }
+};
