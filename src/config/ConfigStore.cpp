@@ -53,6 +53,11 @@ void ConfigStore::LoadConfig()
     c.EnregistreLog = ini.readBool(kGeneral, u"EnregistreLog"_s, true);
     c.AfficheMSN = ini.readBool(kGeneral, u"AfficheMSN"_s, true);
     c.AfficheORBE = ini.readBool(kGeneral, u"AfficheORBE"_s, true);
+    c.NotifPrive = ini.readBool(kGeneral, u"NotifPrive"_s, true);
+    c.NotifMention = ini.readBool(kGeneral, u"NotifMention"_s, true);
+    c.NotifAmis = ini.readBool(kGeneral, u"NotifAmis"_s, true);
+    c.NotifMail = ini.readBool(kGeneral, u"NotifMail"_s, true);
+    c.Orthographe = ini.readBool(kGeneral, u"Orthographe"_s, true);
 
     c.AdrIDV2 = cut(ini.readString(kConnexion, u"AdrIDV2"_s, host), 255);
     c.PortID = cut(ini.readString(kConnexion, u"PortID"_s, QString::fromUtf16(DefaultHttpPort)), 5);
@@ -67,7 +72,8 @@ void ConfigStore::LoadConfig()
     c.ProxyIDPass = cut(ini.readString(kConnexion, u"ProxyIDPass"_s, QString()), 255);
 
     for (int i = 0; i < 9; ++i)
-        c.F[static_cast<size_t>(i)] = cut(ini.readString(kEasy, u"F"_s + QString::number(i + 1), QString()), 255);
+        c.F[static_cast<size_t>(i)] =
+            cut(ini.readString(kEasy, u"F"_s + QString::number(i + 1), QString()), 255);
 
     c.RepType = ini.readInteger(kRepondeur, u"RepType"_s, 0);
     c.RepMsgGeneral = ini.readString(kRepondeur, u"RepMsgGeneral"_s, QString());
@@ -98,7 +104,8 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
             return false;
         if (v.DefTaille != -1 && !ini.writeInteger(kGeneral, u"DefTaille"_s, v.DefTaille))
             return false;
-        if (!ini.writeString(kGeneral, u"Police"_s, v.Police) || !ini.writeString(kGeneral, u"Image"_s, v.Image))
+        if (!ini.writeString(kGeneral, u"Police"_s, v.Police) ||
+            !ini.writeString(kGeneral, u"Image"_s, v.Image))
             return false;
         if (v.TimeOccupe != -1 && !ini.writeInteger(kGeneral, u"TimeOccupe"_s, v.TimeOccupe))
             return false;
@@ -107,17 +114,23 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
             {u"DoNothing", v.DoNothing},         {u"ListPerm", v.ListPerm},
             {u"AfficheHeure", v.AfficheHeure},   {u"AfficheLog", v.AfficheLog},
             {u"EnregistreLog", v.EnregistreLog}, {u"AfficheMSN", v.AfficheMSN},
-            {u"AfficheORBE", v.AfficheORBE},
+            {u"AfficheORBE", v.AfficheORBE},     {u"NotifPrive", v.NotifPrive},
+            {u"NotifMention", v.NotifMention},   {u"NotifAmis", v.NotifAmis},
+            {u"NotifMail", v.NotifMail},         {u"Orthographe", v.Orthographe},
         };
         for (const auto &[key, value] : flags) {
             if (!ini.writeBool(kGeneral, QString::fromUtf16(key), value))
                 return false;
         }
         const std::pair<const char16_t *, const QString *> connexion[] = {
-            {u"AdrIDV2", &v.AdrIDV2},           {u"PortID", &v.PortID},
-            {u"ProxyVersion", &v.ProxyVersion}, {u"ProxyHTTPAdr", &v.ProxyHTTPAdr},
-            {u"ProxyHTTPPort", &v.ProxyHTTPPort}, {u"ProxyTCPAdr", &v.ProxyTCPAdr},
-            {u"ProxyTCPPort", &v.ProxyTCPPort}, {u"ProxyIDName", &v.ProxyIDName},
+            {u"AdrIDV2", &v.AdrIDV2},
+            {u"PortID", &v.PortID},
+            {u"ProxyVersion", &v.ProxyVersion},
+            {u"ProxyHTTPAdr", &v.ProxyHTTPAdr},
+            {u"ProxyHTTPPort", &v.ProxyHTTPPort},
+            {u"ProxyTCPAdr", &v.ProxyTCPAdr},
+            {u"ProxyTCPPort", &v.ProxyTCPPort},
+            {u"ProxyIDName", &v.ProxyIDName},
             {u"ProxyIDPass", &v.ProxyIDPass},
         };
         for (const auto &[key, value] : connexion) {
@@ -130,9 +143,9 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
         }
         if (v.RepType != -1 && !ini.writeInteger(kRepondeur, u"RepType"_s, v.RepType))
             return false;
-        if (!ini.writeString(kRepondeur, u"RepMsgGeneral"_s, v.RepMsgGeneral)
-            || !ini.writeString(kRepondeur, u"RepMsgAmis"_s, v.RepMsgAmis)
-            || !ini.writeString(kRepondeur, u"RepMsgPerso"_s, v.RepMsgPerso))
+        if (!ini.writeString(kRepondeur, u"RepMsgGeneral"_s, v.RepMsgGeneral) ||
+            !ini.writeString(kRepondeur, u"RepMsgAmis"_s, v.RepMsgAmis) ||
+            !ini.writeString(kRepondeur, u"RepMsgPerso"_s, v.RepMsgPerso))
             return false;
         if (!ini.eraseSection(kRepPerso))
             return false;

@@ -27,6 +27,11 @@ struct TPreferences {
     bool EnregistreLog = true;
     bool AfficheMSN = true;
     bool AfficheORBE = true;
+    bool NotifPrive = true;
+    bool NotifMention = true;
+    bool NotifAmis = true;
+    bool NotifMail = true;
+    bool Orthographe = true;
     QString AdrIDV2;
     QString PortID;
     int ProxyVersion = 2; // item of the proxy version list

@@ -35,17 +35,23 @@ struct TConfig {
     bool EnregistreLog = true;
     bool AfficheMSN = true;
     bool AfficheORBE = true;
-    QString AdrIDV2;       // max 255
-    QString PortID;        // max 5
-    QString AdrChat;       // max 255
-    QString PortChat;      // max 5
-    QString ProxyVersion;  // max 2
-    QString ProxyHTTPAdr;  // max 255
-    QString ProxyHTTPPort; // max 5
-    QString ProxyTCPAdr;   // max 255
-    QString ProxyTCPPort;  // max 5
-    QString ProxyIDName;   // max 255
-    QString ProxyIDPass;   // max 255
+    // Desktop notifications, one switch per kind, and the spell check of the input lines.
+    bool NotifPrive = true;   // private messages
+    bool NotifMention = true; // the user's alias in a room message
+    bool NotifAmis = true;    // a friend of the notify list arrives
+    bool NotifMail = true;    // unread mail
+    bool Orthographe = true;  // misspelt words underlined in the room and private input lines
+    QString AdrIDV2;          // max 255
+    QString PortID;           // max 5
+    QString AdrChat;          // max 255
+    QString PortChat;         // max 5
+    QString ProxyVersion;     // max 2
+    QString ProxyHTTPAdr;     // max 255
+    QString ProxyHTTPPort;    // max 5
+    QString ProxyTCPAdr;      // max 255
+    QString ProxyTCPPort;     // max 5
+    QString ProxyIDName;      // max 255
+    QString ProxyIDPass;      // max 255
     std::array<QString, 9> F; // F1..F9, max 255 each
     qint32 Mode = 0;          // presence mode: 0 normal, 1 no new private, 2 busy, 3 answering machine
     qint32 RepType = 0;
@@ -74,6 +80,11 @@ struct TConfigSave {
     bool EnregistreLog = true;
     bool AfficheMSN = true;
     bool AfficheORBE = true;
+    bool NotifPrive = true;
+    bool NotifMention = true;
+    bool NotifAmis = true;
+    bool NotifMail = true;
+    bool Orthographe = true;
     QString AdrIDV2;
     QString PortID;
     QString ProxyVersion;
