@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 TRenderOptions TRenderOptions::fromConfig(const TConfig &config)
 {
-    return TRenderOptions{config.AfficheMSN, config.AfficheORBE};
+    return TRenderOptions{config.AfficheMSN, config.AfficheORBE, PictureLists::screenRatio()};
 }
 
 namespace {
@@ -85,7 +85,7 @@ void RenderChatText(ChatView &view, const QString &text, int baseStyle, const TR
     RunBuffer run(view);
     auto appendSmiley = [&](const QString &name) {
         run.flush();
-        view.appendAnimatedPicture(name, SmileyPictures::picture(name));
+        view.appendAnimatedPicture(name, SmileyPictures::picture(name, options.pictureRatio));
     };
     auto code = [](int a, int b) {
         const QChar pair[2] = {QChar(a), QChar(b)};
@@ -155,11 +155,11 @@ void RenderChatText(ChatView &view, const QString &text, int baseStyle, const TR
             QImage picture;
             QString key;
             if (c0 == u'#' && (c1 == u'0' || c1 == u'1') && isDigit(c2)) {
-                picture = SpecialPicture(QChar(c1), QChar(c2), variant);
+                picture = SpecialPicture(QChar(c1), QChar(c2), variant, options.pictureRatio);
                 key = u"special/%1/%2"_s.arg((c1 - u'0') * 10 + (c2 - u'0')).arg(variant);
             }
             if (picture.isNull() && c0 == u'@' && isDigit(c1) && isDigit(c2) && isDigit(c3)) {
-                picture = PaidPicture(QChar(c1), QChar(c2), QChar(c3));
+                picture = PaidPicture(QChar(c1), QChar(c2), QChar(c3), options.pictureRatio);
                 key = u"paid/%1"_s.arg((c1 - u'0') * 100 + (c2 - u'0') * 10 + (c3 - u'0'));
             }
             if (picture.isNull() && c1 != kAbsent && c2 != kAbsent &&
@@ -168,7 +168,7 @@ void RenderChatText(ChatView &view, const QString &text, int baseStyle, const TR
                 const int no = PictureLists::noseIndex(QChar(c1));
                 const int m = PictureLists::mouthIndex(QChar(c2));
                 if (e >= 0 && no >= 0 && m >= 0) {
-                    picture = PictureComposer::composeFace(e, no, m, hands, variant);
+                    picture = PictureComposer::composeFace(e, no, m, hands, variant, options.pictureRatio);
                     key = u"face/%1/%2/%3/%4/%5"_s.arg(e).arg(no).arg(m).arg(hands).arg(variant);
                 }
             }
