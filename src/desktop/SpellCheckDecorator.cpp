@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char *const kProperty = "orbeliaSpellCheck";
-
 // The line edit's cursor rectangle starts this many pixels left of the cursor's line.
 constexpr int kCursorRectPadding = 5;
 
@@ -32,7 +30,8 @@ SpellCheckDecorator *SpellCheckDecorator::attach(QLineEdit *edit, SpellChecker *
 
 SpellCheckDecorator *SpellCheckDecorator::of(QLineEdit *edit)
 {
-    return edit ? edit->property(kProperty).value<SpellCheckDecorator *>() : nullptr;
+    // The decorator is a child of its edit.
+    return edit ? edit->findChild<SpellCheckDecorator *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 SpellCheckDecorator::SpellCheckDecorator(QLineEdit *edit, SpellChecker *checker)
@@ -40,7 +39,6 @@ SpellCheckDecorator::SpellCheckDecorator(QLineEdit *edit, SpellChecker *checker)
     , m_edit(edit)
     , m_checker(checker)
 {
-    edit->setProperty(kProperty, QVariant::fromValue(this));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, &SpellCheckDecorator::recheck);
     connect(checker, &SpellChecker::changed, this, &SpellCheckDecorator::recheck);
