@@ -57,6 +57,11 @@ void ConfigStore::LoadConfig()
     c.MaxLignesVue =
         qBound(TConfig::MinLignesVue, ini.readInteger(kGeneral, u"MaxLignesVue"_s, TConfig::DefaultLignesVue),
                TConfig::MaxLignesVueLimit);
+    c.NotifPrive = ini.readBool(kGeneral, u"NotifPrive"_s, true);
+    c.NotifMention = ini.readBool(kGeneral, u"NotifMention"_s, true);
+    c.NotifAmis = ini.readBool(kGeneral, u"NotifAmis"_s, true);
+    c.NotifMail = ini.readBool(kGeneral, u"NotifMail"_s, true);
+    c.Orthographe = ini.readBool(kGeneral, u"Orthographe"_s, true);
 
     c.AdrIDV2 = cut(ini.readString(kConnexion, u"AdrIDV2"_s, host), 255);
     c.PortID = cut(ini.readString(kConnexion, u"PortID"_s, QString::fromUtf16(DefaultHttpPort)), 5);
@@ -114,6 +119,9 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
             {u"AfficheHeure", v.AfficheHeure},   {u"AfficheLog", v.AfficheLog},
             {u"EnregistreLog", v.EnregistreLog}, {u"AfficheMSN", v.AfficheMSN},
             {u"AfficheORBE", v.AfficheORBE},     {u"EnregistreLogSalons", v.EnregistreLogSalons},
+            {u"NotifPrive", v.NotifPrive},       {u"NotifMention", v.NotifMention},
+            {u"NotifAmis", v.NotifAmis},         {u"NotifMail", v.NotifMail},
+            {u"Orthographe", v.Orthographe},
         };
         for (const auto &[key, value] : flags) {
             if (!ini.writeBool(kGeneral, QString::fromUtf16(key), value))

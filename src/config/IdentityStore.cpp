@@ -3,9 +3,15 @@
 #include "DataFolder.h"
 #include "IniFile.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString kPassword = u"password"_s;
+// The marker of a password kept in the keyring.
+const QString kKeyring = u"trousseau"_s;
 
 QString escaped(const QString &text)
 {
@@ -56,8 +62,10 @@ TSavedIdentity IdentityStore::load(const QString &alias) const
     id.Ville = ini.readString(alias, u"ville"_s, QString()).left(25);
     id.Salon = ini.readString(alias, u"salon"_s, QString()).left(48);
     id.Status = ini.readString(alias, u"status"_s, u"en ligne"_s).left(80);
-    id.HasPassword = ini.valueExists(alias, u"password"_s);
-    id.PasswordHex = id.HasPassword ? ini.readString(alias, u"password"_s, QString()) : QString();
+    const bool enciphered = ini.valueExists(alias, kPassword);
+    id.PasswordHex = enciphered ? ini.readString(alias, kPassword, QString()) : QString();
+    id.PasswordInKeyring = !enciphered && ini.readBool(alias, kKeyring, false);
+    id.HasPassword = enciphered || id.PasswordInKeyring;
     id.Amis = ini.readBool(alias, u"Amis"_s, true);
     return id;
 }
@@ -75,18 +83,94 @@ bool IdentityStore::password(const TSavedIdentity &identity, QString &plain, QSt
 
 bool IdentityStore::save(const TSavedIdentity &identity, bool storePassword, const QString &plainPassword)
 {
+    return write(identity, storePassword ? PasswordPlace::Cipher : PasswordPlace::None, plainPassword);
+}
+
+bool IdentityStore::write(const TSavedIdentity &identity, PasswordPlace place, const QString &plainPassword)
+{
     IniFile ini(fileName());
     const QString &s = identity.Alias;
-    const bool ok = ini.writeString(s, u"pseudo"_s, identity.Pseudo.left(32)) &&
-                    ini.writeString(s, u"age"_s, identity.Age.left(5)) &&
-                    ini.writeString(s, u"sexe"_s, identity.Sexe.left(7)) &&
-                    ini.writeString(s, u"ville"_s, identity.Ville.left(25)) &&
-                    ini.writeString(s, u"salon"_s, identity.Salon.left(48)) &&
-                    ini.writeString(s, u"status"_s, identity.Status.left(80)) &&
-                    (storePassword ? ini.writeString(s, u"password"_s, m_cipher.encipher(plainPassword))
-                                   : ini.deleteKey(s, u"password"_s)) &&
-                    ini.writeBool(s, u"Amis"_s, identity.Amis);
+    bool ok = ini.writeString(s, u"pseudo"_s, identity.Pseudo.left(32)) &&
+              ini.writeString(s, u"age"_s, identity.Age.left(5)) &&
+              ini.writeString(s, u"sexe"_s, identity.Sexe.left(7)) &&
+              ini.writeString(s, u"ville"_s, identity.Ville.left(25)) &&
+              ini.writeString(s, u"salon"_s, identity.Salon.left(48)) &&
+              ini.writeString(s, u"status"_s, identity.Status.left(80));
+    switch (place) {
+    case PasswordPlace::Cipher:
+        ok = ok && ini.writeString(s, kPassword, m_cipher.encipher(plainPassword)) &&
+             ini.deleteKey(s, kKeyring);
+        break;
+    case PasswordPlace::Keyring:
+        // The marker first: a refused second write leaves no enciphered copy beside the keyring's.
+        ok = ok && ini.writeBool(s, kKeyring, true) && ini.deleteKey(s, kPassword);
+        break;
+    case PasswordPlace::None:
+        ok = ok && ini.deleteKey(s, kPassword) && ini.deleteKey(s, kKeyring);
+        break;
+    }
+    ok = ok && ini.writeBool(s, u"Amis"_s, identity.Amis);
     m_lastError = ok ? QString() : ini.lastError();
+    return ok;
+}
+
+QString IdentityStore::keyringKey(const QString &alias) const
+{
+    return alias + u" ("_s + QDir(m_folder).absolutePath() + u')';
+}
+
+void IdentityStore::readPassword(const TSavedIdentity &identity, QObject *context, PasswordDone done)
+{
+    if (!identity.PasswordInKeyring) {
+        QString plain;
+        QString error;
+        const bool ok = password(identity, plain, &error);
+        done(ok, plain, error);
+        return;
+    }
+    if (!m_vault) {
+        done(false, QString(),
+             u"Le mot de passe de cette identité est rangé dans le trousseau du bureau, "
+             u"qui n'est pas disponible."_s);
+        return;
+    }
+    m_vault->readPassword(
+        keyringKey(identity.Alias), context, [done](bool ok, const QString &plain, const QString &error) {
+            if (ok)
+                done(true, plain, QString());
+            else
+                done(false, QString(),
+                     u"Le mot de passe n'a pas pu être lu dans le trousseau du bureau : "_s + error);
+        });
+}
+
+void IdentityStore::saveIdentity(const TSavedIdentity &identity, bool storePassword,
+                                 const QString &plainPassword, QObject *context, SaveDone done)
+{
+    const bool wasInKeyring = load(identity.Alias).PasswordInKeyring;
+    if (!storePassword || !m_vault) {
+        const bool ok =
+            write(identity, storePassword ? PasswordPlace::Cipher : PasswordPlace::None, plainPassword);
+        // A password that is no longer saved leaves the keyring too.
+        if (ok && wasInKeyring && m_vault)
+            m_vault->removePassword(keyringKey(identity.Alias), context, [](bool, const QString &) {});
+        done(ok);
+        return;
+    }
+    // The keyring first; ID.qel says where the password is only once the keyring has it.
+    m_vault->writePassword(
+        keyringKey(identity.Alias), plainPassword, context,
+        [this, identity, plainPassword, done](bool ok, const QString &) {
+            done(write(identity, ok ? PasswordPlace::Keyring : PasswordPlace::Cipher, plainPassword));
+        });
+}
+
+bool IdentityStore::removeIdentity(const QString &alias)
+{
+    const bool inKeyring = load(alias).PasswordInKeyring;
+    const bool ok = remove(alias);
+    if (ok && inKeyring && m_vault)
+        m_vault->removePassword(keyringKey(alias), nullptr, [](bool, const QString &) {});
     return ok;
 }
 

@@ -101,6 +101,11 @@ TPreferences Preferences::FromConfig(const TConfig &c, const SoundChoices &sound
     p.EnregistreLogSalons = c.EnregistreLogSalons;
     p.AfficheMSN = c.AfficheMSN;
     p.AfficheORBE = c.AfficheORBE;
+    p.NotifPrive = c.NotifPrive;
+    p.NotifMention = c.NotifMention;
+    p.NotifAmis = c.NotifAmis;
+    p.NotifMail = c.NotifMail;
+    p.Orthographe = c.Orthographe;
     p.DefColor = listIndex(c.DefColor, int(colourNames().size()));
     p.DefTaille = listIndex(c.DefTaille, int(sizeNames().size()));
     p.Police = c.Police;
@@ -149,6 +154,11 @@ TConfigSave Preferences::ToSave(const TPreferences &p)
     s.EnregistreLogSalons = p.EnregistreLogSalons;
     s.AfficheMSN = p.AfficheMSN;
     s.AfficheORBE = p.AfficheORBE;
+    s.NotifPrive = p.NotifPrive;
+    s.NotifMention = p.NotifMention;
+    s.NotifAmis = p.NotifAmis;
+    s.NotifMail = p.NotifMail;
+    s.Orthographe = p.Orthographe;
     s.AdrIDV2 = cut(p.AdrIDV2);
     s.PortID = cut(p.PortID);
     s.ProxyVersion = proxyVersionValue(proxyVersionNames().value(p.ProxyVersion));

@@ -28,6 +28,11 @@ struct TPreferences {
     bool EnregistreLogSalons = true;
     bool AfficheMSN = true;
     bool AfficheORBE = true;
+    bool NotifPrive = true;
+    bool NotifMention = true;
+    bool NotifAmis = true;
+    bool NotifMail = true;
+    bool Orthographe = true;
     QString AdrIDV2;
     QString PortID;
     int ProxyVersion = 2; // item of the proxy version list

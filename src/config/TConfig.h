@@ -42,6 +42,12 @@ struct TConfig {
     static constexpr qint32 DefaultLignesVue = 5000;
     static constexpr qint32 MinLignesVue = 100;
     static constexpr qint32 MaxLignesVueLimit = 100000;
+    // Desktop notifications, one switch per kind, and the spell check of the input lines.
+    bool NotifPrive = true;   // private messages
+    bool NotifMention = true; // the user's alias in a room message
+    bool NotifAmis = true;    // a friend of the notify list arrives
+    bool NotifMail = true;    // unread mail
+    bool Orthographe = true;  // misspelt words underlined in the room and private input lines
     QString AdrIDV2;          // max 255
     QString PortID;           // max 5
     QString AdrChat;          // max 255
@@ -82,6 +88,11 @@ struct TConfigSave {
     bool EnregistreLogSalons = true; // room lines kept in logs/salons
     bool AfficheMSN = true;
     bool AfficheORBE = true;
+    bool NotifPrive = true;
+    bool NotifMention = true;
+    bool NotifAmis = true;
+    bool NotifMail = true;
+    bool Orthographe = true;
     QString AdrIDV2;
     QString PortID;
     QString ProxyVersion;

@@ -178,12 +178,32 @@ QWidget *Tform_config::buildGeneralPage()
          {CheckBoxHeure, CheckBoxHistorique, CheckBoxLog, CheckBoxLogSalons, CheckBoxMsn, CheckBoxOrbe})
         displayLayout->addWidget(box);
 
+    // What the program tells the desktop when its window is not in front, and the spell check.
+    auto *desktop = new QGroupBox(u" Bureau "_s, page);
+    auto *desktopLayout = new QGridLayout(desktop);
+    CheckBoxNotifPrive =
+        named(new QCheckBox(u"Notifier les messages privés"_s, desktop), u"CheckBoxNotifPrive"_s);
+    CheckBoxNotifMention =
+        named(new QCheckBox(u"Notifier quand mon alias est cité"_s, desktop), u"CheckBoxNotifMention"_s);
+    CheckBoxNotifAmis =
+        named(new QCheckBox(u"Notifier l'arrivée des amis"_s, desktop), u"CheckBoxNotifAmis"_s);
+    CheckBoxNotifMail =
+        named(new QCheckBox(u"Notifier les nouveaux mails"_s, desktop), u"CheckBoxNotifMail"_s);
+    CheckBoxOrthographe =
+        named(new QCheckBox(u"Vérifier l'orthographe en tapant"_s, desktop), u"CheckBoxOrthographe"_s);
+    desktopLayout->addWidget(CheckBoxNotifPrive, 0, 0);
+    desktopLayout->addWidget(CheckBoxNotifMention, 1, 0);
+    desktopLayout->addWidget(CheckBoxNotifAmis, 0, 1);
+    desktopLayout->addWidget(CheckBoxNotifMail, 1, 1);
+    desktopLayout->addWidget(CheckBoxOrthographe, 2, 0, 1, 2);
+
     auto *layout = new QGridLayout(page);
     layout->addWidget(look, 0, 0, 1, 2);
     layout->addWidget(filter, 1, 0, 1, 2);
     layout->addWidget(connected, 2, 0);
     layout->addWidget(display, 2, 1);
-    layout->setRowStretch(3, 1);
+    layout->addWidget(desktop, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
     return page;
 }
 
@@ -362,6 +382,11 @@ void Tform_config::showValues(const TPreferences &v)
     CheckBoxLogSalons->setChecked(v.EnregistreLogSalons);
     CheckBoxMsn->setChecked(v.AfficheMSN);
     CheckBoxOrbe->setChecked(v.AfficheORBE);
+    CheckBoxNotifPrive->setChecked(v.NotifPrive);
+    CheckBoxNotifMention->setChecked(v.NotifMention);
+    CheckBoxNotifAmis->setChecked(v.NotifAmis);
+    CheckBoxNotifMail->setChecked(v.NotifMail);
+    CheckBoxOrthographe->setChecked(v.Orthographe);
     combo_color->setCurrentIndex(v.DefColor);
     combo_taille->setCurrentIndex(v.DefTaille);
     m_police = v.Police;
@@ -437,6 +462,11 @@ TPreferences Tform_config::values() const
     v.EnregistreLogSalons = CheckBoxLogSalons->isChecked();
     v.AfficheMSN = CheckBoxMsn->isChecked();
     v.AfficheORBE = CheckBoxOrbe->isChecked();
+    v.NotifPrive = CheckBoxNotifPrive->isChecked();
+    v.NotifMention = CheckBoxNotifMention->isChecked();
+    v.NotifAmis = CheckBoxNotifAmis->isChecked();
+    v.NotifMail = CheckBoxNotifMail->isChecked();
+    v.Orthographe = CheckBoxOrthographe->isChecked();
     v.AdrIDV2 = combo_serveur_IDV2->currentText();
     v.PortID = text_port_ID->text();
     v.ProxyVersion = combo_proxy_version->currentIndex();

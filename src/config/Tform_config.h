@@ -80,6 +80,11 @@ public:
     QCheckBox *CheckBoxLogSalons = nullptr;
     QCheckBox *CheckBoxMsn = nullptr;
     QCheckBox *CheckBoxOrbe = nullptr;
+    QCheckBox *CheckBoxNotifPrive = nullptr;
+    QCheckBox *CheckBoxNotifMention = nullptr;
+    QCheckBox *CheckBoxNotifAmis = nullptr;
+    QCheckBox *CheckBoxNotifMail = nullptr;
+    QCheckBox *CheckBoxOrthographe = nullptr;
     QComboBox *combo_serveur_IDV2 = nullptr;
     QLineEdit *text_port_ID = nullptr;
     QComboBox *combo_proxy_version = nullptr;

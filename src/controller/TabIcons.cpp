@@ -4,9 +4,13 @@
 
 #include <QFile>
 #include <QPainter>
+
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +36,13 @@ void bubble(QPainter &p, const QRectF &r, const QColor &fill)
     p.drawPath(path.simplified());
 }
 
-QPixmap draw(int index)
+// The 16-pixel tab icons, drawn in device pixels of a whole scale.
+QPixmap draw(int index, int scale)
 {
-    QPixmap pix = canvas();
+    QPixmap pix = canvas(16 * scale);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     switch (index) {
     case TabRules::IconConnex: { // a key
         p.setPen(QPen(QColor(150, 110, 0), 1.5));
@@ -131,6 +137,8 @@ QPixmap draw(int index)
         break;
     }
     }
+    p.end();
+    pix.setDevicePixelRatio(scale);
     return pix;
 }
 
@@ -168,13 +176,22 @@ QList<QIcon> TabIcons::tabIcons()
 {
     QList<QIcon> icons;
     for (int i = 0; i < TabRules::IconCount; ++i)
-        icons.append(QIcon(draw(i)));
+        icons.append(icon(i));
     return icons;
 }
 
 QIcon TabIcons::icon(int index)
 {
-    return QIcon(draw(index));
+    // One drawing per whole scale: the icon picks the one of the screen it is shown on.
+    QIcon icon;
+    for (int scale = 1; scale <= kIconScales; ++scale)
+        icon.addPixmap(draw(index, scale));
+    return icon;
+}
+
+QPixmap TabIcons::tabPixmap(int index, qreal ratio)
+{
+    return draw(index, std::clamp(int(std::ceil(ratio - 0.01)), 1, kIconScales));
 }
 
 QIcon TabIcons::applicationIcon()

@@ -8,8 +8,12 @@
 class TabIcons
 {
 public:
+    // Tab icons hold one 16 x 16 drawing per whole scale from 1 to kIconScales (sharp at 150 %,
+    // 200 % and 300 %); tabPixmap is the drawing for one device pixel ratio.
+    static constexpr int kIconScales = 3;
     static QList<QIcon> tabIcons();
     static QIcon icon(int index);
+    static QPixmap tabPixmap(int index, qreal ratio);
     // The application's orb, drawn from the same picture as the installed icons, in their sizes.
     static QIcon applicationIcon();
     static QList<int> applicationIconSizes();

@@ -254,13 +254,35 @@ void Tform_connex::btn_useidClick()
     if (alias.isEmpty() || !m_store.contains(alias))
         return;
     const TSavedIdentity id = m_store.load(alias);
-    QString password;
-    QString error;
-    if (!m_store.password(id, password, &error)) {
-        UiMessages::warning(this,
-                            error + u"\nRetapez le mot de passe puis sauvegardez l'identité à nouveau."_s);
-        return;
-    }
+    const int request = ++m_loadRequest;
+    m_loading = true;
+    btn_useid->setEnabled(false);
+    // The fields change all at once, when the password is known: at once for a password kept in
+    // ID.qel, on the keyring's answer otherwise.
+    m_inReadCall = true;
+    m_store.readPassword(
+        id, this, [this, id, request](bool ok, const QString &password, const QString &error) {
+            if (request != m_loadRequest)
+                return;
+            const bool waited = !m_inReadCall;
+            m_loading = false;
+            btn_useid->setEnabled(true);
+            if (!ok && !id.PasswordInKeyring) {
+                UiMessages::warning(
+                    this, error + u"\nRetapez le mot de passe puis sauvegardez l'identité à nouveau."_s);
+            } else {
+                showIdentity(id, password);
+                if (!ok)
+                    UiMessages::warning(this, error + u"\nRetapez le mot de passe."_s);
+            }
+            if (waited)
+                emit keyringAnswered();
+        });
+    m_inReadCall = false;
+}
+
+void Tform_connex::showIdentity(const TSavedIdentity &id, const QString &password)
+{
     text_pseudo->setText(id.Pseudo);
     text_alias->setEditText(id.Alias);
     text_age->setText(id.Age);
@@ -282,6 +304,8 @@ void Tform_connex::btn_saveidClick()
         text_pseudo->setFocus();
         return;
     }
+    if (m_saving)
+        return;
     TSavedIdentity id;
     id.Alias = text_alias->currentText();
     id.Pseudo = text_pseudo->text();
@@ -291,9 +315,25 @@ void Tform_connex::btn_saveidClick()
     id.Salon = text_salon->text();
     id.Status = text_status->text();
     id.Amis = check_amis->isChecked();
-    // A refused write is reported by the main window's file error handler.
-    m_store.save(id, PassCheck->isChecked(), text_pass->text());
-    FillIdentityList();
+    m_saving = true;
+    btn_saveid->setEnabled(false);
+    // A refused write is reported by the main window's file error handler. With a keyring the list
+    // is refilled once the keyring has answered.
+    m_inSaveCall = true;
+    m_store.saveIdentity(id, PassCheck->isChecked(), text_pass->text(), this, [this](bool) {
+        const bool waited = !m_inSaveCall;
+        m_saving = false;
+        btn_saveid->setEnabled(true);
+        FillIdentityList();
+        if (waited)
+            emit keyringAnswered();
+    });
+    m_inSaveCall = false;
+}
+
+void Tform_connex::setPasswordVault(IPasswordVault *vault)
+{
+    m_store.setVault(vault);
 }
 
 void Tform_connex::btn_delidClick()
@@ -303,7 +343,7 @@ void Tform_connex::btn_delidClick()
         return;
     if (!UiMessages::question(this, u"Etes vous sur de vouloir éffacer ce compte ?"_s))
         return;
-    m_store.remove(alias);
+    m_store.removeIdentity(alias);
     FillIdentityList();
 }
 

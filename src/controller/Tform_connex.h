@@ -84,8 +84,15 @@ public:
     void MailClick();
     // The web services that fetch the aliases; the alias button works once they are set.
     void setWebServices(WebAccountServices *web);
+    // The desktop's keyring for saved passwords (none: they are enciphered in ID.qel). It must
+    // outlive the dialog.
+    void setPasswordVault(IPasswordVault *vault);
+    // Whether a save or a load waits for the keyring's answer (its button is disabled meanwhile).
+    bool isWaitingForKeyring() const { return m_saving || m_loading; }
 
 signals:
+    // A save or a load that waited for the keyring is done (the fields show its result).
+    void keyringAnswered();
     // Step 1 of a connection: the main window forgets its web login, closes its mailbox windows and
     // selects its first tab.
     void ConnectStarting();
@@ -104,6 +111,7 @@ protected:
 
 private:
     void buildControls();
+    void showIdentity(const TSavedIdentity &id, const QString &password);
 
     QString m_folder;
     IdentityStore m_store;
@@ -111,4 +119,9 @@ private:
     const TConfig *m_config;
     WebAccountServices *m_web = nullptr;
     bool m_shown = false;
+    bool m_saving = false;
+    bool m_loading = false;
+    int m_loadRequest = 0;     // a newer load makes the answer of an older one stale
+    bool m_inReadCall = false; // an answer given inside the call was not waited for
+    bool m_inSaveCall = false;
 };

@@ -10,13 +10,16 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
 TRenderOptions TRenderOptions::fromConfig(const TConfig &config)
 {
-    return TRenderOptions{config.AfficheMSN, config.AfficheORBE};
+    return TRenderOptions{config.AfficheMSN, config.AfficheORBE, PictureLists::screenRatio()};
 }
 
 namespace {
@@ -176,12 +179,16 @@ void RenderChatText(ChatView &view, const QString &fullText, int baseStyle, cons
     auto at = [&](qsizetype k) -> int { return k < n ? int(text[k].unicode()) : kAbsent; };
     RunBuffer run(view, text, baseStyle);
     int pictures = 0;
+    // Pictures are drawn for the screen's pixel ratio at its whole scale: the scale is part of the
+    // cache's identifier, never of the picture's key.
+    const qreal ratio = options.pictureRatio;
+    const quint64 scale = quint64(std::clamp(int(std::ceil(ratio)), 1, 3)) << 48;
     // The smiley of a code, or nothing.
-    auto smileyOf = [](int a, int b) -> const TPicture * {
-        const TPicture &picture = pictureOf((quint64(1) << 40) | (quint64(a) << 16) | quint64(b), [a, b] {
+    auto smileyOf = [ratio, scale](int a, int b) -> const TPicture * {
+        const TPicture &picture = pictureOf(scale | (quint64(1) << 40) | (quint64(a) << 16) | quint64(b), [a, b, ratio] {
             const QChar pair[2] = {QChar(a), QChar(b)};
             const QString name = SmileyPictureName(QString(pair, 2));
-            return TPicture{QString(), name, name.isEmpty() ? QImage() : SmileyPictures::picture(name)};
+            return TPicture{QString(), name, name.isEmpty() ? QImage() : SmileyPictures::picture(name, ratio)};
         });
         return picture.smiley.isEmpty() ? nullptr : &picture;
     };
@@ -266,17 +273,17 @@ void RenderChatText(ChatView &view, const QString &fullText, int baseStyle, cons
             auto number = [](int v) { return QString::number(v); };
             if (c0 == u'#' && (c1 == u'0' || c1 == u'1') && isDigit(c2)) {
                 const int special = (c1 - u'0') * 10 + (c2 - u'0');
-                picture = &pictureOf((quint64(2) << 40) | quint64(special * 16 + variant + 1), [=] {
+                picture = &pictureOf(scale | (quint64(2) << 40) | quint64(special * 16 + variant + 1), [=] {
                     return TPicture{u"special/"_s + number(special) + u'/' + number(variant), QString(),
-                                    SpecialPicture(QChar(c1), QChar(c2), variant)};
+                                    SpecialPicture(QChar(c1), QChar(c2), variant, ratio)};
                 });
             }
             if ((!picture || picture->image.isNull()) && c0 == u'@' && isDigit(c1) && isDigit(c2) &&
                 isDigit(c3)) {
                 const int paid = (c1 - u'0') * 100 + (c2 - u'0') * 10 + (c3 - u'0');
-                picture = &pictureOf((quint64(3) << 40) | quint64(paid), [=] {
+                picture = &pictureOf(scale | (quint64(3) << 40) | quint64(paid), [=] {
                     return TPicture{u"paid/"_s + number(paid), QString(),
-                                    PaidPicture(QChar(c1), QChar(c2), QChar(c3))};
+                                    PaidPicture(QChar(c1), QChar(c2), QChar(c3), ratio)};
                 });
             }
             if ((!picture || picture->image.isNull()) && c1 != kAbsent && c2 != kAbsent &&
@@ -285,12 +292,12 @@ void RenderChatText(ChatView &view, const QString &fullText, int baseStyle, cons
                 const int no = PictureLists::noseIndex(QChar(c1));
                 const int m = PictureLists::mouthIndex(QChar(c2));
                 if (e >= 0 && no >= 0 && m >= 0) {
-                    const quint64 id = (quint64(4) << 40) | (quint64(e) << 24) | (quint64(no) << 16) |
+                    const quint64 id = scale | (quint64(4) << 40) | (quint64(e) << 24) | (quint64(no) << 16) |
                                        (quint64(m) << 8) | (quint64(hands) << 4) | quint64(variant + 1);
                     picture = &pictureOf(id, [=] {
                         return TPicture{u"face/"_s + number(e) + u'/' + number(no) + u'/' + number(m) + u'/' +
                                             number(hands) + u'/' + number(variant),
-                                        QString(), PictureComposer::composeFace(e, no, m, hands, variant)};
+                                        QString(), PictureComposer::composeFace(e, no, m, hands, variant, ratio)};
                     });
                 }
             }

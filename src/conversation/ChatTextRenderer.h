@@ -10,10 +10,12 @@ struct TConfig;
 
 // Which codes become pictures.
 struct TRenderOptions {
-    bool smileys = true; // smiley codes (General/AfficheMSN)
-    bool faces = true;   // faces, special and numbered pictures (General/AfficheORBE)
+    bool smileys = true;      // smiley codes (General/AfficheMSN)
+    bool faces = true;        // faces, special and numbered pictures (General/AfficheORBE)
     int maxPictures = RenderLimits::MaxPicturesPerMessage; // later picture codes show as text
+    qreal pictureRatio = 1.0; // device pixel ratio the pictures are drawn for (keys do not change)
 
+    // The two settings, and pictures drawn for the densest screen of the program.
     static TRenderOptions fromConfig(const TConfig &config);
 };
 

@@ -106,8 +106,9 @@ void DocumentChatView::insertPicture(const QString &key, const QImage &picture)
             m_document->addResource(QTextDocument::ImageResource, url, picture);
             QTextImageFormat format;
             format.setName(url.toString());
-            format.setWidth(picture.width());
-            format.setHeight(picture.height());
+            // The size on screen: a picture drawn for a dense screen holds more pixels.
+            format.setWidth(picture.deviceIndependentSize().width());
+            format.setHeight(picture.deviceIndependentSize().height());
             known = registry->formats.insert(key, format);
         }
         it = m_pictures.insert(key, *known);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QRgb kBlue = PictureLists::kBlue;
@@ -63,6 +65,11 @@ void replaceColour(QImage &image, QRgb from, QRgb to)
     }
 }
 
+QRect scaled(const QRect &r, int scale)
+{
+    return QRect(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+}
+
 // Bounding box of the pixels that are not pure blue; empty for an all-blue picture.
 QRect opaqueBounds(const QImage &image)
 {
@@ -115,18 +122,20 @@ QRect PictureComposer::faceCrop(int noseIndex)
     return QRect(QPoint(c[0], c[1]), QPoint(c[2] - 1, c[3] - 1));
 }
 
-QImage PictureComposer::composeFaceOpaque(int eyes, int nose, int mouth, int hands, int variant)
+QImage PictureComposer::composeFaceOpaque(int eyes, int nose, int mouth, int hands, int variant, int scale)
 {
     if (eyes < 0 || eyes >= PictureLists::kEyesCount || nose < 0 || nose >= PictureLists::kNoseCount ||
         mouth < 0 || mouth >= PictureLists::kMouthCount)
         return {};
-    const PictureLists &lists = PictureLists::shared();
+    scale = std::clamp(scale, 1, PictureLists::kMaxScale);
+    const PictureLists &lists = PictureLists::shared(scale);
     const QRgb key = keyColor();
 
+    // Every place and size is that of scale 1, times the scale: the picture keeps its size on screen.
     QImage base = lists.nose(nose).copy();
-    overlay(base, lists.eyes(eyes), key, mouth == 15 ? 1 : 0);
+    overlay(base, lists.eyes(eyes), key, mouth == 15 ? scale : 0);
     overlay(base, lists.mouth(mouth), key, 0);
-    QImage face = base.copy(faceCrop(nose));
+    QImage face = base.copy(scaled(faceCrop(nose), scale));
 
     if (hands >= 1 && hands <= 6) {
         int first = -1;
@@ -151,21 +160,23 @@ QImage PictureComposer::composeFaceOpaque(int eyes, int nose, int mouth, int han
             first = 1;
             break;
         }
+        const PictureLists &unit = PictureLists::shared(1);
         auto croppedHand = [&](int index) {
-            const QImage &hand = lists.hand(index);
-            return hand.copy(opaqueBounds(hand));
+            return lists.hand(index).copy(scaled(opaqueBounds(unit.hand(index)), scale));
         };
         const QImage left = croppedHand(first);
         const int w1 = left.width();
-        QImage combined(face.width() + (second < 0 ? 10 : 20), face.height(), QImage::Format_RGB32);
+        const int faceWidth = face.width();
+        const int faceHeight = face.height() / scale;
+        QImage combined(faceWidth + (second < 0 ? 10 : 20) * scale, face.height(), QImage::Format_RGB32);
         // Areas that neither the face nor a hand covers stay transparent.
         combined.fill(kBlue);
         QPainter p(&combined);
-        const int handTop = face.height() / 2 - 4;
+        const int handTop = (faceHeight / 2 - 4) * scale;
         p.drawImage(0, handTop, left);
         if (second >= 0)
-            p.drawImage(w1 + face.width() + 2, handTop, croppedHand(second));
-        p.drawImage(w1 + 1, 0, face);
+            p.drawImage(w1 + faceWidth + 2 * scale, handTop, croppedHand(second));
+        p.drawImage(w1 + scale, 0, face);
         p.end();
         face = combined;
     }
@@ -174,86 +185,99 @@ QImage PictureComposer::composeFaceOpaque(int eyes, int nose, int mouth, int han
     return face;
 }
 
-QImage PictureComposer::composeFace(int eyes, int nose, int mouth, int hands, int variant)
+QImage PictureComposer::composeFace(int eyes, int nose, int mouth, int hands, int variant, qreal ratio)
 {
-    static QHash<quint32, QImage> cache;
+    static QHash<quint64, QImage> cache;
     if (hands < 0 || hands > 6)
         hands = 0;
     if (variant < -4 || variant > 9)
         variant = -1;
-    const quint32 key = quint32(eyes & 0xFF) | quint32(nose & 0xFF) << 8 | quint32(mouth & 0xFF) << 16 |
-                        quint32(hands) << 24 | quint32(variant + 4) << 27;
+    const int scale = PictureLists::scaleFor(ratio);
+    const quint64 key = quint64(eyes & 0xFF) | quint64(nose & 0xFF) << 8 | quint64(mouth & 0xFF) << 16 |
+                        quint64(hands) << 24 | quint64(variant + 4) << 27 | quint64(scale) << 32;
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
-    const QImage opaque = composeFaceOpaque(eyes, nose, mouth, hands, variant);
+    const QImage opaque = composeFaceOpaque(eyes, nose, mouth, hands, variant, scale);
     if (opaque.isNull())
         return {};
-    const QImage face = blueToTransparent(opaque);
+    QImage face = blueToTransparent(opaque);
+    face.setDevicePixelRatio(scale);
     if (cache.size() >= kFaceCacheLimit)
         cache.clear();
     cache.insert(key, face);
     return face;
 }
 
-QImage PictureComposer::special(int number, int variant)
+QImage PictureComposer::special(int number, int variant, qreal ratio)
 {
     if (number < 0 || number >= PictureLists::kSpecialCount)
         return {};
     static QHash<int, QImage> cache;
     if (variant < -4 || variant > 9)
         variant = -1;
-    const int key = number * 16 + (variant + 5);
+    const int scale = PictureLists::scaleFor(ratio);
+    const int key = (number * 16 + (variant + 5)) * 8 + scale;
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
-    QImage picture = PictureLists::shared().special(number).copy();
-    if (number == 2 || number == 4 || number == 13 || number == 14) {
-        int v = variant;
-        if (v == -1 && (number == 13 || number == 14))
-            v = 1;
-        replaceColour(picture, skinColor(), VariantColor(v).rgb());
-    }
-    QRect bounds = opaqueBounds(picture);
+    int v = variant;
+    if (v == -1 && (number == 13 || number == 14))
+        v = 1;
+    const bool recoloured = number == 2 || number == 4 || number == 13 || number == 14;
+    auto recolour = [&](const QImage &source) {
+        QImage picture = source.copy();
+        if (recoloured)
+            replaceColour(picture, skinColor(), VariantColor(v).rgb());
+        return picture;
+    };
+    // The crop is that of scale 1, times the scale.
+    QRect bounds = opaqueBounds(recolour(PictureLists::shared(1).special(number)));
     if (number == 8 || number == 11)
         bounds.setBottom(bounds.bottom() + 1);
+    const QImage picture = recolour(PictureLists::shared(scale).special(number));
+    const QRect deviceBounds = scaled(bounds, scale);
     // The extra row may lie outside the picture: copy() fills it, and blue becomes transparent.
-    QImage cropped = picture.copy(bounds);
-    if (bounds.bottom() >= picture.height()) {
+    QImage cropped = picture.copy(deviceBounds);
+    if (deviceBounds.bottom() >= picture.height()) {
         QPainter p(&cropped);
-        p.fillRect(0, picture.height() - bounds.top(), cropped.width(), cropped.height(), QColor(0, 0, 255));
+        p.fillRect(0, picture.height() - deviceBounds.top(), cropped.width(), cropped.height(),
+                   QColor(0, 0, 255));
     }
-    const QImage result = blueToTransparent(cropped);
+    QImage result = blueToTransparent(cropped);
+    result.setDevicePixelRatio(scale);
     cache.insert(key, result);
     return result;
 }
 
-QImage PictureComposer::paid(int number)
+QImage PictureComposer::paid(int number, qreal ratio)
 {
     if (number < 0 || number >= PictureLists::kPaidCount)
         return {};
-    return PictureLists::shared().paid(number);
+    QImage picture = PictureLists::shared(PictureLists::scaleFor(ratio)).paid(number);
+    picture.setDevicePixelRatio(PictureLists::scaleFor(ratio));
+    return picture;
 }
 
-QImage ComposeFace(QChar eyes, QChar nose, QChar mouth, int hands, int variant)
+QImage ComposeFace(QChar eyes, QChar nose, QChar mouth, int hands, int variant, qreal ratio)
 {
     return PictureComposer::composeFace(PictureLists::eyesIndex(eyes), PictureLists::noseIndex(nose),
-                                        PictureLists::mouthIndex(mouth), hands, variant);
+                                        PictureLists::mouthIndex(mouth), hands, variant, ratio);
 }
 
-QImage SpecialPicture(QChar tens, QChar units, int variant)
+QImage SpecialPicture(QChar tens, QChar units, int variant, qreal ratio)
 {
     const int t = digit(tens);
     const int u = digit(units);
     if (t < 0 || u < 0)
         return {};
-    return PictureComposer::special(10 * t + u, variant);
+    return PictureComposer::special(10 * t + u, variant, ratio);
 }
 
-QImage PaidPicture(QChar hundreds, QChar tens, QChar units)
+QImage PaidPicture(QChar hundreds, QChar tens, QChar units, qreal ratio)
 {
     const int h = digit(hundreds);
     const int t = digit(tens);
     const int u = digit(units);
     if (h < 0 || t < 0 || u < 0)
         return {};
-    return PictureComposer::paid(100 * h + 10 * t + u);
+    return PictureComposer::paid(100 * h + 10 * t + u, ratio);
 }

@@ -1,9 +1,12 @@
 #include "PictureLists.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -20,31 +23,45 @@ const QColor kPink(250, 150, 190);
 const QColor kGreen(40, 150, 40);
 
 // Pictures are pixel drawings without antialiasing, so that the key and skin colours stay exact.
-QImage canvas(int width, int height, const QColor &background)
+QImage canvas(int width, int height, const QColor &background, int scale)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
     image.fill(background);
     return image;
 }
 
+// Draws in the pixels of the pictures at scale 1; at a larger scale every pixel becomes a square of
+// scale x scale device pixels and shapes are drawn again at that resolution (finer curves, the same
+// colours: still without antialiasing). Strokes are moved half a pixel so that, as at scale 1, a
+// line through (x, y) covers the pixel square right and below the point.
 class Pen
 {
 public:
-    explicit Pen(QImage &image)
+    Pen(QImage &image, int scale)
         : m_p(&image)
+        , m_scale(scale)
     {
         m_p.setRenderHint(QPainter::Antialiasing, false);
+        if (scale > 1)
+            m_p.scale(scale, scale);
     }
     QPainter &p() { return m_p; }
     void line(int x1, int y1, int x2, int y2, const QColor &c = kInk)
     {
         m_p.setPen(c);
-        m_p.drawLine(x1, y1, x2, y2);
+        if (m_scale == 1)
+            m_p.drawLine(x1, y1, x2, y2);
+        else
+            m_p.drawLine(at(x1, y1), at(x2, y2));
     }
     void dot(int x, int y, const QColor &c = kInk)
     {
-        m_p.setPen(c);
-        m_p.drawPoint(x, y);
+        if (m_scale == 1) {
+            m_p.setPen(c);
+            m_p.drawPoint(x, y);
+        } else {
+            m_p.fillRect(x, y, 1, 1, c);
+        }
     }
     void fill(int x, int y, int w, int h, const QColor &c = kInk) { m_p.fillRect(x, y, w, h, c); }
     // Outline in ink, inside in a colour; the shape covers x..x+w and y..y+h.
@@ -52,36 +69,58 @@ public:
     {
         m_p.setPen(outline);
         m_p.setBrush(inside);
-        m_p.drawEllipse(x, y, w, h);
+        if (m_scale == 1)
+            m_p.drawEllipse(x, y, w, h);
+        else
+            m_p.drawEllipse(QRectF(at(x, y), QSizeF(w, h)));
     }
     void rect(int x, int y, int w, int h, const QColor &inside, const QColor &outline = kInk)
     {
         m_p.setPen(outline);
         m_p.setBrush(inside);
-        m_p.drawRect(x, y, w, h);
+        if (m_scale == 1)
+            m_p.drawRect(x, y, w, h);
+        else
+            m_p.drawRect(QRectF(at(x, y), QSizeF(w, h)));
     }
     void polygon(const QPolygon &points, const QColor &inside, const QColor &outline = kInk)
     {
         m_p.setPen(outline);
         m_p.setBrush(inside);
-        m_p.drawPolygon(points);
+        if (m_scale == 1)
+            m_p.drawPolygon(points);
+        else
+            m_p.drawPolygon(shifted(points));
     }
     void polyline(const QPolygon &points, const QColor &c = kInk)
     {
         m_p.setPen(c);
         m_p.setBrush(Qt::NoBrush);
-        m_p.drawPolyline(points);
+        if (m_scale == 1)
+            m_p.drawPolyline(points);
+        else
+            m_p.drawPolyline(shifted(points));
     }
 
 private:
+    static QPointF at(int x, int y) { return QPointF(x + 0.5, y + 0.5); }
+    static QPolygonF shifted(const QPolygon &points)
+    {
+        QPolygonF out;
+        for (const QPoint &pt : points)
+            out << at(pt.x(), pt.y());
+        return out;
+    }
+
     QPainter m_p;
+    int m_scale;
 };
 
 // Eyes sit around (10, 9) and (17, 9) of the 28 x 25 face.
-QImage drawEyes(int index)
+QImage drawEyes(int index, int scale)
 {
-    QImage image = canvas(28, 25, kBlue);
-    Pen g(image);
+    QImage image = canvas(28, 25, kBlue, scale);
+    Pen g(image, scale);
     auto dots = [&] {
         g.fill(10, 9, 2, 2);
         g.fill(17, 9, 2, 2);
@@ -168,10 +207,10 @@ QImage drawEyes(int index)
 }
 
 // Mouths sit between rows 14 and 18.
-QImage drawMouth(int index)
+QImage drawMouth(int index, int scale)
 {
-    QImage image = canvas(28, 25, kBlue);
-    Pen g(image);
+    QImage image = canvas(28, 25, kBlue, scale);
+    Pen g(image, scale);
     switch (index) {
     case 0: // ')' smile
         g.polyline(QPolygon({QPoint(10, 14), QPoint(11, 15), QPoint(12, 16), QPoint(16, 16), QPoint(17, 15),
@@ -250,10 +289,10 @@ void drawHead(Pen &g)
 }
 
 // Nose pictures hold the head; some add things around it (the crop rectangles of faces follow them).
-QImage drawNose(int index)
+QImage drawNose(int index, int scale)
 {
-    QImage image = canvas(28, 25, kBlue);
-    Pen g(image);
+    QImage image = canvas(28, 25, kBlue, scale);
+    Pen g(image, scale);
     switch (index) {
     case 0: // '-'
         drawHead(g);
@@ -329,10 +368,10 @@ QImage drawNose(int index)
 
 // Hands are small raised hands in the top rows of their 10 x 22 picture, so that they stay beside
 // the face; 0 and 3 are open hands, 1 and 2 point a finger up.
-QImage drawHand(int index)
+QImage drawHand(int index, int scale)
 {
-    QImage image = canvas(10, 22, kBlue);
-    Pen g(image);
+    QImage image = canvas(10, 22, kBlue, scale);
+    Pen g(image, scale);
     if (index == 0 || index == 3) {
         // Open hand: three fingers and the thumb on the side away from the face.
         const int ox = index == 0 ? 0 : 2;
@@ -370,10 +409,10 @@ void bigFace(Pen &g)
     g.ellipse(3, 3, 23, 23, kSkin);
 }
 
-QImage drawSpecial(int index)
+QImage drawSpecial(int index, int scale)
 {
-    QImage image = canvas(30, 30, kBlue);
-    Pen g(image);
+    QImage image = canvas(30, 30, kBlue, scale);
+    Pen g(image, scale);
     switch (index) {
     case 0: // heart
         g.ellipse(4, 5, 11, 10, kRed, kRed);
@@ -500,12 +539,12 @@ void drawDigit(Pen &g, int digit, int x, int y, int scale, const QColor &c)
 }
 
 // Numbered pictures: a badge whose colour and sign follow the number, and the number itself.
-QImage drawPaid(int index)
+QImage drawPaid(int index, int scale)
 {
     const QColor background = QColor::fromHsv((index * 37) % 360, 90 + (index % 4) * 40, 235);
     const QColor ink = background.darker(250);
-    QImage image = canvas(32, 20, background);
-    Pen g(image);
+    QImage image = canvas(32, 20, background, scale);
+    Pen g(image, scale);
     g.rect(0, 0, 31, 19, background, ink);
     switch (index % 6) {
     case 0:
@@ -536,26 +575,44 @@ QImage drawPaid(int index)
 
 } // namespace
 
-PictureLists::PictureLists()
+PictureLists::PictureLists(int scale)
+    : m_scale(scale)
 {
     for (int i = 0; i < kEyesCount; ++i)
-        m_eyes.push_back(drawEyes(i));
+        m_eyes.push_back(drawEyes(i, scale));
     for (int i = 0; i < kNoseCount; ++i)
-        m_noses.push_back(drawNose(i));
+        m_noses.push_back(drawNose(i, scale));
     for (int i = 0; i < kMouthCount; ++i)
-        m_mouths.push_back(drawMouth(i));
+        m_mouths.push_back(drawMouth(i, scale));
     for (int i = 0; i < kHandCount; ++i)
-        m_hands.push_back(drawHand(i));
+        m_hands.push_back(drawHand(i, scale));
     for (int i = 0; i < kSpecialCount; ++i)
-        m_specials.push_back(drawSpecial(i));
+        m_specials.push_back(drawSpecial(i, scale));
     for (int i = 0; i < kPaidCount; ++i)
-        m_paid.push_back(drawPaid(i));
+        m_paid.push_back(drawPaid(i, scale));
 }
 
-const PictureLists &PictureLists::shared()
+const PictureLists &PictureLists::shared(int scale)
 {
-    static const PictureLists lists;
-    return lists;
+    static std::unique_ptr<PictureLists> lists[kMaxScale];
+    scale = std::clamp(scale, 1, kMaxScale);
+    std::unique_ptr<PictureLists> &slot = lists[scale - 1];
+    if (!slot)
+        slot.reset(new PictureLists(scale));
+    return *slot;
+}
+
+int PictureLists::scaleFor(qreal ratio)
+{
+    // Fractional ratios (150 %) get the next whole scale; the painter brings it down smoothly.
+    const int scale = int(std::ceil(ratio - 0.01));
+    return std::clamp(scale, 1, kMaxScale);
+}
+
+qreal PictureLists::screenRatio()
+{
+    const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    return app ? app->devicePixelRatio() : 1.0;
 }
 
 int PictureLists::eyesIndex(QChar c)

@@ -5,9 +5,11 @@
 
 #include <vector>
 
-// The picture lists of the renderer, drawn by code once per process: face parts (eyes, noses,
-// mouths: 28 x 25), hands (10 x 22 on pure blue), special pictures (30 x 30 on pure blue) and
-// numbered pictures (32 x 20). Every picture is a 24-bit image (QImage::Format_RGB32).
+// The picture lists of the renderer, drawn by code once per process and scale: face parts (eyes,
+// noses, mouths: 28 x 25), hands (10 x 22 on pure blue), special pictures (30 x 30 on pure blue) and
+// numbered pictures (32 x 20). Every picture is a 24-bit image (QImage::Format_RGB32). At scale s
+// (for screens of high density) each list is drawn again s times larger in device pixels; the
+// sizes above stay the sizes on screen.
 //
 // Eyes and mouths are drawn on the key colour (pure blue), which marks the pixels that do not
 // cover the face when they are laid over a nose picture; nose pictures hold the head, painted in
@@ -24,7 +26,16 @@ public:
     static constexpr QRgb kBlue = 0xFF0000FF; // the transparent colour of faces, hands and specials
     static constexpr QRgb kSkin = 0xFFFFFF80; // the skin colour as drawn (255, 255, 128)
 
-    static const PictureLists &shared();
+    static constexpr int kMaxScale = 4;
+
+    // The lists drawn at a scale (1 to kMaxScale; other values are brought into that range).
+    static const PictureLists &shared(int scale = 1);
+    // The whole scale that draws sharp pictures for a device pixel ratio (1.5 -> 2).
+    static int scaleFor(qreal ratio);
+    // The highest device pixel ratio of the screens (1 without a graphical application).
+    static qreal screenRatio();
+
+    int scale() const { return m_scale; }
 
     const QImage &eyes(int index) const { return m_eyes.at(static_cast<size_t>(index)); }
     const QImage &nose(int index) const { return m_noses.at(static_cast<size_t>(index)); }
@@ -39,8 +50,9 @@ public:
     static int mouthIndex(QChar c);
 
 private:
-    PictureLists();
+    explicit PictureLists(int scale);
 
+    int m_scale = 1;
     std::vector<QImage> m_eyes;
     std::vector<QImage> m_noses;
     std::vector<QImage> m_mouths;

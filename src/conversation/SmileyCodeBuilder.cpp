@@ -183,22 +183,24 @@ void SmileyCodeBuilder::normalizeFace()
         m_third = u')';
 }
 
-QImage SmileyCodeBuilder::preview()
+QImage SmileyCodeBuilder::preview(qreal ratio)
 {
     normalizeFace();
     if (m_first == u'#')
-        return SpecialPicture(m_second, m_third, m_variant);
+        return SpecialPicture(m_second, m_third, m_variant, ratio);
     if (m_first == u'@') {
-        const QImage picture = PaidPicture(m_second, m_third, m_fourth);
+        const QImage picture = PaidPicture(m_second, m_third, m_fourth, ratio);
         if (picture.isNull())
             return picture;
         QImage opaque(picture.size(), QImage::Format_RGB32);
         opaque.fill(Qt::white);
         QPainter painter(&opaque);
-        painter.drawImage(0, 0, picture);
+        painter.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+        painter.end();
+        opaque.setDevicePixelRatio(picture.devicePixelRatio());
         return opaque;
     }
-    return ComposeFace(m_first, m_second, m_third, m_hands, m_variant);
+    return ComposeFace(m_first, m_second, m_third, m_hands, m_variant, ratio);
 }
 
 QString SmileyCodeBuilder::code() const

@@ -37,7 +37,7 @@ public:
 
     // The preview of the current code. Keeps a face's parts in their lists first: a digit left
     // in the nose or mouth by a special or numbered picture becomes "-" or ")" (the change stays).
-    QImage preview();
+    QImage preview(qreal ratio = 1.0);
     // Whether the preview is drawn opaque (numbered pictures).
     bool previewOpaque() const { return m_first == u'@'; }
 

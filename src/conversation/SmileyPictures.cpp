@@ -1,9 +1,13 @@
 #include "SmileyPictures.h"
 
+#include "PictureLists.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -56,26 +60,26 @@ bool hasVisiblePixels(const QImage &image)
     return false;
 }
 
-QImage renderEmoji(const QString &emoji)
+QImage renderEmoji(const QString &emoji, int scale)
 {
     // Draw large, then scale down smoothly: the colour font holds large bitmaps.
-    constexpr int kLarge = 80;
-    QImage large(kLarge, kLarge, QImage::Format_ARGB32_Premultiplied);
+    const int canvasSide = 80 * std::max(1, (SmileyPictures::kSize * scale + 63) / 64);
+    QImage large(canvasSide, canvasSide, QImage::Format_ARGB32_Premultiplied);
     large.fill(Qt::transparent);
     QPainter p(&large);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font(kEmojiFamily);
-    font.setPixelSize(64);
+    font.setPixelSize(canvasSide * 4 / 5);
     p.setFont(font);
-    p.drawText(QRect(0, 0, kLarge, kLarge), Qt::AlignCenter, emoji);
+    p.drawText(QRect(0, 0, canvasSide, canvasSide), Qt::AlignCenter, emoji);
     p.end();
     if (!hasVisiblePixels(large))
         return {};
     // Trim to the drawn pixels so that every emoji fills the same square.
     QRect bounds;
-    for (int y = 0; y < kLarge; ++y) {
-        for (int x = 0; x < kLarge; ++x) {
+    for (int y = 0; y < canvasSide; ++y) {
+        for (int x = 0; x < canvasSide; ++x) {
             if (qAlpha(large.pixel(x, y)) > 8)
                 bounds |= QRect(x, y, 1, 1);
         }
@@ -87,8 +91,8 @@ QImage renderEmoji(const QString &emoji)
     sp.drawImage((side - bounds.width()) / 2, (side - bounds.height()) / 2, large, bounds.x(), bounds.y(),
                  bounds.width(), bounds.height());
     sp.end();
-    return square
-        .scaled(SmileyPictures::kSize, SmileyPictures::kSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+    const int side2 = SmileyPictures::kSize * scale;
+    return square.scaled(side2, side2, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -118,15 +122,17 @@ bool SmileyPictures::emojiFontAvailable()
     return available;
 }
 
-QImage SmileyPictures::fallbackPicture(const QString &name)
+QImage SmileyPictures::fallbackPicture(const QString &name, qreal ratio)
 {
     const int i = indexOfName(name);
     if (i < 0)
         return {};
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+    const int scale = PictureLists::scaleFor(ratio);
+    QImage image(kSize * scale, kSize * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     // A yellow face with a ring whose colour tells the pictures apart.
     p.setPen(QPen(QColor::fromHsv((i * 360 / 45) % 360, 200, 200), 2));
     p.setBrush(QColor(255, 220, 60));
@@ -139,23 +145,27 @@ QImage SmileyPictures::fallbackPicture(const QString &name)
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(5.5, 7, 9, 7), -20 * 16, -140 * 16);
     p.end();
+    image.setDevicePixelRatio(scale);
     return image;
 }
 
-QImage SmileyPictures::picture(const QString &name)
+QImage SmileyPictures::picture(const QString &name, qreal ratio)
 {
     static QHash<QString, QImage> cache;
-    if (const auto it = cache.constFind(name); it != cache.cend())
+    const int scale = PictureLists::scaleFor(ratio);
+    const QString key = scale == 1 ? name : name + u'@' + QString::number(scale);
+    if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
     const QString emoji = emojiFor(name);
     if (emoji.isEmpty())
         return {};
     QImage image;
     if (emojiFontAvailable())
-        image = renderEmoji(emoji);
+        image = renderEmoji(emoji, scale);
     if (image.isNull())
-        image = fallbackPicture(name);
-    cache.insert(name, image);
+        image = fallbackPicture(name, ratio);
+    image.setDevicePixelRatio(scale);
+    cache.insert(key, image);
     return image;
 }
 

@@ -16,10 +16,12 @@ public:
     static const QStringList &names();
     // The emoji shown for a picture name (empty for an unknown name).
     static QString emojiFor(const QString &name);
-    // The picture of a name, kSize x kSize ARGB32; null for an unknown name.
-    static QImage picture(const QString &name);
+    // The picture of a name, kSize x kSize on screen, ARGB32; null for an unknown name. ratio: the
+    // device pixel ratio it is for: the emoji is rendered at the size the screen needs (kSize times
+    // the whole scale of the ratio, carried as the image's device pixel ratio).
+    static QImage picture(const QString &name, qreal ratio = 1.0);
     // The drawn stand-in of a name (used when the emoji font cannot draw it).
-    static QImage fallbackPicture(const QString &name);
+    static QImage fallbackPicture(const QString &name, qreal ratio = 1.0);
     // Whether the colour emoji font can be used in this process.
     static bool emojiFontAvailable();
 };

@@ -550,8 +550,9 @@ void Tform_salon::list_membresDrawItem(QPainter *p, const QRect &rect, int row, 
     p->setPen(colour);
     int left = rect.left() + 2;
     if (m_notes.HasQuickNote(m.Pseudo)) {
-        const QPixmap &icon = QuickNoteIcon::pixmap();
-        p->drawPixmap(rect.left(), rect.top() + (rect.height() - icon.height()) / 2, icon);
+        const QPixmap icon = QuickNoteIcon::pixmap(p->device()->devicePixelRatio());
+        const int height = int(icon.deviceIndependentSize().height());
+        p->drawPixmap(rect.left(), rect.top() + (rect.height() - height) / 2, icon);
         left = rect.left() + 16;
     }
     p->drawText(QRect(left, rect.top() + 1, rect.right() - left, rect.height() - 1),

@@ -14,14 +14,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A glyph fitted into a button's icon area, keeping the picture's proportions.
+// A glyph fitted into a button's icon area (sizes on screen), keeping the picture's proportions and
+// the pixels it was drawn with for a dense screen.
 QIcon glyph(const QImage &picture, const QSize &box)
 {
     if (picture.isNull())
         return {};
     QImage scaled = picture;
-    if (picture.width() > box.width() || picture.height() > box.height())
-        scaled = picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSizeF size = picture.deviceIndependentSize();
+    if (size.width() > box.width() || size.height() > box.height()) {
+        const qreal ratio = picture.devicePixelRatio();
+        scaled = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+    }
     return QIcon(QPixmap::fromImage(scaled));
 }
 
@@ -138,7 +143,7 @@ void Tform_smileys::buildControls()
         auto *b = smallButton(Box_Couleurs, u"Couleur%1"_s.arg(i), QString(), QRect(4 + 29 * i, 20, 27, 20));
         b->setToolTip(variant < 0 ? u"Couleur normale"_s : u"Couleur %1"_s.arg(variant));
         b->setIconSize(kFaceIcon);
-        b->setIcon(glyph(ComposeFace(u':', u'-', u')', 0, variant), kFaceIcon));
+        b->setIcon(glyph(ComposeFace(u':', u'-', u')', 0, variant, devicePixelRatioF()), kFaceIcon));
         connect(b, &QPushButton::clicked, this, [this, variant] { ColorClick(variant); });
         m_colors << b;
     }
@@ -196,30 +201,32 @@ void Tform_smileys::buildControls()
 void Tform_smileys::remakeGlyphs()
 {
     const int variant = m_builder.variant();
+    const qreal ratio = devicePixelRatioF();
     const QString eyes = SmileyCodeBuilder::eyesCharacters();
     const QString noses = SmileyCodeBuilder::noseCharacters();
     const QString mouths = SmileyCodeBuilder::mouthCharacters();
     for (qsizetype i = 0; i < m_eyes.size(); ++i) {
         m_eyes[i]->setIconSize(kFaceIcon);
-        m_eyes[i]->setIcon(glyph(ComposeFace(eyes.at(i), u'-', u')', 0, variant), kFaceIcon));
+        m_eyes[i]->setIcon(glyph(ComposeFace(eyes.at(i), u'-', u')', 0, variant, ratio), kFaceIcon));
     }
     for (qsizetype i = 0; i < m_noses.size(); ++i) {
         m_noses[i]->setIconSize(kFaceIcon);
-        m_noses[i]->setIcon(glyph(ComposeFace(u':', noses.at(i), u')', 0, variant), kFaceIcon));
+        m_noses[i]->setIcon(glyph(ComposeFace(u':', noses.at(i), u')', 0, variant, ratio), kFaceIcon));
     }
     for (qsizetype i = 0; i < m_mouths.size(); ++i) {
         m_mouths[i]->setIconSize(kFaceIcon);
-        m_mouths[i]->setIcon(glyph(ComposeFace(u':', u'-', mouths.at(i), 0, variant), kFaceIcon));
+        m_mouths[i]->setIcon(glyph(ComposeFace(u':', u'-', mouths.at(i), 0, variant, ratio), kFaceIcon));
     }
     for (int n = 0; n < m_specials.size(); ++n)
         m_specials[n]->setIcon(
-            glyph(SpecialPicture(QChar(u'0' + n / 10), QChar(u'0' + n % 10), variant), kSpecialIcon));
+            glyph(SpecialPicture(QChar(u'0' + n / 10), QChar(u'0' + n % 10), variant, ratio), kSpecialIcon));
     // Numbered pictures do not change with the variant: drawn once.
     if (m_paid.value(0) && m_paid.value(0)->icon().isNull()) {
         for (int n = 0; n < m_paid.size(); ++n) {
             const QImage picture =
-                PaidPicture(QChar(u'0' + n / 100), QChar(u'0' + n / 10 % 10), QChar(u'0' + n % 10));
+                PaidPicture(QChar(u'0' + n / 100), QChar(u'0' + n / 10 % 10), QChar(u'0' + n % 10), ratio);
             QImage opaque(picture.size(), QImage::Format_RGB32);
+            opaque.setDevicePixelRatio(picture.devicePixelRatio());
             opaque.fill(Qt::white);
             QPainter painter(&opaque);
             painter.drawImage(0, 0, picture);
@@ -231,9 +238,9 @@ void Tform_smileys::remakeGlyphs()
 
 void Tform_smileys::refreshPreview()
 {
-    const QImage picture = m_builder.preview();
+    const QImage picture = m_builder.preview(devicePixelRatioF());
     Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->setFixedSize(picture.isNull() ? QSize(1, 1) : picture.size());
+    Image1->setFixedSize(picture.isNull() ? QSize(1, 1) : picture.deviceIndependentSize().toSize());
     Image1->setAutoFillBackground(m_builder.previewOpaque());
     Image1->setToolTip(m_builder.code());
 }

@@ -196,7 +196,8 @@ int FriendList::drawStatus(ItemDrawing &d, int x, const QString &s, const QColor
                 hands = 5, used = 2;
             else if (after.startsWith(u"#c"_s))
                 hands = 6, used = 2;
-            const QImage face = ComposeFace(c0, c1, c2, hands, variant ? c3.digitValue() : -1);
+            const QImage face =
+                ComposeFace(c0, c1, c2, hands, variant ? c3.digitValue() : -1, PictureLists::screenRatio());
             if (!face.isNull()) {
                 x += d.picture(x, face, true);
                 i += len + used;
@@ -204,7 +205,8 @@ int FriendList::drawStatus(ItemDrawing &d, int x, const QString &s, const QColor
             }
         }
         if (c0 == u'#' && (c1 == u'0' || c1 == u'1') && isDigit(c2)) {
-            const QImage special = SpecialPicture(c1, c2, variant ? c3.digitValue() : -1);
+            const QImage special =
+                SpecialPicture(c1, c2, variant ? c3.digitValue() : -1, PictureLists::screenRatio());
             if (!special.isNull()) {
                 x += d.picture(x, special, true) + 2;
                 i += len;
@@ -212,7 +214,7 @@ int FriendList::drawStatus(ItemDrawing &d, int x, const QString &s, const QColor
             }
         }
         if (c0 == u'@' && isDigit(c1) && isDigit(c2) && isDigit(c3)) {
-            const QImage paid = PaidPicture(c1, c2, c3);
+            const QImage paid = PaidPicture(c1, c2, c3, PictureLists::screenRatio());
             if (!paid.isNull()) {
                 x += d.picture(x, paid, false);
                 i += 4;

@@ -1,6 +1,7 @@
 #include "ItemDrawing.h"
 
 #include "PictureComposer.h"
+#include "PictureLists.h"
 #include "RoomNameDrawing.h"
 
 using namespace Qt::StringLiterals;
@@ -26,11 +27,13 @@ int ItemDrawing::picture(int x, const QImage &image, bool transparent)
     DrawRun run;
     run.kind = DrawRun::Picture;
     run.x = x;
-    run.y = (ItemHeight - image.height()) / 2;
+    // Sizes on screen: a picture drawn for a dense screen holds more pixels.
+    const QSize size = image.deviceIndependentSize().toSize();
+    run.y = (ItemHeight - size.height()) / 2;
     run.image = image;
     run.transparent = transparent;
     runs.append(run);
-    return image.width();
+    return size.width();
 }
 
 void ItemDrawing::noteIcon(int x, int y)
@@ -48,13 +51,18 @@ int ItemDrawing::roomName(int x, const QString &name, const QColor &color)
     for (const TRoomNamePiece &piece : pieces) {
         switch (piece.kind) {
         case TRoomNamePiece::Kind::Face:
-            x += picture(x, ComposeFace(piece.eyes, piece.nose, piece.mouth, piece.hands, piece.variant),
+            x += picture(x,
+                         ComposeFace(piece.eyes, piece.nose, piece.mouth, piece.hands, piece.variant,
+                                     PictureLists::screenRatio()),
                          true) +
                  2;
             break;
         case TRoomNamePiece::Kind::Picture: {
             const QString digits = QString::number(piece.number).rightJustified(3, u'0');
-            x += picture(x, PaidPicture(digits.at(0), digits.at(1), digits.at(2)), false) + 2;
+            x +=
+                picture(x, PaidPicture(digits.at(0), digits.at(1), digits.at(2), PictureLists::screenRatio()),
+                        false) +
+                2;
             break;
         }
         case TRoomNamePiece::Kind::Text:

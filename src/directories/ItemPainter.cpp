@@ -22,7 +22,7 @@ void ItemPainter::paint(QPainter &painter, const QRect &rect, const ItemDrawing 
             painter.drawImage(at, run.image);
             break;
         case DrawRun::NoteIcon:
-            painter.drawPixmap(at, QuickNoteIcon::pixmap());
+            painter.drawPixmap(at, QuickNoteIcon::pixmap(painter.device()->devicePixelRatio()));
             break;
         }
     }

@@ -24,7 +24,8 @@ void NoteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
     const int left = textLeft(entry);
     if (left > 1)
-        painter->drawPixmap(option.rect.left() + 1, option.rect.top(), QuickNoteIcon::pixmap());
+        painter->drawPixmap(option.rect.left() + 1, option.rect.top(),
+                            QuickNoteIcon::pixmap(painter->device()->devicePixelRatio()));
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
     painter->drawText(option.rect.adjusted(left, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       entry);

@@ -33,9 +33,10 @@ int drawPicture(QPainter &painter, const QRect &itemRect, int x, const QImage &p
 {
     if (picture.isNull())
         return x + 2;
-    const int top = itemRect.top() + (itemRect.height() - picture.height()) / 2;
+    const QSize size = picture.deviceIndependentSize().toSize();
+    const int top = itemRect.top() + (itemRect.height() - size.height()) / 2;
     painter.drawImage(QPoint(itemRect.left() + x, top), picture);
-    return x + picture.width() + 2;
+    return x + size.width() + 2;
 }
 
 } // namespace
@@ -154,15 +155,19 @@ QList<TRoomNamePiece> RoomNameDrawing::scan(const QString &name, MissingPicture 
 int RoomNameDrawing::paint(QPainter &painter, const QRect &itemRect, int x,
                            const QList<TRoomNamePiece> &pieces, int textTop)
 {
+    // Pictures drawn for the device painted on (a screen of high density takes more pixels).
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     for (const TRoomNamePiece &piece : pieces) {
         switch (piece.kind) {
         case TRoomNamePiece::Kind::Face:
-            x = drawPicture(painter, itemRect, x,
-                            ComposeFace(piece.eyes, piece.nose, piece.mouth, piece.hands, piece.variant));
+            x = drawPicture(
+                painter, itemRect, x,
+                ComposeFace(piece.eyes, piece.nose, piece.mouth, piece.hands, piece.variant, ratio));
             break;
         case TRoomNamePiece::Kind::Picture: {
             const QString digits = u"%1"_s.arg(piece.number, 3, 10, QChar(u'0'));
-            x = drawPicture(painter, itemRect, x, PaidPicture(digits.at(0), digits.at(1), digits.at(2)));
+            x = drawPicture(painter, itemRect, x,
+                            PaidPicture(digits.at(0), digits.at(1), digits.at(2), ratio));
             break;
         }
         case TRoomNamePiece::Kind::Text:

@@ -54,7 +54,8 @@ TEST_F(ConfigStoreTest, NoFileGivesEveryDefault)
     EXPECT_EQ(c.PortID, u"18080"_s);
     EXPECT_EQ(c.Hosts.PortEditeur, 18081);
     for (bool flag : {c.AfficheFiltre, c.Revenge, c.ListPerm, c.AfficheHeure, c.AfficheLog, c.EnregistreLog,
-                      c.EnregistreLogSalons, c.AfficheMSN, c.AfficheORBE})
+                      c.EnregistreLogSalons, c.AfficheMSN, c.AfficheORBE, c.NotifPrive, c.NotifMention,
+                      c.NotifAmis, c.NotifMail, c.Orthographe})
         EXPECT_TRUE(flag);
     EXPECT_FALSE(c.DoNothing);
     for (const QString &phrase : c.F)

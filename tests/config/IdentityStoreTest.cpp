@@ -115,6 +115,54 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StoredPasswordSize,
                                            PasswordSize{"eight", u"12345678"_s, 32}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Where the saved password is, from the keys of a section: the enciphered key wins over the marker
+// of the keyring (an older program saved a password since the marker was written).
+struct PlaceCase {
+    const char *name;
+    QByteArray section;
+    bool hasPassword;
+    bool inKeyring;
+};
+
+void PrintTo(const PlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PasswordPlace : public IdentityStoreTest, public ::testing::WithParamInterface<PlaceCase>
+{
+};
+
+TEST_P(PasswordPlace, ReadFromTheSection)
+{
+    ASSERT_TRUE(testsupport::writeFile(m_dir.filePath(u"ID.qel"_s),
+                                       "[Lili]\r\npseudo=compte\r\n" + GetParam().section));
+    const TSavedIdentity id = store().load(u"Lili"_s);
+    EXPECT_EQ(id.HasPassword, GetParam().hasPassword);
+    EXPECT_EQ(id.PasswordInKeyring, GetParam().inKeyring);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PasswordPlace,
+    ::testing::Values(PlaceCase{"None", "", false, false}, PlaceCase{"Marker", "trousseau=1\r\n", true, true},
+                      PlaceCase{"MarkerOff", "trousseau=0\r\n", false, false},
+                      PlaceCase{"Enciphered", "password=00\r\n", true, false},
+                      PlaceCase{"BothEncipheredWins", "password=00\r\ntrousseau=1\r\n", true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IdentityStoreTest, SavingWithoutAKeyringDropsTheMarker)
+{
+    ASSERT_TRUE(
+        testsupport::writeFile(m_dir.filePath(u"ID.qel"_s), "[Lili]\r\npseudo=compte\r\ntrousseau=1\r\n"));
+    IdentityStore s = store();
+    TSavedIdentity id = s.load(u"Lili"_s);
+    ASSERT_TRUE(s.save(id, true, u"pw"_s));
+    EXPECT_FALSE(s.load(u"Lili"_s).PasswordInKeyring);
+    EXPECT_FALSE(file().contains("trousseau"));
+    ASSERT_TRUE(s.save(id, false, QString()));
+    EXPECT_FALSE(s.load(u"Lili"_s).HasPassword);
+}
+
 TEST_F(IdentityStoreTest, DamagedPasswordIsRefusedWithAMessage)
 {
     ASSERT_TRUE(

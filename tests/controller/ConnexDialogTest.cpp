@@ -10,17 +10,70 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A keyring that answers only when the test says so, so that the dialog's waiting is seen.
+class ManualVault : public IPasswordVault
+{
+public:
+    void readPassword(const QString &key, QObject *context, ReadDone done) override
+    {
+        QPointer<QObject> guard(context);
+        m_pending.append([this, key, guard, done] {
+            if (!guard)
+                return;
+            if (m_failReads || !m_entries.contains(key))
+                done(false, QString(), u"trousseau verrouillé"_s);
+            else
+                done(true, m_entries.value(key), QString());
+        });
+    }
+    void writePassword(const QString &key, const QString &password, QObject *context, Done done) override
+    {
+        QPointer<QObject> guard(context);
+        m_pending.append([this, key, password, guard, done] {
+            if (!m_failWrites)
+                m_entries.insert(key, password);
+            if (guard)
+                done(!m_failWrites, m_failWrites ? u"refus"_s : QString());
+        });
+    }
+    void removePassword(const QString &key, QObject *, Done done) override
+    {
+        m_pending.append([this, key, done] {
+            m_entries.remove(key);
+            done(true, QString());
+        });
+    }
+    // Answers every request made so far.
+    int answerAll()
+    {
+        const auto pending = std::exchange(m_pending, {});
+        for (const auto &answer : pending)
+            answer();
+        return int(pending.size());
+    }
+
+    QHash<QString, QString> m_entries;
+    bool m_failWrites = false;
+    bool m_failReads = false;
+
+private:
+    QList<std::function<void()>> m_pending;
+};
 
 class ConnexDialogTest : public ::testing::Test
 {
@@ -124,6 +177,88 @@ TEST_F(ConnexDialogTest, SaveUseAndDeleteAnIdentity)
     d.btn_delidClick();
     EXPECT_EQ(d.list_id_rapide->count(), 0);
     EXPECT_TRUE(m_messages.last().contains(u"Etes vous sur"_s));
+}
+
+TEST_F(ConnexDialogTest, WithAKeyringTheDialogWaitsForItsAnswers)
+{
+    ManualVault vault;
+    Tform_connex &d = open();
+    d.setPasswordVault(&vault);
+    QSignalSpy answered(&d, &Tform_connex::keyringAnswered);
+    type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
+    d.PassCheck->setChecked(true);
+    d.btn_saveidClick();
+    // Nothing is written before the keyring has the password, and the button waits.
+    EXPECT_TRUE(d.isWaitingForKeyring());
+    EXPECT_FALSE(d.btn_saveid->isEnabled());
+    EXPECT_EQ(d.list_id_rapide->count(), 0);
+    d.btn_saveidClick(); // a second click while waiting does nothing
+    EXPECT_EQ(vault.answerAll(), 1);
+    EXPECT_EQ(answered.size(), 1);
+    EXPECT_TRUE(d.btn_saveid->isEnabled());
+    ASSERT_EQ(d.list_id_rapide->count(), 1);
+    const QByteArray file = testsupport::readFile(m_dir.filePath(u"ID.qel"_s));
+    EXPECT_TRUE(file.contains("trousseau=1"));
+    EXPECT_FALSE(file.contains("password"));
+    EXPECT_EQ(vault.m_entries.size(), 1);
+
+    type(d, QString(), QString(), QString());
+    ASSERT_TRUE(d.selectIdentity(u"Lili"_s));
+    d.btn_useidClick();
+    EXPECT_TRUE(d.text_pseudo->text().isEmpty()); // the fields change all at once, on the answer
+    EXPECT_FALSE(d.btn_useid->isEnabled());
+    EXPECT_EQ(vault.answerAll(), 1);
+    EXPECT_EQ(answered.size(), 2);
+    EXPECT_EQ(d.text_pseudo->text(), u"compte"_s);
+    EXPECT_EQ(d.text_pass->text(), u"secret"_s);
+    EXPECT_TRUE(d.PassCheck->isChecked());
+    EXPECT_TRUE(d.btn_useid->isEnabled());
+}
+
+TEST_F(ConnexDialogTest, AKeyringThatFailsChangesNothingForTheUser)
+{
+    ManualVault vault;
+    vault.m_failWrites = true;
+    Tform_connex &d = open();
+    d.setPasswordVault(&vault);
+    type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
+    d.PassCheck->setChecked(true);
+    d.btn_saveidClick();
+    vault.answerAll();
+    // Kept enciphered in ID.qel, as without a keyring.
+    EXPECT_TRUE(testsupport::readFile(m_dir.filePath(u"ID.qel"_s)).contains("password="));
+    type(d, QString(), QString(), QString());
+    ASSERT_TRUE(d.selectIdentity(u"Lili"_s));
+    d.btn_useidClick();
+    EXPECT_EQ(d.text_pass->text(), u"secret"_s); // answered at once: no keyring involved
+    EXPECT_EQ(vault.answerAll(), 0);
+
+    // A password left in a keyring that no longer answers: the rest of the identity is shown.
+    ASSERT_TRUE(
+        testsupport::writeFile(m_dir.filePath(u"ID.qel"_s), "[Zoe]\r\npseudo=zoe\r\ntrousseau=1\r\n"));
+    d.FillIdentityList();
+    ASSERT_TRUE(d.selectIdentity(u"Zoe"_s));
+    vault.m_failReads = true;
+    m_messages.clear();
+    d.btn_useidClick();
+    vault.answerAll();
+    EXPECT_EQ(d.text_pseudo->text(), u"zoe"_s);
+    EXPECT_TRUE(d.text_pass->text().isEmpty());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains(u"trousseau"_s));
+}
+
+TEST_F(ConnexDialogTest, AnAnswerAfterTheDialogClosedIsDropped)
+{
+    ManualVault vault;
+    Tform_connex &d = open();
+    d.setPasswordVault(&vault);
+    type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
+    d.PassCheck->setChecked(true);
+    d.btn_saveidClick();
+    m_dialog.reset();
+    EXPECT_EQ(vault.answerAll(), 1); // the keyring gets the password; nobody is called back
+    EXPECT_EQ(vault.m_entries.size(), 1);
 }
 
 TEST_F(ConnexDialogTest, SavingNeedsPseudoAndAlias)

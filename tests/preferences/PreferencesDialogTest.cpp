@@ -127,6 +127,32 @@ TEST_F(PreferencesDialogTest, SixPagesAndTheStoredValues)
     EXPECT_EQ(config().readString(u"General"_s, u"AfficheFiltre"_s, u"?"_s), u"0"_s);
 }
 
+TEST_F(PreferencesDialogTest, DesktopSwitchesShowAndStoreTheirKeys)
+{
+    Tform_config &d = open("[General]\r\nNotifAmis=0\r\nOrthographe=0\r\n");
+    const std::pair<QCheckBox *, const char16_t *> boxes[] = {
+        {d.CheckBoxNotifPrive, u"NotifPrive"},   {d.CheckBoxNotifMention, u"NotifMention"},
+        {d.CheckBoxNotifAmis, u"NotifAmis"},     {d.CheckBoxNotifMail, u"NotifMail"},
+        {d.CheckBoxOrthographe, u"Orthographe"},
+    };
+    EXPECT_EQ(d.CheckBoxNotifPrive->text(), u"Notifier les messages privés"_s);
+    EXPECT_EQ(d.CheckBoxOrthographe->text(), u"Vérifier l'orthographe en tapant"_s);
+    for (const auto &[box, key] : boxes) {
+        const bool storedOff = QStringView(key) == u"NotifAmis" || QStringView(key) == u"Orthographe";
+        EXPECT_EQ(box->isChecked(), !storedOff) << QString::fromUtf16(key).toStdString();
+        box->setChecked(storedOff); // flip every box
+    }
+    d.btn_ok->click();
+    for (const auto &[box, key] : boxes) {
+        const bool storedOff = QStringView(key) == u"NotifAmis" || QStringView(key) == u"Orthographe";
+        EXPECT_EQ(config().readString(u"General"_s, QString::fromUtf16(key), u"?"_s),
+                  storedOff ? u"1"_s : u"0"_s)
+            << QString::fromUtf16(key).toStdString();
+    }
+    EXPECT_FALSE(m_store.config().NotifPrive);
+    EXPECT_TRUE(m_store.config().Orthographe);
+}
+
 TEST_F(PreferencesDialogTest, EmptyProxyVersionShowsSocksFiveAndStoresFive)
 {
     Tform_config &d = open("[Connexion]\r\nProxyVersion=\r\n");

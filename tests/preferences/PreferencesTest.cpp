@@ -120,6 +120,55 @@ TEST_F(PreferencesSaveTest, ImageIsWrittenEmptyAndTheChatServerNever)
     EXPECT_EQ(ini.readSection(u"Connexion"_s).filter(u"AdrChat"_s, Qt::CaseInsensitive).size(), 1);
 }
 
+struct DesktopSwitchCase {
+    const char *key;
+    bool TPreferences::*field;
+    bool TConfig::*stored;
+};
+
+void PrintTo(const DesktopSwitchCase &c, std::ostream *os)
+{
+    *os << c.key;
+}
+
+const DesktopSwitchCase kSwitches[] = {
+    {"NotifPrive", &TPreferences::NotifPrive, &TConfig::NotifPrive},
+    {"NotifMention", &TPreferences::NotifMention, &TConfig::NotifMention},
+    {"NotifAmis", &TPreferences::NotifAmis, &TConfig::NotifAmis},
+    {"NotifMail", &TPreferences::NotifMail, &TConfig::NotifMail},
+    {"Orthographe", &TPreferences::Orthographe, &TConfig::Orthographe},
+};
+
+class DesktopSwitchTest : public PreferencesSaveTest, public ::testing::WithParamInterface<DesktopSwitchCase>
+{
+};
+
+// Each desktop switch is on when config.qel does not name it, reads a stored 0, and is written back
+// under its own key of [General] without touching the other switches.
+TEST_P(DesktopSwitchTest, DefaultsOnReadsAndWritesItsOwnKey)
+{
+    const DesktopSwitchCase &c = GetParam();
+    const QString key = QString::fromLatin1(c.key);
+    TPreferences values = load();
+    EXPECT_TRUE(values.*c.field);
+    EXPECT_TRUE(m_store.config().*c.stored);
+
+    values.*c.field = false;
+    ASSERT_TRUE(Preferences::Save(values, m_store, m_sounds));
+    EXPECT_EQ(config().readString(u"General"_s, key, u"?"_s), u"0"_s);
+    EXPECT_FALSE(m_store.config().*c.stored);
+    int off = 0;
+    for (const DesktopSwitchCase &other : kSwitches)
+        off += m_store.config().*other.stored ? 0 : 1;
+    EXPECT_EQ(off, 1);
+
+    write("[General]\r\n" + QByteArray(c.key) + "=0\r\n");
+    EXPECT_FALSE(load().*c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopSwitchTest, ::testing::ValuesIn(kSwitches),
+                         [](const auto &info) { return std::string(info.param.key); });
+
 TEST_F(PreferencesSaveTest, DoNothingStoresListPermZero)
 {
     write("[General]\r\nDoNothing=1\r\nListPerm=1\r\n");
