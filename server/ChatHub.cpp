@@ -274,19 +274,20 @@ void ChatHub::kick(const QString &id, const QString &reason)
 bool ChatHub::sendTo(const QString &alias, const ChatLine &line)
 {
     ChatUser *u = findByAlias(alias);
-    if (!u || u->simulated)
+    if (!u || u->simulated || !u->sink)
         return false;
-    send(*u, line.command, line.params);
+    // The operator's line goes as typed, whatever its code.
+    u->sink->deliver(line);
     return true;
 }
 
-bool ChatHub::endSession(const QString &alias, const QString &code)
+bool ChatHub::endSession(const QString &alias, FromServer code)
 {
     ChatUser *u = findByAlias(alias);
     if (!u || u->simulated)
         return false;
     send(*u, code, {});
-    kick(u->id, u"ended by the operator ("_s + code + u')');
+    kick(u->id, u"ended by the operator ("_s + ChatCodes::text(code) + u')');
     return true;
 }
 

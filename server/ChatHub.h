@@ -45,7 +45,7 @@ public:
     // with a code ("11" connection error, "13" access refused) before it is closed. False when
     // nobody uses the nickname.
     bool sendTo(const QString &alias, const ChatLine &line);
-    bool endSession(const QString &alias, const QString &code);
+    bool endSession(const QString &alias, ChatCodes::FromServer code);
     // One line received from a user. Unknown codes and short lines are ignored.
     void handleLine(const QString &id, const ChatLine &line);
     // Sends the ping to everyone and drops those who left the last two unanswered.

@@ -67,9 +67,11 @@ QString ServerControl::execute(const QString &command)
                                          : u"send: nobody uses the nickname "_s + alias;
     }
     if (verb == u"kick"_s || verb == u"refuse"_s) {
-        const QString code = verb == u"kick"_s ? u"11"_s : u"13"_s;
-        return m_hub.endSession(rest, code) ? u"%1: session of %2 ended with %3"_s.arg(verb, rest, code)
-                                            : verb + u": nobody uses the nickname "_s + rest;
+        const ChatCodes::FromServer code =
+            verb == u"kick"_s ? ChatCodes::FromServer::ConnectionError : ChatCodes::FromServer::AccessRefused;
+        return m_hub.endSession(rest, code)
+                   ? u"%1: session of %2 ended with %3"_s.arg(verb, rest, ChatCodes::text(code))
+                   : verb + u": nobody uses the nickname "_s + rest;
     }
     if (verb == u"ban"_s || verb == u"unban"_s) {
         return m_accounts.setBanned(rest, verb == u"ban"_s) ? verb + u": "_s + rest

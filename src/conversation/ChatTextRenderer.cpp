@@ -19,7 +19,11 @@ using namespace Qt::StringLiterals;
 
 TRenderOptions TRenderOptions::fromConfig(const TConfig &config)
 {
-    return TRenderOptions{config.AfficheMSN, config.AfficheORBE, PictureLists::screenRatio()};
+    TRenderOptions options;
+    options.smileys = config.AfficheMSN;
+    options.faces = config.AfficheORBE;
+    options.pictureRatio = PictureLists::screenRatio();
+    return options;
 }
 
 namespace {

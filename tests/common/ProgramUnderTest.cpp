@@ -3,6 +3,8 @@
 #include "AppStartup.h"
 #include "ChildWindow.h"
 #include "CommandLine.h"
+#include "ConversationModel.h"
+#include "ConversationView.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
 #include "TMDITab.h"
@@ -110,13 +112,24 @@ Tform_prive *ProgramUnderTest::privateWith(const QString &alias) const
 
 QString ProgramUnderTest::viewText(QWidget *window)
 {
-    if (!window)
+    ConversationModel *model = conversationOf(window);
+    if (!model)
         return {};
+    QStringList lines;
+    for (qint64 id = model->firstId(); id < model->endId(); ++id)
+        lines.append(model->message(id).plainText());
+    return lines.join(u'\n');
+}
+
+ConversationModel *ProgramUnderTest::conversationOf(QWidget *window)
+{
+    if (!window)
+        return nullptr;
     for (const char16_t *name : {u"rich_salon", u"rich_prive"}) {
-        if (auto *view = window->findChild<QTextBrowser *>(QString::fromUtf16(name)))
-            return view->toPlainText();
+        if (auto *view = window->findChild<ConversationView *>(QString::fromUtf16(name)))
+            return view->model();
     }
-    return {};
+    return nullptr;
 }
 
 void ProgramUnderTest::clickTab(int index)
@@ -131,7 +144,7 @@ void ProgramUnderTest::pressKeys(int key, Qt::KeyboardModifiers modifiers)
     // Keys go to the active window: the user brings the program to the front first if it is not.
     if (QApplication::activeWindow() != m_main.get()) {
         m_main->activateWindow();
-        QTest::qWaitForWindowActive(m_main.get(), 5000);
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(m_main.get(), 5000);
     }
     QWidget *target = QApplication::focusWidget();
     if (!target || target->window() != m_main.get())

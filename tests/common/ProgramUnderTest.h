@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class ConversationModel;
 class LocalServer;
 class QAction;
 class QListWidget;
@@ -42,8 +43,9 @@ public:
     bool waitForRoom(int timeoutMs = 30000);
     Tform_salon *room() const;
     Tform_prive *privateWith(const QString &alias) const;
-    // The text of a window's conversation view (room or private).
+    // The text of a window's conversation (room or private), one line per message.
     static QString viewText(QWidget *window);
+    static ConversationModel *conversationOf(QWidget *window);
 
     // The user's hands.
     void clickTab(int index);

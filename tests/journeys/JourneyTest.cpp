@@ -6,6 +6,7 @@
 #include "ChatCommands.h"
 #include "ChatPeer.h"
 #include "CommandDispatcher.h"
+#include "ConversationModel.h"
 #include "LocalServer.h"
 #include "ProgramUnderTest.h"
 #include "TCaramail.h"
@@ -546,17 +547,16 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
     EXPECT_FALSE(ProgramUnderTest::viewText(window).contains(u"Un sourire"_s));
     writeTo(alice, demoIdent(), u"Encore :-) et :-)"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::viewText(window).contains(u"Encore"_s), kWait);
-    QTextDocument *document = window->rich_prive->document();
+    ConversationModel *model = ProgramUnderTest::conversationOf(window);
+    ASSERT_NE(model, nullptr);
     int pictures = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
+    for (qint64 id = model->firstId(); id < model->endId(); ++id) {
+        for (const TChatRun &run : model->message(id).runs) {
+            if (run.kind != TChatRun::Picture)
                 continue;
             ++pictures;
-            const QVariant picture =
-                document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-            EXPECT_TRUE(picture.isValid()) << format.toImageFormat().name().toStdString();
+            EXPECT_FALSE(model->pictures().image(int(run.index)).isNull())
+                << model->pictures().key(int(run.index)).toStdString();
         }
     }
     EXPECT_GE(pictures, 2);
@@ -612,8 +612,9 @@ TEST(Executable, StartsAndLogsInAsTheDemoDoes)
         server.countMatches(u"join \\d+ \\(demo\\)"_s) > 0 || program.state() == QProcess::NotRunning, 60000);
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     EXPECT_GT(server.countMatches(u"join \\d+ \\(demo\\)"_s), 0);
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         EXPECT_TRUE(program.readAllStandardError().contains("bac à sable")) << "root is told";
+    }
     program.terminate();
     program.waitForFinished(10000);
 }
