@@ -401,23 +401,31 @@ ChatRoom *ChatHub::placeIn(const QString &base, int instance, bool explicitInsta
     return &m_rooms.insert(fold(r.key), r).value();
 }
 
-void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
+ChatHub::RoomRequest ChatHub::parseRoomRequest(const QString &requested)
 {
+    RoomRequest r;
     QString name = cleanText(requested, 64).trimmed();
-    int instance = 0;
-    bool explicitInstance = false;
     const qsizetype hash = name.lastIndexOf(u'#');
     if (hash > 0) {
         bool ok = false;
         const int n = name.mid(hash + 1).toInt(&ok);
         if (ok && n >= 0 && n < 10000 && !name.mid(hash + 1).startsWith(u'+')) {
-            instance = n;
-            explicitInstance = true;
+            r.instance = n;
+            r.explicitInstance = true;
             name = name.left(hash).trimmed();
         }
     }
     name.remove(u'#');
-    name = name.left(kMaxRoomName).trimmed();
+    r.name = name.left(kMaxRoomName).trimmed();
+    return r;
+}
+
+void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
+{
+    const RoomRequest request = parseRoomRequest(requested);
+    const QString &name = request.name;
+    const int instance = request.instance;
+    const bool explicitInstance = request.explicitInstance;
     if (name.isEmpty())
         return;
     const bool isPrivate = kind == "1"_L1;
