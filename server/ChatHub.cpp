@@ -16,6 +16,8 @@ constexpr int kMaxText = 400;
 constexpr int kMaxStatus = 80;
 constexpr int kMaxSearchResults = 100;
 constexpr int kMaxAlias = 32;
+constexpr int kMaxId = 20;  // identifiers named in a line (the hub's own are short numbers)
+constexpr int kMaxCode = 8; // the age and sex codes of a search
 
 QString fold(const QString &text)
 {
@@ -545,8 +547,10 @@ void ChatHub::roomMessage(ChatUser &u, const QString &rawText)
     }
 }
 
-void ChatHub::privateMessage(ChatUser &u, const QString &targetId, const QString &rawText)
+void ChatHub::privateMessage(ChatUser &u, const QString &rawTarget, const QString &rawText)
 {
+    // The identifier is named again in the answers: it must stay one field of one line.
+    const QString targetId = cleanText(rawTarget, kMaxId);
     const QString text = cleanText(rawText, kMaxText);
     ChatUser *t = findUser(targetId);
     if (!t) {
@@ -572,8 +576,9 @@ void ChatHub::privateMessage(ChatUser &u, const QString &targetId, const QString
     }
 }
 
-void ChatHub::profile(ChatUser &u, const QString &targetId)
+void ChatHub::profile(ChatUser &u, const QString &rawTarget)
 {
+    const QString targetId = cleanText(rawTarget, kMaxId);
     const ChatUser *t = user(targetId);
     if (!t) {
         send(u, u"74"_s, {targetId});
@@ -640,8 +645,9 @@ void ChatHub::keep(ChatUser &u, const ChatLine &line)
 void ChatHub::search(ChatUser &u, const ChatLine &line, bool byCity)
 {
     const QString text = fold(cleanText(param(line, 0), 32).trimmed());
-    const QString ageCode = param(line, 1).trimmed();
-    const QString sexCode = param(line, 2).trimmed();
+    // The codes are named again in the answer's first field.
+    const QString ageCode = cleanText(param(line, 1), kMaxCode).trimmed();
+    const QString sexCode = cleanText(param(line, 2), kMaxCode).trimmed();
     const QString command = byCity ? u"58"_s : u"56"_s;
     const bool anySex = sexCode == "-2"_L1 || sexCode.isEmpty();
     QStringList params{command + u':' + (ageCode.isEmpty() ? u"-2"_s : ageCode) + u':' +

@@ -450,6 +450,22 @@ TEST_F(ChatHubTest, ControlCharactersNeverReachOtherUsers)
     EXPECT_EQ(a.last(u"40"_s).params.value(1), u"Room#0"_s);
 }
 
+TEST_F(ChatHubTest, TextsEchoedBackNeverHoldControlCharacters)
+{
+    // A field decoded from an over-long UTF-8 form may hold a line break or a tab; the answers that
+    // name it again must not split the line the client receives.
+    FakeSink a;
+    const QString id = login(a, profile({}, u"Anne"_s));
+    line(id, u"72"_s, {u"99\n88\t7"_s, u"0100salut"_s});
+    line(id, u"82"_s, {u"55\r\n66"_s});
+    line(id, u"56"_s, {u"An"_s, u"3\n"_s, u"-\t2"_s});
+    const QList<ChatLine> gone = a.withCommand(u"74"_s);
+    ASSERT_EQ(gone.size(), 2);
+    EXPECT_EQ(gone[0].params, QStringList{u"99887"_s});
+    EXPECT_EQ(gone[1].params, QStringList{u"5566"_s});
+    EXPECT_EQ(a.last(u"56"_s).params.value(0), u"56:3:-2"_s);
+}
+
 struct RoomRequestCase {
     const char *name;
     QString requested;
