@@ -75,17 +75,22 @@ bool IdentityStore::password(const TSavedIdentity &identity, QString &plain, QSt
 
 bool IdentityStore::save(const TSavedIdentity &identity, bool storePassword, const QString &plainPassword)
 {
-    IniFile ini(fileName());
+    // One atomic write: the identity is saved whole or not at all.
+    IniFile::Batch batch;
     const QString &s = identity.Alias;
-    const bool ok = ini.writeString(s, u"pseudo"_s, identity.Pseudo.left(32)) &&
-                    ini.writeString(s, u"age"_s, identity.Age.left(5)) &&
-                    ini.writeString(s, u"sexe"_s, identity.Sexe.left(7)) &&
-                    ini.writeString(s, u"ville"_s, identity.Ville.left(25)) &&
-                    ini.writeString(s, u"salon"_s, identity.Salon.left(48)) &&
-                    ini.writeString(s, u"status"_s, identity.Status.left(80)) &&
-                    (storePassword ? ini.writeString(s, u"password"_s, m_cipher.encipher(plainPassword))
-                                   : ini.deleteKey(s, u"password"_s)) &&
-                    ini.writeBool(s, u"Amis"_s, identity.Amis);
+    batch.writeString(s, u"pseudo"_s, identity.Pseudo.left(32));
+    batch.writeString(s, u"age"_s, identity.Age.left(5));
+    batch.writeString(s, u"sexe"_s, identity.Sexe.left(7));
+    batch.writeString(s, u"ville"_s, identity.Ville.left(25));
+    batch.writeString(s, u"salon"_s, identity.Salon.left(48));
+    batch.writeString(s, u"status"_s, identity.Status.left(80));
+    if (storePassword)
+        batch.writeString(s, u"password"_s, m_cipher.encipher(plainPassword));
+    else
+        batch.deleteKey(s, u"password"_s);
+    batch.writeBool(s, u"Amis"_s, identity.Amis);
+    IniFile ini(fileName());
+    const bool ok = ini.apply(batch);
     m_lastError = ok ? QString() : ini.lastError();
     return ok;
 }
