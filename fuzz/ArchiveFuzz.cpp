@@ -182,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     }
     const QMap<QString, QByteArray> outsideBefore = snapshot(outside);
+    const QStringList baseBefore =
+        QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
     ArchiveExtractor extractor(archivePath);
     const qint64 maxBytes = choice & 2 ? 64 : ArchiveExtractor::DefaultMaxTotalBytes;
@@ -193,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Nothing outside the folder changed, and nothing new sits beside it.
     FUZZ_CHECK(snapshot(outside) == outsideBefore);
     FUZZ_CHECK(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) ==
-               QStringList({u"archive.zip"_s, u"outside"_s, u"target"_s}));
+               baseBefore);
     FUZZ_CHECK(readFile(program) == kProgram);
 
     // Inside: our two links only, everything else really inside, and files hold an entry's content.

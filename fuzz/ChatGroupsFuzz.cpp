@@ -279,7 +279,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char name[] = "fuzz_chat_groups";
     static char *argv[] = {name, nullptr};
     // The numbered pictures a room name may show are drawn once, with the application's fonts.
-    static QGuiApplication app(argc, argv);
+    // It lives as long as the process: destroying it at exit would leave the font caches it holds
+    // to the leak checker.
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
     return 0;
 }
 

@@ -126,7 +126,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char name[] = "fuzz_chat_text";
     static char *argv[] = {name, nullptr};
     // The smiley pictures are drawn from a font, which needs a graphical application.
-    static QGuiApplication app(argc, argv);
+    // It lives as long as the process: destroying it at exit would leave the font caches it holds
+    // to the leak checker.
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
     return 0;
 }
 
