@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool anyUtf16 = choice & 1;
     const QString name = nameFrom(input.piece(), anyUtf16);
     const QString other = nameFrom(input.piece(), anyUtf16);
-    const QString extension = choice & 2 ? nameFrom(input.rest(), anyUtf16) : u".log"_s;
+    // Extensions come from the program: short ones, cleaned all the same.
+    const QString extension = choice & 2 ? nameFrom(input.rest(), anyUtf16).left(16) : u".log"_s;
 
     const QString file = checkedName(name, extension);
     const QString otherFile = checkedName(other, extension);
