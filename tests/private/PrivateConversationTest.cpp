@@ -392,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileLogName,
                          ::testing::Values(HostileNick{"DotDotBashrc", u"../../.bashrc"_s},
                                            HostileNick{"Slash", u"a/b"_s}, HostileNick{"DotDot", u".."_s},
                                            HostileNick{"Control", u"a\nb\tc"_s},
-                                           HostileNick{"Backslash", u"..\\..\\x"_s}),
+                                           HostileNick{"Backslash", u"..\\..\\x"_s},
+                                           HostileNick{"LeadingColon", u":-)Bob"_s}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PrivateLog, LineAfterALineCutByACrashStartsALineOfItsOwn)
