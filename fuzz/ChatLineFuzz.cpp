@@ -9,11 +9,11 @@
 #include "ChatLineFramer.h"
 #include "ChatLineView.h"
 #include "CodePage.h"
+#include "FuzzCheck.h"
 
 #include <variant>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -43,12 +43,6 @@ std::optional<ChatLine> referenceDecode(const QByteArray &bytes)
     return out;
 }
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -67,26 +61,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<QByteArray> pieceLines;
     for (qsizetype at = 0; at < n; at += readSize) {
         pieces.feed(bytes + at, std::min(readSize, n - at), [&](const char *line, qsizetype length) {
-            check(length > 0 && length <= limit);
+            FUZZ_CHECK(length > 0 && length <= limit);
             pieceLines.append(QByteArray(line, length));
             return true;
         });
     }
-    check(lines == pieceLines);
-    check(whole.droppedLines() == pieces.droppedLines());
-    check(whole.pending() == pieces.pending());
-    check(whole.pending() <= limit);
+    FUZZ_CHECK(lines == pieceLines);
+    FUZZ_CHECK(whole.droppedLines() == pieces.droppedLines());
+    FUZZ_CHECK(whole.pending() == pieces.pending());
+    FUZZ_CHECK(whole.pending() <= limit);
 
     for (const QByteArray &line : lines) {
-        check(!line.contains('\n'));
+        FUZZ_CHECK(!line.contains('\n'));
         const std::optional<ChatLine> decoded = ChatLineCodec::decode(line);
         const std::optional<ChatLine> expected = referenceDecode(line);
-        check(decoded.has_value() == expected.has_value());
+        FUZZ_CHECK(decoded.has_value() == expected.has_value());
         ChatLineView view;
-        check(view.parse(line) == expected.has_value());
+        FUZZ_CHECK(view.parse(line) == expected.has_value());
         if (expected) {
-            check(view.command().toString() == expected->command);
-            check(view.params().toStringList() == expected->params);
+            FUZZ_CHECK(view.command().toString() == expected->command);
+            FUZZ_CHECK(view.params().toStringList() == expected->params);
             const ChatEvents::Event event = ChatEvents::decode(view);
             // Every field an event holds lies inside the line (or is empty).
             std::visit(
@@ -94,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     const char *begin = line.constData();
                     const char *end = begin + line.size();
                     const auto inside = [&](const ChatField &f) {
-                        check(f.isEmpty() ||
+                        FUZZ_CHECK(f.isEmpty() ||
                               (f.bytes().data() >= begin && f.bytes().data() + f.bytes().size() <= end));
                     };
                     if constexpr (std::is_same_v<std::decay_t<decltype(e)>, ChatEvents::RoomMessage>) {
@@ -106,19 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 },
                 event);
             if (std::holds_alternative<ChatEvents::Malformed>(event))
-                check(view.paramCount() < std::get<ChatEvents::Malformed>(event).required);
+                FUZZ_CHECK(view.paramCount() < std::get<ChatEvents::Malformed>(event).required);
         }
         if (decoded) {
-            check(decoded->command == expected->command);
-            check(decoded->params == expected->params);
+            FUZZ_CHECK(decoded->command == expected->command);
+            FUZZ_CHECK(decoded->params == expected->params);
             for (const QString &param : decoded->params) {
                 for (const QChar ch : param)
-                    check(CodePage::contains(ch));
+                    FUZZ_CHECK(CodePage::contains(ch));
             }
         }
     }
     // The decoder also takes any bytes as one line.
     const std::optional<ChatLine> direct = ChatLineCodec::decode(bytes, n);
-    check(direct.has_value() == referenceDecode(QByteArray(bytes, n)).has_value());
+    FUZZ_CHECK(direct.has_value() == referenceDecode(QByteArray(bytes, n)).has_value());
     return 0;
 }

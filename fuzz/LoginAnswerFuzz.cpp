@@ -3,20 +3,14 @@
 // takes back a failure, and that no value can add a line to a request.
 
 #include "CodePage.h"
+#include "FuzzCheck.h"
 #include "LoginHandshake.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 using LoginHandshake::StepOutcome;
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 int lineFeeds(const QString &text)
 {
@@ -37,18 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const LoginHandshake::TStepResult whole = LoginHandshake::examine(state, answer, loginServer, finished);
     if (whole.outcome == StepOutcome::Complete && state == QelSTempID)
-        check(whole.chatPort > 0 && whole.chatPort <= 65535);
+        FUZZ_CHECK(whole.chatPort > 0 && whole.chatPort <= 65535);
     if (whole.outcome == StepOutcome::Complete) {
         for (const QString &value : {whole.loginServer, whole.identifiant, whole.jsessionId, whole.webHost,
                                      whole.serversCookie, whole.tempId, whole.chatAddress}) {
-            check(!value.contains(u'\r') && !value.contains(u'\n'));
+            FUZZ_CHECK(!value.contains(u'\r') && !value.contains(u'\n'));
         }
     }
     // An error found in part of the answer stays an error when more arrives.
     const LoginHandshake::TStepResult part =
         LoginHandshake::examine(state, answer.left(cut), loginServer, false);
     if (part.outcome == StepOutcome::Error)
-        check(whole.outcome == StepOutcome::Error);
+        FUZZ_CHECK(whole.outcome == StepOutcome::Error);
 
     // Requests built from the answer's bytes as every value keep their fixed number of lines.
     LoginHandshake::TRequestContext context;
@@ -67,17 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     context.identity.setSalon(hostile);
     context.identity.setStatus(hostile);
     static const int expectedLines[7] = {0, 12, 12, 9, 13, 8, 0};
-    check(lineFeeds(LoginHandshake::request(state, context)) == expectedLines[state]);
+    FUZZ_CHECK(lineFeeds(LoginHandshake::request(state, context)) == expectedLines[state]);
 
     const QString encoded = LoginHandshake::formEncode(hostile);
     for (const QChar ch : encoded) {
         const char16_t c = ch.unicode();
-        check((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'+' ||
-              c == u'%' || c == 0xE9 || c == 0xE8 || c == 0xE7 || c == 0xE0 || c == 0xF9);
+        FUZZ_CHECK((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                   c == u'+' || c == u'%' || c == 0xE9 || c == 0xE8 || c == 0xE7 || c == 0xE0 || c == 0xF9);
     }
     TChatIdentity identity = context.identity;
     const LoginHandshake::TIdentityCheck idCheck = LoginHandshake::checkIdentity(identity);
     if (idCheck.ok)
-        check(!identity.Pseudo().isEmpty() && !identity.Alias().isEmpty());
+        FUZZ_CHECK(!identity.Pseudo().isEmpty() && !identity.Alias().isEmpty());
     return 0;
 }

@@ -50,6 +50,13 @@ ChatConnection::~ChatConnection()
         m_hub->removeUser(m_userId, u"connection closed"_s);
 }
 
+std::optional<QString> ChatConnection::sessionStartTempId(const ChatLine &line)
+{
+    if (line.command != ChatCodes::text(FromClient::SessionStart) || line.params.size() != 2 || line.params.at(0) != "0"_L1)
+        return std::nullopt;
+    return line.params.at(1);
+}
+
 void ChatConnection::deliver(const ChatLine &line)
 {
     deliverEncoded(line, ChatLineCodec::encode(line.command, line.params));
@@ -181,13 +188,12 @@ void ChatConnection::handleLine(const QByteArray &bytes)
         return;
     }
     if (m_userId.isEmpty()) {
-        // Session start: "0\t0\t<tempid>".
-        if (line->command != ChatCodes::text(FromClient::SessionStart) || line->params.size() != 2 ||
-            line->params.at(0) != "0"_L1) {
+        const std::optional<QString> tempId = sessionStartTempId(*line);
+        if (!tempId) {
             dropLater(u"expected the session start"_s);
             return;
         }
-        const std::optional<ChatProfile> profile = m_sessions->redeemTempId(line->params.at(1).toLatin1());
+        const std::optional<ChatProfile> profile = m_sessions->redeemTempId(tempId->toLatin1());
         if (!profile) {
             dropLater(u"unknown or expired temporary identifier"_s);
             return;

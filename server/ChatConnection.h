@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <optional>
+
 class ChatHub;
 class WebSessionStore;
 
@@ -31,6 +33,10 @@ public:
     ChatConnection(QTcpSocket *socket, ChatHub *hub, WebSessionStore *sessions, const Limits &limits,
                    QObject *parent = nullptr);
     ~ChatConnection() override;
+
+    // The temporary identifier a session start line presents ("0\t0\t<tempid>"); nullopt for any
+    // other line.
+    static std::optional<QString> sessionStartTempId(const ChatLine &line);
 
     void deliver(const ChatLine &line) override;
     void deliverEncoded(const ChatLine &line, const QByteArray &bytes) override;

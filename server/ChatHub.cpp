@@ -18,6 +18,8 @@ constexpr int kMaxText = 400;
 constexpr int kMaxStatus = 80;
 constexpr int kMaxSearchResults = 100;
 constexpr int kMaxAlias = 32;
+constexpr int kMaxId = 20;  // identifiers named in a line (the hub's own are short numbers)
+constexpr int kMaxCode = 8; // the age and sex codes of a search
 
 QString fold(const QString &text)
 {
@@ -421,23 +423,31 @@ ChatRoom *ChatHub::placeIn(const QString &base, int instance, bool explicitInsta
     return &m_rooms.insert(fold(r.key), r).value();
 }
 
-void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
+ChatHub::RoomRequest ChatHub::parseRoomRequest(const QString &requested)
 {
+    RoomRequest r;
     QString name = cleanText(requested, 64).trimmed();
-    int instance = 0;
-    bool explicitInstance = false;
     const qsizetype hash = name.lastIndexOf(u'#');
     if (hash > 0) {
         bool ok = false;
         const int n = name.mid(hash + 1).toInt(&ok);
         if (ok && n >= 0 && n < 10000 && !name.mid(hash + 1).startsWith(u'+')) {
-            instance = n;
-            explicitInstance = true;
+            r.instance = n;
+            r.explicitInstance = true;
             name = name.left(hash).trimmed();
         }
     }
     name.remove(u'#');
-    name = name.left(kMaxRoomName).trimmed();
+    r.name = name.left(kMaxRoomName).trimmed();
+    return r;
+}
+
+void ChatHub::join(ChatUser &u, const QString &requested, const QString &kind)
+{
+    const RoomRequest request = parseRoomRequest(requested);
+    const QString &name = request.name;
+    const int instance = request.instance;
+    const bool explicitInstance = request.explicitInstance;
     if (name.isEmpty())
         return;
     const bool isPrivate = kind == "1"_L1;
@@ -557,8 +567,10 @@ void ChatHub::roomMessage(ChatUser &u, const QString &rawText)
     }
 }
 
-void ChatHub::privateMessage(ChatUser &u, const QString &targetId, const QString &rawText)
+void ChatHub::privateMessage(ChatUser &u, const QString &rawTarget, const QString &rawText)
 {
+    // The identifier is named again in the answers: it must stay one field of one line.
+    const QString targetId = cleanText(rawTarget, kMaxId);
     const QString text = cleanText(rawText, kMaxText);
     ChatUser *t = findUser(targetId);
     if (!t) {
@@ -585,8 +597,9 @@ void ChatHub::privateMessage(ChatUser &u, const QString &targetId, const QString
     }
 }
 
-void ChatHub::profile(ChatUser &u, const QString &targetId)
+void ChatHub::profile(ChatUser &u, const QString &rawTarget)
 {
+    const QString targetId = cleanText(rawTarget, kMaxId);
     const ChatUser *t = user(targetId);
     if (!t) {
         send(u, FromServer::CorrespondentGone, {targetId});
@@ -653,8 +666,9 @@ void ChatHub::keep(ChatUser &u, const ChatLine &line)
 void ChatHub::search(ChatUser &u, const ChatLine &line, bool byCity)
 {
     const QString text = fold(cleanText(param(line, 0), 32).trimmed());
-    const QString ageCode = param(line, 1).trimmed();
-    const QString sexCode = param(line, 2).trimmed();
+    // The codes are named again in the answer's first field.
+    const QString ageCode = cleanText(param(line, 1), kMaxCode).trimmed();
+    const QString sexCode = cleanText(param(line, 2), kMaxCode).trimmed();
     const FromServer command = byCity ? FromServer::SearchByCityResults : FromServer::SearchByNickResults;
     const bool anySex = sexCode == "-2"_L1 || sexCode.isEmpty();
     QStringList params{ChatCodes::text(command) + u':' + (ageCode.isEmpty() ? u"-2"_s : ageCode) + u':' +

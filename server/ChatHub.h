@@ -63,6 +63,16 @@ public:
 
     static QString cleanText(const QString &text, int max);
 
+    // What a join line asks for: "Paris" any instance of the room Paris, "Paris#2" its instance 2.
+    // The name loses its control characters and every '#', is cut to the longest room name and
+    // trimmed; an empty name asks for no room.
+    struct RoomRequest {
+        QString name;
+        int instance = 0;
+        bool explicitInstance = false;
+    };
+    static RoomRequest parseRoomRequest(const QString &requested);
+
 private:
     void send(ChatUser &u, ChatCodes::FromServer command, const QStringList &params);
     void send(const QString &id, ChatCodes::FromServer command, const QStringList &params);

@@ -43,12 +43,14 @@ HttpRequestParser::State HttpRequestParser::feed(const char *data, qsizetype siz
             }
             pos = lf + 1;
         }
+        // The empty lines before the request line count towards the limit: a peer sending nothing
+        // but line ends must not keep the parser waiting on a buffer that grows without end.
         if (headEnd < 0) {
-            if (m_buffer.size() - start > m_maxHead)
+            if (m_buffer.size() > m_maxHead)
                 return fail(400, "request head too large");
             return m_state;
         }
-        if (headEnd - start > m_maxHead)
+        if (headEnd > m_maxHead)
             return fail(400, "request head too large");
         if (parseHead(m_buffer.mid(start, headEnd - start)) == State::Error)
             return m_state;

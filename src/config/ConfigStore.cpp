@@ -101,66 +101,55 @@ void ConfigStore::LoadConfig()
 
 bool ConfigStore::SaveConfig(const TConfigSave &v)
 {
-    IniFile ini(fileName());
-    // Each write goes straight to the file; the first refused one stops the save.
-    auto run = [&]() -> bool {
-        if (v.DefColor != -1 && !ini.writeInteger(kGeneral, u"DefColor"_s, v.DefColor))
-            return false;
-        if (v.DefTaille != -1 && !ini.writeInteger(kGeneral, u"DefTaille"_s, v.DefTaille))
-            return false;
-        if (!ini.writeString(kGeneral, u"Police"_s, v.Police) ||
-            !ini.writeString(kGeneral, u"Image"_s, v.Image))
-            return false;
-        if (v.TimeOccupe != -1 && !ini.writeInteger(kGeneral, u"TimeOccupe"_s, v.TimeOccupe))
-            return false;
-        const std::pair<const char16_t *, bool> flags[] = {
-            {u"AfficheFiltre", v.AfficheFiltre}, {u"Revenge", v.Revenge},
-            {u"DoNothing", v.DoNothing},         {u"ListPerm", v.ListPerm},
-            {u"AfficheHeure", v.AfficheHeure},   {u"AfficheLog", v.AfficheLog},
-            {u"EnregistreLog", v.EnregistreLog}, {u"AfficheMSN", v.AfficheMSN},
-            {u"AfficheORBE", v.AfficheORBE},     {u"EnregistreLogSalons", v.EnregistreLogSalons},
-            {u"NotifPrive", v.NotifPrive},       {u"NotifMention", v.NotifMention},
-            {u"NotifAmis", v.NotifAmis},         {u"NotifMail", v.NotifMail},
-            {u"Orthographe", v.Orthographe},
-        };
-        for (const auto &[key, value] : flags) {
-            if (!ini.writeBool(kGeneral, QString::fromUtf16(key), value))
-                return false;
-        }
-        const std::pair<const char16_t *, const QString *> connexion[] = {
-            {u"AdrIDV2", &v.AdrIDV2},
-            {u"PortID", &v.PortID},
-            {u"ProxyVersion", &v.ProxyVersion},
-            {u"ProxyHTTPAdr", &v.ProxyHTTPAdr},
-            {u"ProxyHTTPPort", &v.ProxyHTTPPort},
-            {u"ProxyTCPAdr", &v.ProxyTCPAdr},
-            {u"ProxyTCPPort", &v.ProxyTCPPort},
-            {u"ProxyIDName", &v.ProxyIDName},
-            {u"ProxyIDPass", &v.ProxyIDPass},
-        };
-        for (const auto &[key, value] : connexion) {
-            if (!ini.writeString(kConnexion, QString::fromUtf16(key), *value))
-                return false;
-        }
-        for (int i = 0; i < 9; ++i) {
-            if (!ini.writeString(kEasy, u"F"_s + QString::number(i + 1), v.F[static_cast<size_t>(i)]))
-                return false;
-        }
-        if (v.RepType != -1 && !ini.writeInteger(kRepondeur, u"RepType"_s, v.RepType))
-            return false;
-        if (!ini.writeString(kRepondeur, u"RepMsgGeneral"_s, v.RepMsgGeneral) ||
-            !ini.writeString(kRepondeur, u"RepMsgAmis"_s, v.RepMsgAmis) ||
-            !ini.writeString(kRepondeur, u"RepMsgPerso"_s, v.RepMsgPerso))
-            return false;
-        if (!ini.eraseSection(kRepPerso))
-            return false;
-        for (qsizetype i = 0; i < v.RepPerso.size(); ++i) {
-            if (!ini.writeString(kRepPerso, QString::number(i), v.RepPerso[i]))
-                return false;
-        }
-        return true;
+    // The preferences go into the file in one atomic write: a crash or a refused write during the
+    // save leaves the previous preferences whole, never half of each.
+    IniFile::Batch batch;
+    if (v.DefColor != -1)
+        batch.writeInteger(kGeneral, u"DefColor"_s, v.DefColor);
+    if (v.DefTaille != -1)
+        batch.writeInteger(kGeneral, u"DefTaille"_s, v.DefTaille);
+    batch.writeString(kGeneral, u"Police"_s, v.Police);
+    batch.writeString(kGeneral, u"Image"_s, v.Image);
+    if (v.TimeOccupe != -1)
+        batch.writeInteger(kGeneral, u"TimeOccupe"_s, v.TimeOccupe);
+    const std::pair<const char16_t *, bool> flags[] = {
+        {u"AfficheFiltre", v.AfficheFiltre}, {u"Revenge", v.Revenge},
+        {u"DoNothing", v.DoNothing},         {u"ListPerm", v.ListPerm},
+        {u"AfficheHeure", v.AfficheHeure},   {u"AfficheLog", v.AfficheLog},
+        {u"EnregistreLog", v.EnregistreLog}, {u"AfficheMSN", v.AfficheMSN},
+        {u"AfficheORBE", v.AfficheORBE},     {u"EnregistreLogSalons", v.EnregistreLogSalons},
+        {u"NotifPrive", v.NotifPrive},       {u"NotifMention", v.NotifMention},
+        {u"NotifAmis", v.NotifAmis},         {u"NotifMail", v.NotifMail},
+        {u"Orthographe", v.Orthographe},
     };
-    if (!run()) {
+    for (const auto &[key, value] : flags)
+        batch.writeBool(kGeneral, QString::fromUtf16(key), value);
+    const std::pair<const char16_t *, const QString *> connexion[] = {
+        {u"AdrIDV2", &v.AdrIDV2},
+        {u"PortID", &v.PortID},
+        {u"ProxyVersion", &v.ProxyVersion},
+        {u"ProxyHTTPAdr", &v.ProxyHTTPAdr},
+        {u"ProxyHTTPPort", &v.ProxyHTTPPort},
+        {u"ProxyTCPAdr", &v.ProxyTCPAdr},
+        {u"ProxyTCPPort", &v.ProxyTCPPort},
+        {u"ProxyIDName", &v.ProxyIDName},
+        {u"ProxyIDPass", &v.ProxyIDPass},
+    };
+    for (const auto &[key, value] : connexion)
+        batch.writeString(kConnexion, QString::fromUtf16(key), *value);
+    for (int i = 0; i < 9; ++i)
+        batch.writeString(kEasy, u"F"_s + QString::number(i + 1), v.F[static_cast<size_t>(i)]);
+    if (v.RepType != -1)
+        batch.writeInteger(kRepondeur, u"RepType"_s, v.RepType);
+    batch.writeString(kRepondeur, u"RepMsgGeneral"_s, v.RepMsgGeneral);
+    batch.writeString(kRepondeur, u"RepMsgAmis"_s, v.RepMsgAmis);
+    batch.writeString(kRepondeur, u"RepMsgPerso"_s, v.RepMsgPerso);
+    batch.eraseSection(kRepPerso);
+    for (qsizetype i = 0; i < v.RepPerso.size(); ++i)
+        batch.writeString(kRepPerso, QString::number(i), v.RepPerso[i]);
+
+    IniFile ini(fileName());
+    if (!ini.apply(batch)) {
         m_lastError = ini.lastError();
         return false;
     }

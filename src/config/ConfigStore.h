@@ -17,9 +17,9 @@ public:
     // Reads every key of config.qel into the record, with its default and width cut. The presence
     // mode is never touched.
     void LoadConfig();
-    // Writes the preferences in their fixed order, then reloads. A refused write stops the save,
-    // leaves what was written before it, does not reload, and returns false (lastError() names
-    // the file).
+    // Writes the preferences in their fixed order, in one atomic write of the file, then reloads. A
+    // refused write leaves the file as it was, does not reload, and returns false (lastError()
+    // names the file).
     bool SaveConfig(const TConfigSave &values);
 
     QString lastError() const { return m_lastError; }

@@ -88,28 +88,33 @@ bool IdentityStore::save(const TSavedIdentity &identity, bool storePassword, con
 
 bool IdentityStore::write(const TSavedIdentity &identity, PasswordPlace place, const QString &plainPassword)
 {
-    IniFile ini(fileName());
+    // One atomic write: the identity is saved whole or not at all (with the keyring marker, never an
+    // enciphered copy beside the keyring's).
+    IniFile::Batch batch;
     const QString &s = identity.Alias;
-    bool ok = ini.writeString(s, u"pseudo"_s, identity.Pseudo.left(32)) &&
-              ini.writeString(s, u"age"_s, identity.Age.left(5)) &&
-              ini.writeString(s, u"sexe"_s, identity.Sexe.left(7)) &&
-              ini.writeString(s, u"ville"_s, identity.Ville.left(25)) &&
-              ini.writeString(s, u"salon"_s, identity.Salon.left(48)) &&
-              ini.writeString(s, u"status"_s, identity.Status.left(80));
+    batch.writeString(s, u"pseudo"_s, identity.Pseudo.left(32));
+    batch.writeString(s, u"age"_s, identity.Age.left(5));
+    batch.writeString(s, u"sexe"_s, identity.Sexe.left(7));
+    batch.writeString(s, u"ville"_s, identity.Ville.left(25));
+    batch.writeString(s, u"salon"_s, identity.Salon.left(48));
+    batch.writeString(s, u"status"_s, identity.Status.left(80));
     switch (place) {
     case PasswordPlace::Cipher:
-        ok = ok && ini.writeString(s, kPassword, m_cipher.encipher(plainPassword)) &&
-             ini.deleteKey(s, kKeyring);
+        batch.writeString(s, kPassword, m_cipher.encipher(plainPassword));
+        batch.deleteKey(s, kKeyring);
         break;
     case PasswordPlace::Keyring:
-        // The marker first: a refused second write leaves no enciphered copy beside the keyring's.
-        ok = ok && ini.writeBool(s, kKeyring, true) && ini.deleteKey(s, kPassword);
+        batch.writeBool(s, kKeyring, true);
+        batch.deleteKey(s, kPassword);
         break;
     case PasswordPlace::None:
-        ok = ok && ini.deleteKey(s, kPassword) && ini.deleteKey(s, kKeyring);
+        batch.deleteKey(s, kPassword);
+        batch.deleteKey(s, kKeyring);
         break;
     }
-    ok = ok && ini.writeBool(s, u"Amis"_s, identity.Amis);
+    batch.writeBool(s, u"Amis"_s, identity.Amis);
+    IniFile ini(fileName());
+    const bool ok = ini.apply(batch);
     m_lastError = ok ? QString() : ini.lastError();
     return ok;
 }

@@ -123,8 +123,8 @@ qsizetype findKey(const QStringList &lines, const Range &r, const QString &store
 bool needsEscape(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x20 || u == 0x7F || u == u'%' || u == u'[' || u == u']' || u == u'=' || u == u';'
-           || !CodePage::contains(c);
+    return u < 0x20 || u == 0x7F || u == u'%' || u == u'[' || u == u']' || u == u'=' || u == u';' ||
+           !CodePage::contains(c);
 }
 
 void appendListed(QStringList &out, int &bytes, const QString &name)
@@ -222,7 +222,8 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
         value = text.toLongLong(&ok, 10);
     if (!ok || value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min()) {
         // Hexadecimal values may use all 32 bits.
-        if (ok && value > 0 && value <= 0xFFFFFFFFLL && text.size() > 2 && (text[1] == u'x' || text[1] == u'X'))
+        if (ok && value > 0 && value <= 0xFFFFFFFFLL && text.size() > 2 &&
+            (text[1] == u'x' || text[1] == u'X'))
             return static_cast<int>(static_cast<quint32>(value));
         return def;
     }
@@ -337,11 +338,13 @@ bool IniFile::fail(const QString &message)
     return false;
 }
 
-bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+namespace {
+
+// One change made to the lines of a file in memory; false when it changed nothing.
+bool writeLine(QStringList &lines, const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = readLines(m_path);
-    const QString storedSection = encodeName(section);
-    const QString storedKey = encodeName(key);
+    const QString storedSection = IniFile::encodeName(section);
+    const QString storedKey = IniFile::encodeName(key);
     const QString entry = storedKey + u'=' + singleLine(value);
     const Range r = findSection(lines, storedSection);
     if (r.header < 0) {
@@ -349,27 +352,107 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             lines.append(QString());
         lines.append(u'[' + storedSection + u']');
         lines.append(entry);
+        return true;
+    }
+    const qsizetype at = findKey(lines, r, storedKey, nullptr);
+    if (at >= 0) {
+        // The key keeps the spelling it already has in the file.
+        QString existingKey;
+        QString unused;
+        keyValue(lines[at], existingKey, unused);
+        lines[at] = existingKey + u'=' + singleLine(value);
     } else {
-        const qsizetype at = findKey(lines, r, storedKey, nullptr);
-        if (at >= 0) {
-            // The key keeps the spelling it already has in the file.
-            QString existingKey;
-            QString unused;
-            keyValue(lines[at], existingKey, unused);
-            lines[at] = existingKey + u'=' + singleLine(value);
-        } else {
-            // After the last non-blank line of the section.
-            qsizetype insertAt = r.end;
-            while (insertAt > r.header + 1 && lines[insertAt - 1].trimmed().isEmpty())
-                --insertAt;
-            lines.insert(insertAt, entry);
+        // After the last non-blank line of the section.
+        qsizetype insertAt = r.end;
+        while (insertAt > r.header + 1 && lines[insertAt - 1].trimmed().isEmpty())
+            --insertAt;
+        lines.insert(insertAt, entry);
+    }
+    return true;
+}
+
+bool eraseLines(QStringList &lines, const QString &section)
+{
+    const QString stored = IniFile::encodeName(section);
+    bool changed = false;
+    // Every copy of the section goes, as a hand-edited file may repeat it.
+    for (Range r = findSection(lines, stored); r.header >= 0; r = findSection(lines, stored)) {
+        lines.erase(lines.begin() + r.header, lines.begin() + r.end);
+        changed = true;
+    }
+    return changed;
+}
+
+bool deleteLine(QStringList &lines, const QString &section, const QString &key)
+{
+    const Range r = findSection(lines, IniFile::encodeName(section));
+    if (r.header < 0)
+        return false;
+    const qsizetype at = findKey(lines, r, IniFile::encodeName(key), nullptr);
+    if (at < 0)
+        return false;
+    lines.removeAt(at);
+    return true;
+}
+
+} // namespace
+
+void IniFile::Batch::writeString(const QString &section, const QString &key, const QString &value)
+{
+    m_changes.append({Change::Write, section, key, value});
+}
+
+void IniFile::Batch::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::Batch::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? u"1"_s : u"0"_s);
+}
+
+void IniFile::Batch::deleteKey(const QString &section, const QString &key)
+{
+    m_changes.append({Change::Delete, section, key, QString()});
+}
+
+void IniFile::Batch::eraseSection(const QString &section)
+{
+    m_changes.append({Change::Erase, section, QString(), QString()});
+}
+
+bool IniFile::apply(const Batch &batch)
+{
+    QStringList lines = readLines(m_path);
+    bool changed = false;
+    for (const Batch::Change &c : batch.m_changes) {
+        switch (c.kind) {
+        case Batch::Change::Write:
+            changed = writeLine(lines, c.section, c.key, c.value) || changed;
+            break;
+        case Batch::Change::Delete:
+            changed = deleteLine(lines, c.section, c.key) || changed;
+            break;
+        case Batch::Change::Erase:
+            changed = eraseLines(lines, c.section) || changed;
+            break;
         }
     }
+    if (!changed)
+        return true;
     QString error;
     if (!saveLines(m_path, lines, error))
         return fail(error);
     m_lastError.clear();
     return true;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    Batch batch;
+    batch.writeString(section, key, value);
+    return apply(batch);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -389,34 +472,14 @@ bool IniFile::writeFloat(const QString &section, const QString &key, double valu
 
 bool IniFile::eraseSection(const QString &section)
 {
-    QStringList lines = readLines(m_path);
-    const QString stored = encodeName(section);
-    bool changed = false;
-    // Every copy of the section goes, as a hand-edited file may repeat it.
-    for (Range r = findSection(lines, stored); r.header >= 0; r = findSection(lines, stored)) {
-        lines.erase(lines.begin() + r.header, lines.begin() + r.end);
-        changed = true;
-    }
-    if (!changed)
-        return true;
-    QString error;
-    if (!saveLines(m_path, lines, error))
-        return fail(error);
-    return true;
+    Batch batch;
+    batch.eraseSection(section);
+    return apply(batch);
 }
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    QStringList lines = readLines(m_path);
-    const Range r = findSection(lines, encodeName(section));
-    if (r.header < 0)
-        return true;
-    const qsizetype at = findKey(lines, r, encodeName(key), nullptr);
-    if (at < 0)
-        return true;
-    lines.removeAt(at);
-    QString error;
-    if (!saveLines(m_path, lines, error))
-        return fail(error);
-    return true;
+    Batch batch;
+    batch.deleteKey(section, key);
+    return apply(batch);
 }

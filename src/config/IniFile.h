@@ -56,6 +56,33 @@ public:
     [[nodiscard]] bool eraseSection(const QString &section);
     [[nodiscard]] bool deleteKey(const QString &section, const QString &key);
 
+    // Several changes made in one read and one atomic replace of the file, in the order they were
+    // added: whatever happens during the save (a crash, a refused write), the file holds all of them
+    // or none. A save that writes many keys (the preferences, an identity, a day of statistics)
+    // goes through one batch, so the file is never left half old and half new.
+    class Batch
+    {
+    public:
+        void writeString(const QString &section, const QString &key, const QString &value);
+        void writeInteger(const QString &section, const QString &key, int value);
+        void writeBool(const QString &section, const QString &key, bool value);
+        void deleteKey(const QString &section, const QString &key);
+        void eraseSection(const QString &section);
+        bool isEmpty() const { return m_changes.isEmpty(); }
+
+    private:
+        friend class IniFile;
+        struct Change {
+            enum Kind { Write, Delete, Erase } kind;
+            QString section;
+            QString key;
+            QString value;
+        };
+        QList<Change> m_changes;
+    };
+    // Applies a batch; false, with nothing changed, when the file system refuses.
+    [[nodiscard]] bool apply(const Batch &batch);
+
     // The French text of the last refused write ("" when none).
     QString lastError() const { return m_lastError; }
 

@@ -97,11 +97,11 @@ bool StatisticsStore::SaveStats()
             m_values[i] = ini.readInteger(day, keyName(Counter(i)), 0);
         m_day = day;
     }
-    for (int i = 0; i < CounterCount; ++i) {
-        if (!ini.writeInteger(day, keyName(Counter(i)), m_values[i]))
-            return false;
-    }
-    return true;
+    // The day's counters in one atomic write: a crash never leaves some of them behind.
+    IniFile::Batch batch;
+    for (int i = 0; i < CounterCount; ++i)
+        batch.writeInteger(day, keyName(Counter(i)), m_values[i]);
+    return ini.apply(batch);
 }
 
 void StatisticsStore::Increment(Counter counter, qint32 amount)

@@ -63,7 +63,9 @@ Offer readOffer(const QString &text, const QString &baseAddress)
         return offer;
     // The program's fields close the updater's part: "SALON:" runs to the end of the text.
     const qsizetype room = text.indexOf(u"SALON:"_s, 0, Qt::CaseInsensitive);
-    const QString part = room < 0 ? text : text.left(room);
+    QString part = room < 0 ? text : text.left(room);
+    // Lines end with LF, CR LF or a CR alone: no value runs on into the next line.
+    part.replace(u'\r', u'\n');
     for (QString line : part.split(u'\n')) {
         line = line.trimmed();
         const qsizetype equal = line.indexOf(u'=');

@@ -7,7 +7,8 @@
 // A text is an information file when its first character is '#'. Two fields of the program may
 // appear anywhere in it: "SALON:" (the default meeting room: all the text after the marker, to the
 // end of the file) and "INFOSORBE:" (the message shown after login: the text after the marker up to
-// the next ';'). The updater's own part is a list of "Key=Value" lines before the "SALON:" marker:
+// the next ';'). The updater's own part is a list of "Key=Value" lines (ended by LF, CR LF or CR)
+// before the "SALON:" marker:
 //
 //   #Orbelia - informations de mise à jour
 //   [Orbelia]

@@ -3,6 +3,8 @@
 #include "CodePage.h"
 #include "TextUtils.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace WebRequests {
@@ -201,24 +203,22 @@ std::optional<QStringList> aliasesOf(const QByteArray &page)
         return std::nullopt;
     const qsizetype from = start + startMarker.size();
     const qsizetype end = text.indexOf(u"<div class=\"button\">"_s, from);
-    QString part = text.mid(from, end < 0 ? -1 : end - from);
+    const QStringView part = QStringView(text).mid(from, end < 0 ? -1 : end - from);
     const QString option = u"<option value=\""_s;
-    if (!part.contains(option))
-        return std::nullopt;
+    // One pass over the options, in page order, so that a page of a hundred thousand options costs
+    // no more than reading it: each value runs to the next quote (the last one, to the end of the
+    // list when it has none), and an alias offered twice is listed once.
     QStringList aliases;
-    qsizetype at;
-    while ((at = part.indexOf(option)) >= 0) {
+    QSet<QString> listed;
+    for (qsizetype at = part.indexOf(option); at >= 0;) {
         const qsizetype valueStart = at + option.size();
         const qsizetype quote = part.indexOf(u'"', valueStart);
-        const QString alias = part.mid(valueStart, quote < 0 ? -1 : quote - valueStart);
-        // Every option of this alias is struck out (with its closing quote, so that an alias that
-        // begins another one leaves that one listed); the marker itself always goes, so the loop
-        // ends whatever the page holds.
-        part.replace(option + alias + u'"', u"***"_s);
-        if (part.indexOf(option) == at)
-            part.replace(at, option.size(), u"***"_s);
-        if (!alias.isEmpty() && !aliases.contains(alias))
+        const QString alias = part.mid(valueStart, quote < 0 ? -1 : quote - valueStart).toString();
+        if (!alias.isEmpty() && !listed.contains(alias)) {
+            listed.insert(alias);
             aliases.append(alias);
+        }
+        at = quote < 0 ? -1 : part.indexOf(option, quote + 1);
     }
     if (aliases.isEmpty())
         return std::nullopt;

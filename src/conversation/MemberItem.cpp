@@ -6,6 +6,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QChar LF = u'\n';
+
+// Fields come from the network: a line break inside one would shift every later field of the item
+// (a nickname could then choose the identifier the item reads back).
+QString oneLine(const QString &text)
+{
+    QString out = text;
+    out.replace(u'\n', u' ');
+    out.replace(u'\r', u' ');
+    return out;
+}
 } // namespace
 
 QString MemberItem::sexLetter(const QString &sexe)
@@ -20,14 +30,14 @@ QString MemberItem::sexLetter(const QString &sexe)
 QString MemberItem::build(const TMembreInfo &m, const QString &colourWord)
 {
     const QString hint = m.Age + u" ; "_s + sexLetter(m.Sexe) + u" ; "_s + m.Ville + u", "_s + m.Extra;
-    return m.Pseudo + LF + colourWord + LF + hint + LF + m.Ident + LF + m.Age + LF + m.Sexe + LF + m.Ville +
-           LF + m.Moderateur + LF;
+    return oneLine(m.Pseudo) + LF + colourWord + LF + oneLine(hint) + LF + oneLine(m.Ident) + LF +
+           oneLine(m.Age) + LF + oneLine(m.Sexe) + LF + oneLine(m.Ville) + LF + oneLine(m.Moderateur) + LF;
 }
 
 QString MemberItem::buildIgnored(const TMembreInfo &m)
 {
-    return m.Pseudo + LF + u"gris"_s + LF + u"Personne ignorée"_s + LF + m.Ident + LF + m.Age + LF + m.Sexe +
-           LF + m.Ville + LF + m.Moderateur;
+    return oneLine(m.Pseudo) + LF + u"gris"_s + LF + u"Personne ignorée"_s + LF + oneLine(m.Ident) + LF +
+           oneLine(m.Age) + LF + oneLine(m.Sexe) + LF + oneLine(m.Ville) + LF + oneLine(m.Moderateur);
 }
 
 QString MemberItem::field(const QString &item, int n)

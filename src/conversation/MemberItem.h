@@ -5,7 +5,8 @@
 #include <QString>
 
 // The text of one member list item: fields separated by line feeds. Field 1 is the nickname (the
-// key of hints and quick notes), field 2 the hint colour word, field 3 the hint text.
+// key of hints and quick notes), field 2 the hint colour word, field 3 the hint text. Line breaks
+// inside a member's fields are written as blanks, so that no field can shift the others.
 class MemberItem
 {
 public:

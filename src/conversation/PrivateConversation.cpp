@@ -111,9 +111,21 @@ QString PrivateConversation::logPath() const
 bool PrivateConversation::AppendLogLine(const QString &path, const QString &line)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = CodePage::toWindows1252(line) + "\r\n";
+    // One message is one line, whatever its text holds.
+    QString text = line;
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    QByteArray bytes = CodePage::toWindows1252(text) + "\r\n";
+    // A crash in the middle of the previous line left it without its line end: that line is lost,
+    // but it must not swallow this one too.
+    char last = '\n';
+    if (file.size() > 0 && (!file.seek(file.size() - 1) || !file.getChar(&last)))
+        return false;
+    if (last != '\n')
+        bytes.prepend("\r\n");
+    // One write: the line reaches the file whole or, after a crash, cut at its end only.
     return file.write(bytes) == bytes.size();
 }
 

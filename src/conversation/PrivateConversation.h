@@ -75,7 +75,8 @@ public:
     static TChatMessage logLineMessage(const QString &line, ConversationModel &model);
     // The log of this correspondent: logs/<nickname>.log, the nickname made safe as a file name.
     QString logPath() const;
-    // Appends one line (CR LF) to a file, creating it; false when it cannot be written.
+    // Appends one line (CR LF) to a file, creating it; false when it cannot be written. Line breaks
+    // inside the line are written as blanks; a last line cut short by a crash is ended first.
     static bool AppendLogLine(const QString &path, const QString &line);
     // "** Session démarrée le " date " à " time " **".
     QString sessionStartedLine() const;

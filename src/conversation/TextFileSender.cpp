@@ -1,5 +1,7 @@
 #include "TextFileSender.h"
 
+#include "ChatCommands.h"
+
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +92,8 @@ QString TextFileSender::lineFor(const Target &target, const QString &line)
     text.remove(u'\n');
     if (target.type == u"Salon"_s)
         return u"70\t0100"_s + text;
-    return u"72\t"_s + target.id + u"\t0100"_s + text;
+    // The identifier came from the network: it must stay one field of one line.
+    return u"72\t"_s + ChatCommands::field(target.id) + u"\t0100"_s + text;
 }
 
 QString TextFileSender::targetCaption(const Target &target)

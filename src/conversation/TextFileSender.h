@@ -53,7 +53,7 @@ public:
     // line of its own.
     static QStringList linesOf(const QString &text);
     // The chat line of one text line: the style "0100", the line as it is (tabs included; only line
-    // breaks, which would split it, are dropped).
+    // breaks, which would split it, are dropped). The identifier loses its tabs and line breaks.
     static QString lineFor(const Target &target, const QString &line);
     // The caption of an idle sender: "Name: ... Type: ... ID: ...".
     static QString targetCaption(const Target &target);

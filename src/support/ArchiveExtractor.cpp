@@ -35,6 +35,29 @@ bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
     return ((attributes >> 16) & typeMask) == linkType;
 }
 
+// Makes the folders of a relative path under root one at a time, never through a link: a link
+// already in the folder could lead them out of it (checking only afterwards would leave the folders
+// made out there). False with the reason when a folder cannot be made.
+bool makeFolders(const QString &root, const QString &relative, QString &reason)
+{
+    QString path = root;
+    for (const QString &part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            reason = u"chemin qui sort du dossier"_s;
+            return false;
+        }
+        if (info.isDir())
+            continue;
+        if (info.exists() || !QDir().mkdir(path)) {
+            reason = u"impossible de créer le dossier"_s;
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether path lies inside folder (both canonical, folder without a trailing '/').
 bool isInside(const QString &path, const QString &folder)
 {
@@ -151,8 +174,10 @@ ArchiveExtractor::Result ArchiveExtractor::extractAll(const QString &targetFolde
         const bool isFolder = entryName.endsWith(u'/') || entryName.endsWith(u'\\');
         const QString destination = root + u'/' + relative;
         const QString parentPath = isFolder ? destination : QFileInfo(destination).path();
-        if (!QDir().mkpath(parentPath)) {
-            refuse(u"impossible de créer le dossier"_s);
+        const qsizetype slash = relative.lastIndexOf(u'/');
+        if (!makeFolders(root, isFolder ? relative : (slash < 0 ? QString() : relative.left(slash)),
+                         reason)) {
+            refuse(reason);
             continue;
         }
         // A link already in the folder could lead the write elsewhere: the real folder must be ours.

@@ -18,10 +18,14 @@ bool hasControl(const QString &text)
     return false;
 }
 
-QUrl checked(const QString &text, QStringView scheme)
+QUrl checked(const QString &text, QStringView scheme, bool hierarchical)
 {
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().compare(scheme, Qt::CaseInsensitive) != 0)
+        return {};
+    // A web or ftp address without a host ("http:///etc/passwd") names no server: what a browser
+    // would make of it is anybody's guess.
+    if (hierarchical && url.host().isEmpty())
         return {};
     return url;
 }
@@ -38,7 +42,7 @@ QUrl LinkPolicy::target(const QString &link)
         const bool hierarchical = scheme != u"mailto" && scheme != u"news";
         const QString prefix = scheme.toString() + (hierarchical ? u"://"_s : u":"_s);
         if (startsWithCi(text, prefix))
-            return text.size() > prefix.size() ? checked(text, scheme) : QUrl();
+            return text.size() > prefix.size() ? checked(text, scheme, hierarchical) : QUrl();
     }
     // Any other "scheme:" is refused, whatever follows it.
     const qsizetype colon = text.indexOf(u':');
@@ -54,12 +58,12 @@ QUrl LinkPolicy::target(const QString &link)
             return {};
     }
     if (startsWithCi(text, u"www.") && text.size() > 4)
-        return checked(u"http://"_s + text, u"http");
+        return checked(u"http://"_s + text, u"http", true);
     if (startsWithCi(text, u"ftp.") && text.size() > 4)
-        return checked(u"ftp://"_s + text, u"ftp");
+        return checked(u"ftp://"_s + text, u"ftp", true);
     const qsizetype at = text.indexOf(u'@');
     if (at > 0 && at < text.size() - 1 && !text.contains(u'/') && !text.contains(u' '))
-        return checked(u"mailto:"_s + text, u"mailto");
+        return checked(u"mailto:"_s + text, u"mailto", false);
     return {};
 }
 

@@ -5,8 +5,9 @@
 
 // Which links of a conversation may be handed to the desktop. Links come from strangers: only web,
 // ftp, mail and news addresses are opened ("http", "https", "ftp", "mailto", "news", and the
-// "www." and "ftp." forms opened as http and ftp, and a bare mail address as mailto). "file:",
-// "telnet:", "javascript:" and every other scheme are shown but never executed.
+// "www." and "ftp." forms opened as http and ftp, and a bare mail address as mailto); web and ftp
+// addresses must name a host. "file:", "telnet:", "javascript:" and every other scheme are shown but
+// never executed.
 class LinkPolicy
 {
 public:

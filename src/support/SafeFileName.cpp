@@ -71,5 +71,13 @@ QString SafeFileName::fromName(const QString &name, const QString &extension)
 
 QString SafeFileName::pathInFolder(const QString &folder, const QString &name, const QString &extension)
 {
-    return QDir(folder).filePath(fromName(name, extension));
+    // Joined as text: QDir::filePath takes a name that begins with ':' (":-)Bob.log") for a Qt
+    // resource path of its own and drops the folder.
+    const QString file = fromName(name, extension);
+    if (folder.isEmpty())
+        return file;
+    QString base = QDir::cleanPath(folder);
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return base + file;
 }

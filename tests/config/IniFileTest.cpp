@@ -48,8 +48,9 @@ TEST_F(IniFileTest, NamesCompareWithoutCaseAndFileIsWindows1252WithCrLf)
 
 TEST_F(IniFileTest, IntegersBooleansAndHexadecimal)
 {
-    ASSERT_TRUE(testsupport::writeFile(path(), "[G]\r\nhex=0x1E\r\nbad=abc\r\nzx=0x\r\nneg=-4\r\nbig=99999999999\r\n"
-                                               "b=2\r\nf=1.5\r\n"));
+    ASSERT_TRUE(testsupport::writeFile(path(),
+                                       "[G]\r\nhex=0x1E\r\nbad=abc\r\nzx=0x\r\nneg=-4\r\nbig=99999999999\r\n"
+                                       "b=2\r\nf=1.5\r\n"));
     IniFile ini(path());
     EXPECT_EQ(ini.readInteger(u"G"_s, u"hex"_s, 31), 30);
     EXPECT_EQ(ini.readInteger(u"G"_s, u"bad"_s, 31), 31);
@@ -110,8 +111,8 @@ TEST_F(IniFileTest, HostileNamesNeverChangeOtherEntries)
 {
     IniFile ini(path());
     const QStringList hostile = {
-        u"a]b"_s, u"[Other]"_s, u"x=y"_s, u"line\r\nbreak"_s, u"nul\u0000in"_s, QString(),
-        u" padded "_s, u";comment"_s, u"100%"_s, u"%41"_s, u"tab\tin"_s, u"中"_s,
+        u"a]b"_s,      u"[Other]"_s,  u"x=y"_s,  u"line\r\nbreak"_s, u"nul\u0000in"_s, QString(),
+        u" padded "_s, u";comment"_s, u"100%"_s, u"%41"_s,           u"tab\tin"_s,     u"中"_s,
     };
     ASSERT_TRUE(ini.writeString(u"Other"_s, u"key"_s, u"kept"_s));
     for (const QString &name : hostile) {
@@ -121,7 +122,8 @@ TEST_F(IniFileTest, HostileNamesNeverChangeOtherEntries)
     // Every entry reads back under its own name, and nothing else changed.
     for (const QString &name : hostile) {
         const QString expectedName = name == u"中"_s ? u"?"_s : name; // outside the code page
-        EXPECT_EQ(ini.readString(u"PV_"_s + name, name, u"missing"_s), u"v:"_s + name.left(3).replace(u"中"_s, u"?"_s))
+        EXPECT_EQ(ini.readString(u"PV_"_s + name, name, u"missing"_s),
+                  u"v:"_s + name.left(3).replace(u"中"_s, u"?"_s))
             << name.toStdString();
         EXPECT_TRUE(ini.readSection(u"Notes"_s).contains(expectedName)) << name.toStdString();
     }
@@ -146,7 +148,8 @@ TEST_F(IniFileTest, LineBreaksInValuesDoNotAddEntries)
 
 TEST_F(IniFileTest, HandEditedFilesAreRead)
 {
-    ASSERT_TRUE(testsupport::writeFile(path(), "; comment\n[ General ]\n  Police = Arial \nnoequals\n\n[Other]\nk=v"));
+    ASSERT_TRUE(testsupport::writeFile(
+        path(), "; comment\n[ General ]\n  Police = Arial \nnoequals\n\n[Other]\nk=v"));
     IniFile ini(path());
     EXPECT_EQ(ini.readString(u"General"_s, u"Police"_s, QString()), u"Arial"_s);
     EXPECT_EQ(ini.readString(u"Other"_s, u"k"_s, QString()), u"v"_s);
@@ -204,4 +207,32 @@ TEST_F(IniFileTest, RefusedWriteNamesTheFileAndKeepsTheOldContent)
 
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(testsupport::readFile(file), QByteArray("[General]\r\nPolice=Arial\r\n"));
+}
+
+TEST_F(IniFileTest, BatchAppliesItsChangesInOrderInOneReplaceOfTheFile)
+{
+    ASSERT_TRUE(testsupport::writeFile(path(), "[A]\r\nk=old\r\nz=1\r\n\r\n[C]\r\nc=1\r\n"));
+    IniFile ini(path());
+    IniFile::Batch batch;
+    batch.writeString(u"A"_s, u"k"_s, u"new"_s);
+    batch.deleteKey(u"A"_s, u"z"_s);
+    batch.writeInteger(u"B"_s, u"n"_s, 7);
+    batch.eraseSection(u"C"_s);
+    batch.writeBool(u"C"_s, u"back"_s, true);
+    batch.writeString(u"A"_s, u"k"_s, u"newer"_s);
+    ASSERT_TRUE(ini.apply(batch));
+    EXPECT_EQ(testsupport::readFile(path()),
+              QByteArray("[A]\r\nk=newer\r\n\r\n[B]\r\nn=7\r\n\r\n[C]\r\nback=1\r\n"));
+    EXPECT_TRUE(ini.lastError().isEmpty());
+}
+
+TEST_F(IniFileTest, BatchThatChangesNothingWritesNothing)
+{
+    IniFile ini(path());
+    IniFile::Batch batch;
+    batch.deleteKey(u"A"_s, u"k"_s);
+    batch.eraseSection(u"B"_s);
+    EXPECT_TRUE(ini.apply(batch));
+    EXPECT_TRUE(ini.apply(IniFile::Batch()));
+    EXPECT_FALSE(QFile::exists(path()));
 }

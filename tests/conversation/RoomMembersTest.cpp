@@ -53,6 +53,31 @@ TEST(RoomMembers, ItemOfAMemberAndParsingBack)
     EXPECT_EQ(MemberItem::parse(u"Solo"_s).Ident, u""_s);
 }
 
+TEST(RoomMembers, LineBreaksInsideFieldsCannotShiftTheOtherFields)
+{
+    // A stranger's nickname that holds line breaks must not choose the identifier, colour or hint
+    // that the item reads back (the window opens private conversations with that identifier).
+    const QString pseudo = u"Eve\nrose\nfake hint\n666\n"_s;
+    for (const bool ignored : {false, true}) {
+        TListMembres list;
+        const auto test = ignored ? ignoring({pseudo}) : TListMembres::IgnoreTest();
+        list.AddMembers(line({group(u"11"_s, pseudo, u"1"_s), group(u"12"_s, u"Zoe"_s, u"0\r"_s)}), true,
+                        test);
+        const auto built = list.RebuildMemberList(TListMembres::Order::Sex, test);
+        ASSERT_EQ(built.items.size(), 2);
+        for (const QString &item : built.items) {
+            const TMembreInfo m = MemberItem::parse(item);
+            if (m.Ident == u"11"_s) {
+                EXPECT_EQ(m.Pseudo, u"Eve rose fake hint 666 "_s);
+                EXPECT_EQ(m.Couleur, ignored ? u"gris"_s : u"bleu"_s);
+            } else {
+                EXPECT_EQ(m.Ident, u"12"_s);
+                EXPECT_EQ(m.Sexe, u"0 "_s);
+            }
+        }
+    }
+}
+
 TEST(RoomMembers, IgnoredItemIsGreyWithoutFinalLineFeed)
 {
     TListMembres list;

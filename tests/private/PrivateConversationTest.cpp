@@ -432,8 +432,32 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileLogName,
                          ::testing::Values(HostileNick{"DotDotBashrc", u"../../.bashrc"_s},
                                            HostileNick{"Slash", u"a/b"_s}, HostileNick{"DotDot", u".."_s},
                                            HostileNick{"Control", u"a\nb\tc"_s},
-                                           HostileNick{"Backslash", u"..\\..\\x"_s}),
+                                           HostileNick{"Backslash", u"..\\..\\x"_s},
+                                           HostileNick{"LeadingColon", u":-)Bob"_s}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PrivateLog, LineAfterALineCutByACrashStartsALineOfItsOwn)
+{
+    // A crash while a line was written leaves the file without its last line end: the next line must
+    // not be glued to what was cut, or two lines would be lost instead of one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Anne.log"_s);
+    ASSERT_TRUE(testsupport::writeFile(path, "[10:00] Anne> premiere\r\n[10:01] Anne> deux"));
+    ASSERT_TRUE(PrivateConversation::AppendLogLine(path, u"[10:02] Moi> trois"_s));
+    EXPECT_EQ(testsupport::readFile(path),
+              QByteArray("[10:00] Anne> premiere\r\n[10:01] Anne> deux\r\n[10:02] Moi> trois\r\n"));
+    ASSERT_TRUE(PrivateConversation::AppendLogLine(path, u"[10:03] Moi> quatre"_s));
+    EXPECT_TRUE(testsupport::readFile(path).endsWith("trois\r\n[10:03] Moi> quatre\r\n"));
+}
+
+TEST(PrivateLog, LineBreaksInsideALineAreWrittenAsBlanks)
+{
+    // One message, one line: a correspondent's text cannot add lines of its own making to the log.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Eve.log"_s);
+    ASSERT_TRUE(PrivateConversation::AppendLogLine(path, u"[10:00] Eve> a\r\n[10:01] Anne> b"_s));
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("[10:00] Eve> a  [10:01] Anne> b\r\n"));
+}
 
 TEST_F(PrivateConversationTest, OrdinaryNicknameKeepsItsLogName)
 {

@@ -150,6 +150,14 @@ TEST_F(TextFileSenderTest, LineWithTabIsSentWithIt)
     EXPECT_EQ(sent[0].line, u"70\t0100a\tb"_s);
 }
 
+TEST(TextFileSenderLine, CorrespondentIdentifierCannotSplitTheLine)
+{
+    // The identifier comes from the network: a line break or a tab in it must not start another line
+    // or move the text into another field.
+    const TextFileSender::Target target{u"Eve"_s, u"Privé"_s, u"10\n99\t01\r"_s};
+    EXPECT_EQ(TextFileSender::lineFor(target, u"salut"_s), u"72\t109901\t0100salut"_s);
+}
+
 TEST_F(TextFileSenderTest, NoTargetShowsMessageAndSendsNothing)
 {
     QSignalSpy message(&sender, &TextFileSender::message);

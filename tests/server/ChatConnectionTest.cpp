@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -106,5 +107,32 @@ TEST_F(ChatConnectionTest, LinesAfterTheSessionStartReachTheHub)
     EXPECT_EQ(hub->userCount(), 0);
     delete connection;
 }
+
+struct SessionStartCase {
+    const char *name;
+    ChatLine line;
+    std::optional<QString> tempId;
+};
+
+class SessionStartTest : public ::testing::TestWithParam<SessionStartCase>
+{
+};
+
+TEST_P(SessionStartTest, OnlyTheExactSessionStartPresentsAnIdentifier)
+{
+    const SessionStartCase &c = GetParam();
+    EXPECT_EQ(ChatConnection::sessionStartTempId(c.line), c.tempId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SessionStartTest,
+    ::testing::Values(SessionStartCase{"SessionStart", {u"0"_s, {u"0"_s, u"AB12"_s}}, u"AB12"_s},
+                      SessionStartCase{"EmptyIdentifier", {u"0"_s, {u"0"_s, QString()}}, QString()},
+                      SessionStartCase{"OtherCommand", {u"40"_s, {u"0"_s, u"AB12"_s}}, std::nullopt},
+                      SessionStartCase{"SecondFieldNotZero", {u"0"_s, {u"1"_s, u"AB12"_s}}, std::nullopt},
+                      SessionStartCase{"IdentifierMissing", {u"0"_s, {u"0"_s}}, std::nullopt},
+                      SessionStartCase{"ExtraField", {u"0"_s, {u"0"_s, u"AB12"_s, u"x"_s}}, std::nullopt},
+                      SessionStartCase{"CommandWithBlank", {u"0 "_s, {u"0"_s, u"AB12"_s}}, std::nullopt}),
+    [](const ::testing::TestParamInfo<SessionStartCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -536,4 +536,57 @@ TEST_F(ChatHubTest, EveryLineSentIsReadByTheClientAsAWellFormedEvent)
     EXPECT_EQ(codes, expected);
 }
 
+TEST_F(ChatHubTest, TextsEchoedBackNeverHoldControlCharacters)
+{
+    // A field decoded from an over-long UTF-8 form may hold a line break or a tab; the answers that
+    // name it again must not split the line the client receives.
+    FakeSink a;
+    const QString id = login(a, profile({}, u"Anne"_s));
+    line(id, u"72"_s, {u"99\n88\t7"_s, u"0100salut"_s});
+    line(id, u"82"_s, {u"55\r\n66"_s});
+    line(id, u"56"_s, {u"An"_s, u"3\n"_s, u"-\t2"_s});
+    const QList<ChatLine> gone = a.withCommand(u"74"_s);
+    ASSERT_EQ(gone.size(), 2);
+    EXPECT_EQ(gone[0].params, QStringList{u"99887"_s});
+    EXPECT_EQ(gone[1].params, QStringList{u"5566"_s});
+    EXPECT_EQ(a.last(u"56"_s).params.value(0), u"56:3:-2"_s);
+}
+
+struct RoomRequestCase {
+    const char *name;
+    QString requested;
+    QString room;
+    int instance;
+    bool explicitInstance;
+};
+
+class RoomRequestTest : public ::testing::TestWithParam<RoomRequestCase>
+{
+};
+
+TEST_P(RoomRequestTest, ReadsTheNameAndTheInstance)
+{
+    const RoomRequestCase &c = GetParam();
+    const ChatHub::RoomRequest r = ChatHub::parseRoomRequest(c.requested);
+    EXPECT_EQ(r.name, c.room);
+    EXPECT_EQ(r.instance, c.instance);
+    EXPECT_EQ(r.explicitInstance, c.explicitInstance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RoomRequestTest,
+    ::testing::Values(RoomRequestCase{"NameOnly", u"Paris"_s, u"Paris"_s, 0, false},
+                      RoomRequestCase{"NamedInstance", u"Paris#2"_s, u"Paris"_s, 2, true},
+                      RoomRequestCase{"InstanceZero", u"Paris#0"_s, u"Paris"_s, 0, true},
+                      RoomRequestCase{"BlanksAroundTheHash", u" Paris #3 "_s, u"Paris"_s, 3, true},
+                      RoomRequestCase{"PlusSignIsNoInstance", u"Paris#+3"_s, u"Paris+3"_s, 0, false},
+                      RoomRequestCase{"NegativeIsNoInstance", u"Paris#-1"_s, u"Paris-1"_s, 0, false},
+                      RoomRequestCase{"InstanceTooLarge", u"Paris#10000"_s, u"Paris10000"_s, 0, false},
+                      RoomRequestCase{"LastHashCounts", u"a#b#4"_s, u"ab"_s, 4, true},
+                      RoomRequestCase{"LeadingHashIsNoInstance", u"#4"_s, u"4"_s, 0, false},
+                      RoomRequestCase{"ControlCharactersGo", u"Pa\x01ris\t#1"_s, u"Paris"_s, 1, true},
+                      RoomRequestCase{"LongNameIsCut", QString(40, u'x'), QString(30, u'x'), 0, false},
+                      RoomRequestCase{"OnlyBlanks", u"   "_s, QString(), 0, false}),
+    [](const ::testing::TestParamInfo<RoomRequestCase> &info) { return std::string(info.param.name); });
+
 } // namespace

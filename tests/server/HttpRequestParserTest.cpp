@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"GetEndedByTheWritersLineFeed", kStep3, S::Complete, 0},
         ParseCase{"BareLineFeeds", "GET / HTTP/1.0\nHost: a\n\n", S::Complete, 0},
         ParseCase{"LeadingEmptyLines", "\r\n\r\nGET / HTTP/1.1\r\n\r\n", S::Complete, 0},
+        // Empty lines without end count towards the head's limit: the parser never waits on them.
+        ParseCase{"EndlessEmptyLines", QByteArray("\r\n").repeated(20000), S::Error, 400},
         ParseCase{"HeadNotFinished", "GET / HTTP/1.1\r\nHost: a\r\n", S::Incomplete, 0},
         ParseCase{"BodyNotFinished", "POST /x HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", S::Incomplete, 0},
         ParseCase{"Empty", "", S::Incomplete, 0},

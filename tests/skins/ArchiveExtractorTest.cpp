@@ -108,6 +108,24 @@ TEST_F(ArchiveExtractorTest, ExistingLinkInTheFolderIsNotFollowed)
     EXPECT_FALSE(QFile::exists(outside(u"cible.txt"_s)));
 }
 
+TEST_F(ArchiveExtractorTest, NoFolderIsMadeThroughAnExistingLink)
+{
+    // The folders of an entry are made one by one inside the folder: a link already there must not
+    // lead them elsewhere, even when the entry itself is then refused.
+    const QString elsewhere = outside(u"ailleurs"_s);
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(m_target));
+    ASSERT_TRUE(QFile::link(elsewhere, m_target + u"/Bleu"_s));
+    ASSERT_TRUE(
+        writeZip(m_zip, {{"Bleu/images/fond.png", "x"}, {"Bleu/vide/", {}}, {"Vert/images/a.png", "y"}}));
+    const auto result = ArchiveExtractor(m_zip).extractAll(m_target);
+    EXPECT_EQ(result.refused.size(), 2);
+    EXPECT_EQ(result.extracted, QStringList{u"Vert/images/a.png"_s});
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_EQ(filesUnder(m_dir.filePath(u"root"_s)),
+              (QStringList{u"Skins/Bleu"_s, u"Skins/Vert/images/a.png"_s}));
+}
+
 TEST_F(ArchiveExtractorTest, ProtectedFileIsNotOverwritten)
 {
     const QString program = m_target + u"/orbelia"_s;

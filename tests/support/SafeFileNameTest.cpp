@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"UndefinedCodePageByte", u"a"_s + QChar(0x81), u"a%81.log"_s},
         NameCase{"OnlySlashes", u"///"_s, u"%2F%2F%2F.log"_s},
         NameCase{"AbsolutePath", u"/etc/passwd"_s, u"%2Fetc%2Fpasswd.log"_s},
+        // A leading ':' names a Qt resource to QDir and QFile: the log must still be a file of the folder.
+        NameCase{"LeadingColonSmiley", u":-)Bob"_s, u":-)Bob.log"_s},
         NameCase{"OverLongAscii", longName(5000, u'a'), QString()},
         NameCase{"OverLongSlashes", longName(3000, u'/'), QString()},
         NameCase{"OverLongEuro", longName(300, QChar(0x20AC)), QString()},

@@ -120,6 +120,18 @@ TEST(UpdateOfferTest, OnlyWebLinksAreKept)
               u"https://orbelia.example/dl"_s);
 }
 
+TEST(UpdateOfferTest, LinesEndedByCarriageReturnsAloneAreLinesToo)
+{
+    // A text saved with the old line ends (CR alone) must not read as one line whose version runs on
+    // into the date and the link.
+    const auto offer = UpdateInfo::readOffer(u"#Orbelia\r[Orbelia]\rVersion=1.5.0\rDate=01/02/2027\r"
+                                             u"Lien=https://orbelia.example/dl\rFichier=o.tar.gz\r"_s);
+    EXPECT_EQ(offer.version, u"1.5.0"_s);
+    EXPECT_EQ(offer.date, u"01/02/2027"_s);
+    EXPECT_EQ(offer.link, u"https://orbelia.example/dl"_s);
+    EXPECT_EQ(offer.fileName, u"o.tar.gz"_s);
+}
+
 TEST(UpdateOfferTest, TextWithoutHashOffersNothing)
 {
     const auto offer = UpdateInfo::readOffer(u"Version=9.0\r\nLien=http://h/"_s);

@@ -152,9 +152,34 @@ INSTANTIATE_TEST_SUITE_P(
         AliasCase{"NoOption", "NAME=\"nickname\"></select><div class=\"button\">", std::nullopt},
         AliasCase{"UpperCaseOptionIsNotTaken", "NAME=\"nickname\"<OPTION VALUE=\"x\">", std::nullopt},
         AliasCase{"TruncatedValue", "NAME=\"nickname\"<option value=\"abc", QStringList{u"abc"_s}},
+        // A value runs to the next quote, which may close an option written inside it.
+        AliasCase{"ValueHoldingAnotherOption",
+                  "NAME=\"nickname\"<option value=\"a<option value=\"b<option value=\"c",
+                  QStringList{u"a<option value="_s, u"c"_s}},
         AliasCase{"EmptyValue", "NAME=\"nickname\"<option value=\"\">", std::nullopt},
         AliasCase{"Empty", "", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AliasPage, PageAtTheAnswerLimitIsReadInOnePass)
+{
+    // The alias fetch reads answers of up to 4 MB: a page of options up to that size is read whole,
+    // every alias once and in order (striking each alias out of the rest of the page, as an earlier
+    // reader did, took minutes of the interface thread for such a page).
+    QByteArray page = "NAME=\"nickname\">";
+    int count = 0;
+    while (page.size() < 4 * 1000 * 1000) {
+        page += "<option value=\"alias" + QByteArray::number(count) + "\">x</option>";
+        if (count % 3 == 0)
+            page += "<option value=\"alias0\">again</option>";
+        ++count;
+    }
+    const std::optional<QStringList> aliases = WebRequests::aliasesOf(page);
+    ASSERT_TRUE(aliases.has_value());
+    ASSERT_EQ(aliases->size(), count);
+    EXPECT_EQ(aliases->first(), u"alias0"_s);
+    EXPECT_EQ(aliases->at(count / 2), u"alias"_s + QString::number(count / 2));
+    EXPECT_EQ(aliases->last(), u"alias"_s + QString::number(count - 1));
+}
 
 QByteArray mailHome(const QByteArray &cell)
 {
