@@ -42,24 +42,37 @@ Tform_browser::Tform_browser(WebAccountServices *services, QWebEngineProfile *pr
 {
     setObjectName(news ? u"form_news"_s : u"form_browser"_s);
     setWindowTitle(news ? u"News"_s : u"Browser"_s);
-    m_page = new BrowserPage(profile ? profile : QWebEngineProfile::defaultProfile(), this);
+    m_profile = profile;
     buildControls();
-    // Images and background sounds, no plug-ins (no Java).
-    allowMedia(true);
-    m_page->setNewWindowFactory([this]() -> QWebEnginePage * {
-        Tform_browser *window = m_newWindow ? m_newWindow() : nullptr;
-        return window ? window->WebBrowser->page() : nullptr;
-    });
     m_external = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     if (m_services)
         m_services->ClearWebLoginMark();
+}
+
+QWebEngineView *Tform_browser::webView()
+{
+    if (!WebBrowser)
+        buildWebView();
+    return WebBrowser;
+}
+
+void Tform_browser::buildWebView()
+{
+    // Starting the web engine runs events (the engine's own start, the new view's focus and
+    // activation): one that comes back here finds the view being made, never makes a second one.
+    if (m_buildingView)
+        return;
+    m_buildingView = true;
+    buildWebViewNow();
+    m_buildingView = false;
 }
 
 Tform_browser::~Tform_browser()
 {
     // The view lets go of the page before the page goes.
     m_afterLoad = nullptr;
-    WebBrowser->setPage(nullptr);
+    if (WebBrowser)
+        WebBrowser->setPage(nullptr);
     delete m_page;
 }
 
@@ -91,9 +104,6 @@ void Tform_browser::buildControls()
 
     PanelBrowser = new QWidget(this);
     PanelBrowser->setObjectName(u"PanelBrowser"_s);
-    WebBrowser = new QWebEngineView(PanelBrowser);
-    WebBrowser->setObjectName(u"WebBrowser"_s);
-    WebBrowser->setPage(m_page);
     ProgressBar = new QProgressBar(PanelBrowser);
     ProgressBar->setObjectName(u"ProgressBar"_s);
     ProgressBar->setOrientation(Qt::Vertical);
@@ -104,7 +114,7 @@ void Tform_browser::buildControls()
     auto *panelLayout = new QHBoxLayout(PanelBrowser);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    panelLayout->addWidget(WebBrowser, 1);
+    panelLayout->addStretch(1);
     panelLayout->addWidget(ProgressBar);
 
     auto *layout = new QVBoxLayout(this);
@@ -119,15 +129,35 @@ void Tform_browser::buildControls()
                                              u"/newsorbe.php"_s));
     });
     connect(FlatButton1, &QToolButton::clicked, this, &Tform_browser::MailboxRequested);
-    connect(btn_back, &QToolButton::clicked, WebBrowser, &QWebEngineView::back);
-    connect(btn_frwd, &QToolButton::clicked, WebBrowser, &QWebEngineView::forward);
+    connect(btn_back, &QToolButton::clicked, this, [this] { webView()->back(); });
+    connect(btn_frwd, &QToolButton::clicked, this, [this] { webView()->forward(); });
     connect(btn_stop, &QToolButton::clicked, this, &Tform_browser::btn_stopClick);
-    connect(btn_refresh, &QToolButton::clicked, WebBrowser, &QWebEngineView::reload);
+    connect(btn_refresh, &QToolButton::clicked, this, [this] { webView()->reload(); });
     connect(btn_close, &QToolButton::clicked, this, &Tform_browser::btn_closeClick);
     connect(FlatButton2, &QPushButton::clicked, this, [this] {
         if (m_services && m_external)
             m_external(m_services->ForumUrl());
     });
+}
+
+void Tform_browser::buildWebViewNow()
+{
+    if (m_profileSource)
+        m_profile = m_profileSource();
+    m_page = new BrowserPage(m_profile ? m_profile : QWebEngineProfile::defaultProfile(), this);
+    // Images and background sounds, no plug-ins (no Java).
+    allowMedia(true);
+    m_page->setNewWindowFactory([this]() -> QWebEnginePage * {
+        Tform_browser *window = m_newWindow ? m_newWindow() : nullptr;
+        return window ? window->webView()->page() : nullptr;
+    });
+    WebBrowser = new QWebEngineView(PanelBrowser);
+    WebBrowser->setObjectName(u"WebBrowser"_s);
+    WebBrowser->setPage(m_page);
+    auto *panelLayout = static_cast<QHBoxLayout *>(PanelBrowser->layout());
+    // In the place of the stretch that held it.
+    delete panelLayout->takeAt(0);
+    panelLayout->insertWidget(0, WebBrowser, 1);
     // Back and forward follow the page's history.
     QAction *back = m_page->action(QWebEnginePage::Back);
     QAction *forward = m_page->action(QWebEnginePage::Forward);
@@ -142,6 +172,7 @@ void Tform_browser::buildControls()
 
 void Tform_browser::allowMedia(bool scripts)
 {
+    webView();
     QWebEngineSettings *s = m_page->settings();
     s->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
@@ -152,17 +183,17 @@ void Tform_browser::allowMedia(bool scripts)
 
 bool Tform_browser::NewWindowsBlocked() const
 {
-    return m_page->newWindowsBlocked();
+    return m_page && m_page->newWindowsBlocked();
 }
 
 int Tform_browser::NewWindowsOpened() const
 {
-    return m_page->opened();
+    return m_page ? m_page->opened() : 0;
 }
 
 int Tform_browser::NewWindowsRefused() const
 {
-    return m_page->refused();
+    return m_page ? m_page->refused() : 0;
 }
 
 void Tform_browser::onLoadFinished(bool ok)
@@ -181,13 +212,40 @@ void Tform_browser::load(const QUrl &url, std::function<void(bool)> then)
 {
     m_afterLoad = std::move(then);
     m_busy = true;
-    WebBrowser->load(url);
+    m_pending.clear();
+    webView()->load(url);
 }
 
 void Tform_browser::Navigate(const QUrl &url)
 {
     m_afterLoad = nullptr;
-    WebBrowser->load(url);
+    if (m_news && !WebBrowser) {
+        m_pending = url;
+        return;
+    }
+    m_pending.clear();
+    webView()->load(url);
+}
+
+void Tform_browser::tabSelected()
+{
+    // After the selection is over: the engine's start is not part of the tab change.
+    if (WebBrowser || m_viewQueued)
+        return;
+    m_viewQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_viewQueued = false;
+            if (WebBrowser)
+                return;
+            const QUrl pending = std::exchange(m_pending, QUrl());
+            if (pending.isValid())
+                webView()->load(pending);
+            else
+                webView();
+        },
+        Qt::QueuedConnection);
 }
 
 void Tform_browser::installCookies(std::function<void(bool)> next)
@@ -210,7 +268,7 @@ void Tform_browser::installCookies(std::function<void(bool)> next)
 void Tform_browser::showFailure()
 {
     m_afterLoad = nullptr;
-    WebBrowser->show();
+    webView()->show();
     PanelBrowser->show();
     WebBrowser->setHtml(WebRequests::failedPageHtml());
     emit PageOpened(false);
@@ -223,7 +281,7 @@ void Tform_browser::openSingle(const QUrl &url, bool hidePanel)
             showFailure();
             return;
         }
-        WebBrowser->show();
+        webView()->show();
         allowMedia(true);
         load(url, [this, hidePanel](bool loaded) {
             if (!loaded) {
@@ -253,7 +311,7 @@ void Tform_browser::OpenMailbox()
             }
             emit PageOpened(true);
         });
-        WebBrowser->show();
+        webView()->show();
     };
     if (m_services->CookiesInstalled()) {
         navigate();
@@ -291,7 +349,7 @@ void Tform_browser::openAfterWebLogin(std::function<QUrl()> address)
         if (!self)
             return;
         // The browser stays hidden and runs no script while it visits the authentication page.
-        WebBrowser->hide();
+        webView()->hide();
         allowMedia(false);
         openSingle(address(), false);
     };
@@ -312,7 +370,8 @@ void Tform_browser::OpenProfilePage(const QString &nickname)
 
 void Tform_browser::btn_stopClick()
 {
-    WebBrowser->stop();
+    if (WebBrowser)
+        WebBrowser->stop();
     if (m_services)
         m_services->ClearWebLoginMark();
 }
@@ -325,7 +384,8 @@ void Tform_browser::btn_closeClick()
 void Tform_browser::closeCommand()
 {
     m_afterLoad = nullptr;
-    WebBrowser->stop();
+    if (WebBrowser)
+        WebBrowser->stop();
 }
 
 void Tform_browser::closeEvent(QCloseEvent *event)

@@ -32,6 +32,8 @@ public:
 
     TChildKind childKind() const override { return m_news ? TChildKind::News : TChildKind::WebPage; }
     void closeCommand() override;
+    // The user looks at the window: the News page, kept waiting until then, loads.
+    void tabSelected() override;
 
     // The slot of the main window's browser window list (-1 for the News window).
     int Slot() const { return m_slot; }
@@ -42,11 +44,23 @@ public:
     void OpenBuddyPage(const QString &nickname);
     void OpenMailCompose(const QString &nickname);
     void OpenProfilePage(const QString &nickname);
-    // Navigates to an address (the News window's page, tests).
+    // Navigates to an address (the News window's page, tests). The News window's page waits until
+    // the user first looks at the window (PendingAddress): the web engine is the heaviest part of the
+    // program, and many sessions never show the News.
     void Navigate(const QUrl &url);
+    QUrl PendingAddress() const { return m_pending; }
+    // Whether the window has made its web view (and so started the web engine).
+    bool HasWebView() const { return WebBrowser != nullptr; }
+    // The window's web view, made at the first call.
+    QWebEngineView *webView();
 
     // The window that opens what a page asks to open in a new window (nullptr: nothing opens).
     void setNewWindowFactory(std::function<Tform_browser *()> factory) { m_newWindow = std::move(factory); }
+    // Where the profile comes from when the window makes its web view (instead of the one given).
+    void setProfileSource(std::function<QWebEngineProfile *()> source)
+    {
+        m_profileSource = std::move(source);
+    }
     // Opens an address in the system's web browser (the forum button).
     void setExternalOpener(std::function<void(const QUrl &)> opener) { m_external = std::move(opener); }
 
@@ -58,6 +72,7 @@ public:
 
     // Controls, by their form names.
     QWidget *PanelBrowser = nullptr;
+    // Made by webView(): nullptr until the window first shows or loads a page.
     QWebEngineView *WebBrowser = nullptr;
     QToolButton *bsSkinSpeedButton1 = nullptr;
     QToolButton *FlatButton1 = nullptr;
@@ -85,6 +100,8 @@ protected:
 
 private:
     void buildControls();
+    void buildWebView();
+    void buildWebViewNow();
     // Installs the session cookies unless done, then goes on (ok false when the step failed).
     void installCookies(std::function<void(bool)> next);
     // Loads a page and calls `then` once its loading ends.
@@ -98,12 +115,17 @@ private:
     void onLoadFinished(bool ok);
 
     WebAccountServices *m_services;
+    QWebEngineProfile *m_profile = nullptr;
     BrowserPage *m_page = nullptr;
+    QUrl m_pending;
+    bool m_buildingView = false;
+    bool m_viewQueued = false;
     bool m_news = false;
     bool m_closing = false;
     bool m_busy = false;
     int m_slot = -1;
     std::function<void(bool)> m_afterLoad;
     std::function<Tform_browser *()> m_newWindow;
+    std::function<QWebEngineProfile *()> m_profileSource;
     std::function<void(const QUrl &)> m_external;
 };

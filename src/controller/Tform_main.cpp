@@ -122,7 +122,8 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     // The web pages of the account: the chat login hands its cookies over; the browser windows share
     // the cookie store of one profile; the unread-mail check writes to the protection lists window.
     m_web = new WebAccountServices(&m_configStore.config(), m_caramail, this);
-    m_webCookies = std::make_unique<WebEngineCookieStore>(QWebEngineProfile::defaultProfile());
+    // The web engine starts with the first browser window that shows a page, not with the program.
+    m_webCookies = std::make_unique<WebEngineCookieStore>([] { return QWebEngineProfile::defaultProfile(); });
     m_web->setCookieStore(m_webCookies.get());
     connect(m_caramail, &TCaramail::SessionCookies, m_web, &WebAccountServices::SetChatLoginCookies);
     connect(m_caramail, &TCaramail::JSessionIDChanged, m_web, &WebAccountServices::SetJSessionID);
@@ -1524,7 +1525,8 @@ void Tform_main::OpenPrivateByMe(const QString &ident, const QString &pseudo, co
 
 Tform_browser *Tform_main::newBrowserWindow(bool news)
 {
-    auto *window = new Tform_browser(m_web, QWebEngineProfile::defaultProfile(), news);
+    auto *window = new Tform_browser(m_web, nullptr, news);
+    window->setProfileSource([this] { return m_webCookies->profile(); });
     connect(window, &Tform_browser::MailboxRequested, this, &Tform_main::OpenMailbox);
     // What a page opens in a new window gets a web page window of its own.
     window->setNewWindowFactory([this] { return openPageWindow(u"Navigateur"_s, TabRules::IconWeb); });

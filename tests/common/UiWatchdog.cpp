@@ -68,6 +68,11 @@ void UiWatchdog::setStage(const QString &stage)
     m_stage = stage.toStdString();
 }
 
+void UiWatchdog::allowSlowStage(const QString &stage, qint64 maxGapMs)
+{
+    m_slowStages.insert(stage, maxGapMs);
+}
+
 void UiWatchdog::restart()
 {
     m_last = m_clock.elapsed();
@@ -83,10 +88,21 @@ void UiWatchdog::tick()
         std::fprintf(stderr, "[%8lld ms] the interface was held %lld ms (%s)\n", static_cast<long long>(now),
                      static_cast<long long>(now - m_last), m_stage.c_str());
     }
-    if (m_last > 0 && now - m_last > m_longest) {
-        m_longest = now - m_last;
-        const std::lock_guard<std::mutex> lock(m_stageLock);
-        m_longestStage = QString::fromStdString(m_stage);
+    if (m_last > 0) {
+        const qint64 gap = now - m_last;
+        QString stage;
+        {
+            const std::lock_guard<std::mutex> lock(m_stageLock);
+            stage = QString::fromStdString(m_stage);
+        }
+        const auto slow = m_slowStages.constFind(stage);
+        if (slow != m_slowStages.cend()) {
+            if (gap > *slow)
+                m_slowExcess = std::max(m_slowExcess, gap);
+        } else if (gap > m_longest) {
+            m_longest = gap;
+            m_longestStage = stage;
+        }
     }
     m_last = now;
     m_heartbeat = now;

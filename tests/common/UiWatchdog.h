@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -28,6 +29,12 @@ public:
     void setStage(const QString &stage);
     // Starts a new measuring period.
     void restart();
+    // A stage that may hold the interface longer, once: the start of the web engine with the first
+    // page shown, which no program of Qt WebEngine avoids. Its gaps are measured against maxGapMs
+    // and kept apart (slowStageGap); the longest gap is that of every other stage.
+    void allowSlowStage(const QString &stage, qint64 maxGapMs);
+    // The longest gap of the slow stages beyond their own allowance (0: none).
+    qint64 slowStageExcess() const { return m_slowExcess; }
 
     static constexpr qint64 MaxGapMs = 500;
 
@@ -40,6 +47,8 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
     QString m_longestStage;
+    QHash<QString, qint64> m_slowStages;
+    qint64 m_slowExcess = 0;
     std::mutex m_stageLock;
     std::string m_stage; // read by the monitor thread
     const int m_abortAfter;

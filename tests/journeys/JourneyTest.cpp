@@ -16,6 +16,7 @@
 #include "TOrbeRichView.h"
 #include "TestSupport.h"
 #include "Tform_amis.h"
+#include "Tform_browser.h"
 #include "Tform_config.h"
 #include "Tform_connectes.h"
 #include "Tform_connex.h"
@@ -43,6 +44,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QTextImageFormat>
 #include <QToolButton>
 
@@ -236,13 +239,31 @@ TEST_P(TabJourney, EveryTabByClickAndShortcutAndEveryWindowCommand)
     writeTo(alice, demoIdent(), u"Un privé parmi les onglets"_s);
     QTRY_VERIFY_WITH_TIMEOUT(program().privateWith(u"alice"_s) != nullptr, kWait);
 
+    // The News page waits for its first look: the web engine has not started with the session.
+    auto *news = sessionWindow<Tform_browser>(TChildKind::News);
+    ASSERT_NE(news, nullptr);
+    EXPECT_FALSE(news->HasWebView());
+    EXPECT_TRUE(news->PendingAddress().isValid());
+
     TMDITab *strip = main().MDITab();
     for (int i = 0; i < strip->count(); ++i) {
-        program().watchdog().setStage(u"click on tab "_s + QString::number(i));
+        const bool firstPage = windowOfTab(i) == news;
+        const QString stage = firstPage ? u"the web engine starts"_s : u"click on tab "_s + QString::number(i);
+        if (firstPage)
+            program().watchdog().allowSlowStage(stage, 3000);
+        program().watchdog().setStage(stage);
         program().clickTab(i);
         EXPECT_TRUE(QTest::qWaitFor([&] { return program().inFront(windowOfTab(i)); }, kWait)) << "tab " << i;
         EXPECT_EQ(strip->currentIndex(), i);
+        if (firstPage) {
+            // Its tab was selected: the engine starts and the page loads.
+            QTRY_VERIFY_WITH_TIMEOUT(news->HasWebView(), kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(news->WebBrowser->url().isValid() && !news->WebBrowser->page()->isLoading(),
+                                     kWait);
+        }
     }
+    EXPECT_EQ(program().watchdog().slowStageExcess(), 0);
+    EXPECT_FALSE(news->PendingAddress().isValid());
     const struct {
         Qt::Key key;
         TChildKind kind;
