@@ -79,7 +79,9 @@ protected:
             << error.toStdString();
         m_config = configFor(m_server.httpPort.toUShort());
         m_profile = std::make_unique<QWebEngineProfile>(); // off the record: cookies of this test only
-        m_cookies = std::make_unique<WebEngineCookieStore>(m_profile.get());
+        // As in the program: the profile is asked for by the first window that shows a page, and the
+        // chat login's cookies wait for it.
+        m_cookies = std::make_unique<WebEngineCookieStore>([this] { return m_profile.get(); });
         m_web = std::make_unique<WebAccountServices>(&m_config, &m_session);
         m_web->setCookieStore(m_cookies.get());
     }
@@ -111,8 +113,9 @@ protected:
 
     Tform_browser *newWindow()
     {
-        m_windows.push_back(std::make_unique<Tform_browser>(m_web.get(), m_profile.get()));
+        m_windows.push_back(std::make_unique<Tform_browser>(m_web.get(), nullptr));
         Tform_browser *w = m_windows.back().get();
+        w->setProfileSource([this] { return m_cookies->profile(); });
         w->resize(640, 480);
         w->show();
         return w;
@@ -144,7 +147,11 @@ protected:
 TEST_F(BrowserServerTest, PagesAfterAChatLoginInstallTheCookiesOnceAndNeedNoWebLogin)
 {
     chatLogin(u"demo"_s, u"demo"_s);
+    // Nothing has shown a page yet: the web engine has not started.
+    EXPECT_FALSE(m_cookies->isProfileMade());
     const QString profile = open([](Tform_browser *w) { w->OpenProfilePage(u"alice"_s); });
+    EXPECT_TRUE(m_cookies->isProfileMade());
+    EXPECT_EQ(m_cookies->waitingCookies(), 0);
     EXPECT_TRUE(profile.contains(u"Profil de alice"_s)) << profile.toStdString();
     EXPECT_TRUE(profile.contains(u"Lyon"_s)) << profile.toStdString();
     EXPECT_EQ(m_web->CookieWrites(), 1);
