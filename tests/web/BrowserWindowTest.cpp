@@ -190,7 +190,7 @@ TEST_F(BrowserServerTest, ClearedCookiesLeaveTheMailPagesLoggedOut)
     m_web->ClearWebCookies();
     // Straight to the page, without installing the cookies: the service asks for a login.
     Tform_browser *w = newWindow();
-    QSignalSpy loaded(w->WebBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy loaded(w->webView(), &QWebEngineView::loadFinished);
     w->Navigate(m_web->MailComposeUrl(u"bob"_s));
     ASSERT_TRUE(loaded.wait(15000));
     EXPECT_TRUE(pageText(*w).contains(u"Identification requise"_s));
@@ -324,7 +324,7 @@ TEST_P(PopupFilterTest, AdvertisingWordsBlockNewWindows)
     });
     w.resize(400, 300);
     w.show();
-    QSignalSpy loaded(w.WebBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy loaded(w.webView(), &QWebEngineView::loadFinished);
     w.Navigate(site.url(QString::fromUtf16(GetParam().path)));
     ASSERT_TRUE(loaded.wait(15000));
     EXPECT_EQ(w.NewWindowsBlocked(), GetParam().blocked);

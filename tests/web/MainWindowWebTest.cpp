@@ -1,6 +1,7 @@
 #include "IdentityStore.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
+#include "TMDITab.h"
 #include "Tform_browser.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
@@ -29,7 +30,7 @@ QString textOf(Tform_browser *window)
 {
     QString text;
     bool done = false;
-    window->WebBrowser->page()->toPlainText([&](const QString &t) {
+    window->webView()->page()->toPlainText([&](const QString &t) {
         text = t;
         done = true;
     });
@@ -71,6 +72,10 @@ TEST(MainWindowWebTest, AfterLoginTheNewsAndAProfileShowTheServersPages)
     auto *news = qobject_cast<Tform_browser *>(window->SessionWindow(TChildKind::News));
     ASSERT_NE(news, nullptr);
     EXPECT_TRUE(news->btn_close->isHidden());
+    // The News page waits until the user looks at it.
+    EXPECT_FALSE(news->HasWebView());
+    window->selectTab(window->MDITab()->indexOfWidget(news));
+    QTRY_VERIFY_WITH_TIMEOUT(news->HasWebView(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(textOf(news).contains(u"bienvenue sur Orbelia"_s), 15000);
     EXPECT_TRUE(window->MailWatcher()->TimerMails()->isActive());
     EXPECT_FALSE(window->WebServices()->Identifiant().isEmpty());
