@@ -31,7 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString field(const QStringList &p, qsizetype i, int width = -1)
+// Field i as the readers keep it: cut to its record's width, or to the bound of every field.
+QString field(const QStringList &p, qsizetype i, int width = ChatGroups::MaxFieldCharacters)
 {
     const QString f = i >= 0 && i < p.size() ? p.at(i) : QString();
     return width < 0 ? f : f.left(width);
@@ -52,8 +53,9 @@ template <typename T>
 void checkShape(const ChatGroups::TGroups<T> &g, qsizetype fields, qsizetype start, int size)
 {
     const qsizetype available = std::max<qsizetype>(0, fields - start);
-    FUZZ_CHECK(g.groups.size() == available / size);
-    FUZZ_CHECK(g.partial.has_value() == (available % size != 0));
+    const bool bounded = available / size >= ChatGroups::MaxGroups; // the rest is left unread
+    FUZZ_CHECK(g.groups.size() == std::min<qsizetype>(available / size, ChatGroups::MaxGroups));
+    FUZZ_CHECK(g.partial.has_value() == (!bounded && available % size != 0));
     FUZZ_CHECK(g.partialFields == (g.partial ? available % size : 0));
 }
 
@@ -234,7 +236,7 @@ void checkSmallReaders(const QStringList &p)
 {
     const ChatGroups::TChatMessage m = ChatGroups::readMessage(p);
     FUZZ_CHECK(m.complete == (p.size() >= 4));
-    FUZZ_CHECK(m.Ident == field(p, 0) && m.Alias == field(p, 2) && m.Text == field(p, 3) &&
+    FUZZ_CHECK(m.Ident == field(p, 0) && m.Alias == field(p, 2) && m.Text == field(p, 3, -1) &&
                m.Reason == field(p, 4));
     const ChatGroups::TProfile profile = ChatGroups::readProfile(p);
     FUZZ_CHECK(profile.complete == (p.size() >= 5));

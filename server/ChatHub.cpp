@@ -283,6 +283,15 @@ bool ChatHub::sendTo(const QString &alias, const ChatLine &line)
     return true;
 }
 
+bool ChatHub::sendBytesTo(const QString &alias, const QByteArray &bytes)
+{
+    ChatUser *u = findByAlias(alias);
+    if (!u || u->simulated || !u->sink)
+        return false;
+    u->sink->deliverEncoded({}, bytes);
+    return true;
+}
+
 bool ChatHub::endSession(const QString &alias, FromServer code)
 {
     ChatUser *u = findByAlias(alias);
@@ -365,6 +374,7 @@ void ChatHub::handleLine(const QString &id, const ChatLine &line)
         break;
     case int(FromClient::PingAnswer):
         u.missedPings = 0;
+        ServerLog::debug(u"chat"_s, u"ping answered by "_s + u.alias);
         break;
     default:
         ServerLog::debug(u"chat"_s, u"%1 sent the unknown code %2"_s.arg(id, line.command));

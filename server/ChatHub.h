@@ -45,6 +45,9 @@ public:
     // with a code ("11" connection error, "13" access refused) before it is closed. False when
     // nobody uses the nickname.
     bool sendTo(const QString &alias, const ChatLine &line);
+    // The operator's console: bytes as they are (any number of lines, any bytes) to the user using
+    // that nickname, so the tests can play a hostile service. False when nobody uses the nickname.
+    bool sendBytesTo(const QString &alias, const QByteArray &bytes);
     bool endSession(const QString &alias, ChatCodes::FromServer code);
     // One line received from a user. Unknown codes and short lines are ignored.
     void handleLine(const QString &id, const ChatLine &line);

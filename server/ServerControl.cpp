@@ -4,6 +4,7 @@
 #include "ChatHub.h"
 #include "ServerLog.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <unistd.h>
@@ -12,7 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr qsizetype kMaxCommand = 64 * 1024;
-}
+// What one "sendfile" may send: a few hostile lines of the largest size a client accepts.
+constexpr qint64 kMaxFile = 64 * 1024 * 1024;
+} // namespace
 
 ServerControl::ServerControl(ChatHub &hub, AccountStore &accounts, QObject *parent)
     : QObject(parent)
@@ -65,6 +68,18 @@ QString ServerControl::execute(const QString &command)
         ChatLine chat{parts.takeFirst(), parts};
         return m_hub.sendTo(alias, chat) ? u"sent %1 to %2"_s.arg(chat.command, alias)
                                          : u"send: nobody uses the nickname "_s + alias;
+    }
+    if (verb == u"sendfile"_s) {
+        const qsizetype end = rest.indexOf(u' ');
+        if (end <= 0)
+            return u"sendfile: NICK PATH expected"_s;
+        const QString alias = rest.left(end);
+        QFile file(rest.mid(end + 1));
+        if (file.size() > kMaxFile || !file.open(QIODevice::ReadOnly))
+            return u"sendfile: cannot read "_s + file.fileName();
+        const QByteArray bytes = file.readAll();
+        return m_hub.sendBytesTo(alias, bytes) ? u"sent %1 bytes to %2"_s.arg(bytes.size()).arg(alias)
+                                               : u"sendfile: nobody uses the nickname "_s + alias;
     }
     if (verb == u"kick"_s || verb == u"refuse"_s) {
         const ChatCodes::FromServer code =

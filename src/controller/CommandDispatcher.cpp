@@ -257,7 +257,7 @@ void CommandDispatcher::ChatCommande(const QString &commande, const QStringList 
         }
         return;
     case int(In::Ping):
-        SendLine(ChatCommands::pingAnswer());
+        m_cache.SendNow(ChatCommands::pingAnswer());
         return;
     case int(In::NoRoom):
         if (LastRoom.isEmpty())

@@ -20,6 +20,14 @@ void SendCache::SendLine(const QString &line)
         m_lost = true; // a direct write on a lost connection: the next tick reconnects
 }
 
+void SendCache::SendNow(const QString &line)
+{
+    if (m_notInChat)
+        return;
+    if (!m_session.WriteLn(line))
+        m_lost = true;
+}
+
 void SendCache::clear()
 {
     m_lines.clear();

@@ -34,6 +34,10 @@ public:
 
     // Sends or caches one line (dropped while not in the chat).
     void SendLine(const QString &line);
+    // Sends one line at once, past the waiting ones and outside the count of direct lines (dropped
+    // while not in the chat): the answer to the service's ping, which keeps the session open only if
+    // it comes soon, whatever else waits to go.
+    void SendNow(const QString &line);
     // One 100 ms tick of the cache timer.
     TickResult tick();
     // The chat connection was reported lost without anybody asking for it: the next tick

@@ -453,6 +453,8 @@ void Tform_main::buildStatusBar()
     };
     for (const auto &[text, width] : panels) {
         auto *label = new QLabel(QString::fromUtf16(text), bar);
+        // The panels show the alias, the city and the room as typed or sent: plain text.
+        label->setTextFormat(Qt::PlainText);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         if (width > 0)

@@ -25,6 +25,19 @@
 // - A paragraph holds at most MaxParagraphCharacters characters (notices appended to the last
 //   paragraph start a new one long before); a line read back from a conversation log is cut like a
 //   message.
+// - A room's lines received before its member list wait for it: at most MaxPendingMessages of them
+//   (the oldest go), each cut to MaxParagraphCharacters characters.
+//
+// The other bounds on what one received line costs live with the code they bound:
+// - the framer drops a line longer than TCaramail::MaxLineLength (a megabyte) with a warning;
+// - the group readers read at most ChatGroups::MaxGroups groups of one member, search, room or
+//   friends answer, each field cut to its record's width or ChatGroups::MaxFieldCharacters;
+// - a room's member list (TListMembres) finds members by identifier through an index and sorts
+//   once per rebuild, so a list of thousands costs n log n, not n squared;
+// - the debug console (Tform_debug) is a ring of at most Tform_debug::MaxLines lines (plus a tenth,
+//   dropped at once), each cut to Tform_debug::MaxLineCharacters characters.
+// bench_conversation (BM_WorstMessage, BM_HostileFlood) and bench_controller (BM_DispatcherFlood)
+// measure the worst cases; tests/journeys/FloodJourneyTest.cpp plays them from a hostile service.
 struct RenderLimits {
     static constexpr qsizetype MaxShownCharacters = 2000;
     static constexpr int MaxPicturesPerMessage = 100;
@@ -33,6 +46,8 @@ struct RenderLimits {
     static constexpr int MaxPictureKeys = 65535;
     static constexpr int MaxLinks = 262144;
     static constexpr qsizetype MaxParagraphCharacters = 8 * MaxShownCharacters;
+    // Room lines waiting for the member list: the newest ones, each cut to MaxParagraphCharacters.
+    static constexpr int MaxPendingMessages = 500;
 
     // The mark of a cut text: a blank and a bracketed ellipsis (Windows-1252 has the ellipsis).
     static QString CutMark() { return QStringLiteral(" [\u2026]"); }

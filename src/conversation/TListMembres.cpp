@@ -4,6 +4,9 @@
 
 #include <ChatGroups.h>
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -74,13 +77,30 @@ void TListMembres::AddMembers(const QStringList &params, bool fullList, const Ig
     QList<ChatGroups::TMemberGroup> groups = list.members.groups;
     if (list.members.partial && list.members.partialFields >= kMinimumPartialFields)
         groups.append(*list.members.partial);
+    // Members found by their identifier through an index made once per answer: a list of thousands
+    // of members costs as many look-ups, not thousands of scans of the list. Those who left go.
+    m_members.removeIf([](const TMembreInfo &m) { return m.Ident == kLeft; });
+    QHash<QString, qsizetype> byIdent;
+    byIdent.reserve(m_members.size() + groups.size());
+    for (qsizetype i = m_members.size() - 1; i >= 0; --i)
+        byIdent.insert(m_members.at(i).Ident, i); // the first of a member listed twice wins, as before
     for (const ChatGroups::TMemberGroup &g : groups) {
         // "null" is the mark of a member who left; a group claiming it would revive one of them.
         if (g.Ident == kLeft)
             continue;
         const bool ignored = isIgnored && isIgnored(g.Pseudo);
-        if (UpdateMember(g.Ident, g.Moderateur, ignored, g.Extra, g.Ville, g.Sexe, g.Age, g.Status, g.Pseudo))
+        if (const auto known = byIdent.constFind(g.Ident); known != byIdent.constEnd()) {
+            TMembreInfo &m = m_members[*known];
+            m.Pseudo = g.Pseudo.left(32);
+            m.Moderateur = g.Moderateur.left(1);
+            m.Age = g.Age.left(5);
+            m.Sexe = g.Sexe.left(2);
+            m.Ville = g.Ville.left(25);
+            m.Extra = g.Extra.left(40);
+            m.Etat = etatOf(ignored, g.Status);
             continue;
+        }
+        byIdent.insert(g.Ident, m_members.size());
         TMembreInfo m;
         m.Ident = g.Ident;
         m.Moderateur = g.Moderateur;
@@ -96,7 +116,8 @@ void TListMembres::AddMembers(const QStringList &params, bool fullList, const Ig
 
 void TListMembres::RemoveMembers(const QStringList &params)
 {
-    const QStringList leaving = params.mid(1);
+    const QStringList leavingList = params.mid(1);
+    const QSet<QString> leaving(leavingList.cbegin(), leavingList.cend());
     for (TMembreInfo &m : m_members) {
         if (m.Ident != kLeft && leaving.contains(m.Ident))
             m.Ident = kLeft;

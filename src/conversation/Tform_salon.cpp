@@ -1,5 +1,7 @@
 #include "Tform_salon.h"
 
+#include "RenderLimits.h"
+
 #include "ChatColors.h"
 #include "ChatInputLine.h"
 #include "ChatStyleTable.h"
@@ -135,6 +137,8 @@ void Tform_salon::buildControls()
 
     panel_header_membres = new QLabel(u"Actions / Propriétés"_s, this);
     panel_header_membres->setObjectName(u"panel_header_membres"_s);
+    // The header names the room and its members as the service sent them: plain text.
+    panel_header_membres->setTextFormat(Qt::PlainText);
     list_membres = new TOrbeListBox(this);
     list_membres->setObjectName(u"list_membres"_s);
     list_membres->setItemHeight(15);
@@ -444,7 +448,13 @@ void Tform_salon::AppendBlank()
 
 void Tform_salon::QueueRoomText(const TSalonText &message)
 {
+    // The lines wait here until the member list arrives; a service that never sends it must not make
+    // the wait grow without end: the newest MaxPendingMessages wait, each no longer than a message
+    // can show (still long enough to be shown cut, with its mark).
+    if (m_pending.size() >= RenderLimits::MaxPendingMessages)
+        m_pending.removeFirst();
     m_pending.append(message);
+    m_pending.last().Texte.truncate(RenderLimits::MaxParagraphCharacters);
 }
 
 void Tform_salon::FlushPendingMessages()

@@ -181,8 +181,12 @@ void tform_ascii::showMessage(const QString &text)
 {
     if (m_showMessage)
         m_showMessage(text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
+    else {
+        // The text may name the file or quote it: shown as it is, never as markup.
+        QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 }
 
 QString tform_ascii::chooseFile(bool save)

@@ -76,6 +76,8 @@ Tform_connectes::Tform_connectes(IUserSearchHost *host, QWidget *parent)
     auto *countGroup = new QGroupBox(u" Nombre de personnes connectées "_s, this);
     lbl_nb_connectes = new QLabel(u"?"_s, countGroup);
     lbl_nb_connectes->setObjectName(u"lbl_nb_connectes"_s);
+    // The count is the service's text, shown as it came, never as markup.
+    lbl_nb_connectes->setTextFormat(Qt::PlainText);
     btn_refresh = new QPushButton(u"Rafraichir"_s, countGroup);
     btn_refresh->setObjectName(u"btn_refresh"_s);
     auto *countLayout = new QHBoxLayout(countGroup);

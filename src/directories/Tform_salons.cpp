@@ -62,6 +62,7 @@ Tform_salons::Tform_salons(IRoomListHost *host, QWidget *parent)
     list_dessalons->viewport()->installEventFilter(this);
     lbl_nb_salons = new QLabel(u"0"_s, this);
     lbl_nb_salons->setObjectName(u"lbl_nb_salons"_s);
+    lbl_nb_salons->setTextFormat(Qt::PlainText);
 
     btn_rejoindre = button(u"btn_rejoindre"_s, u"Rejoindre le salon"_s, this);
     FlatButton4 = button(u"FlatButton4"_s, u"Forcer l'entrée"_s, this);

@@ -78,6 +78,7 @@ Tform_recherche::Tform_recherche(ConversationIndex *index, QWidget *parent)
 
     label_resultat = new QLabel(this);
     label_resultat->setObjectName(u"label_resultat"_s);
+    label_resultat->setTextFormat(Qt::PlainText);
     tree_resultats = new QTreeWidget(this);
     tree_resultats->setObjectName(u"tree_resultats"_s);
     tree_resultats->setHeaderHidden(true);

@@ -8,14 +8,14 @@ namespace {
 
 // Field i of the list, or the empty text beyond its end. The readers take either a list of texts or
 // the views of a received line, of which only the fields read are decoded.
-QString at(const QStringList &params, qsizetype i, int width = -1)
+QString at(const QStringList &params, qsizetype i, int width = MaxFieldCharacters)
 {
     if (i < 0 || i >= params.size())
         return {};
     return width < 0 ? params.at(i) : params.at(i).left(width);
 }
 
-QString at(const ChatFields &params, qsizetype i, int width = -1)
+QString at(const ChatFields &params, qsizetype i, int width = MaxFieldCharacters)
 {
     return params.at(i).toString(width);
 }
@@ -27,9 +27,10 @@ TGroups<T> readGroups(const Params &params, qsizetype start, int size, Fill fill
 {
     TGroups<T> out;
     qsizetype i = start;
-    for (; i + size <= params.size(); i += size)
+    for (; i + size <= params.size() && out.groups.size() < MaxGroups; i += size)
         out.groups.append(fill(i));
-    if (i < params.size()) {
+    // Past MaxGroups the rest of the answer is left unread, and no partial group is reported.
+    if (i < params.size() && out.groups.size() < MaxGroups) {
         out.partial = fill(i);
         out.partialFields = static_cast<int>(params.size() - i);
     }
@@ -119,7 +120,7 @@ template <typename Params> TFriendInfo readFriendInfoOf(const Params &params)
     TFriendInfo out;
     out.kind = at(params, 0);
     if (out.kind == u"1"_s) {
-        for (qsizetype i = 1; i < params.size(); i += 2)
+        for (qsizetype i = 1; i < params.size() && out.gone.size() < MaxGroups; i += 2)
             out.gone.append(at(params, i));
         return out;
     }
@@ -145,7 +146,7 @@ template <typename Params> TChatMessage readMessageOf(const Params &params)
     m.Ident = at(params, 0);
     m.Flag = at(params, 1);
     m.Alias = at(params, 2);
-    m.Text = at(params, 3);
+    m.Text = at(params, 3, -1); // whole: what is shown of it is cut where it is shown
     m.Reason = at(params, 4);
     m.complete = params.size() >= 4;
     return m;

@@ -14,6 +14,14 @@
 // apart (`partial`) with the number of fields it really has.
 namespace ChatGroups {
 
+// What one answer may cost, whatever the line holds (the framer lets a line of a megabyte through,
+// that is tens of thousands of short fields): at most MaxGroups groups of one member, search, room
+// or friends answer are read, the rest is left unread; a field of a group is cut to its record's
+// width, or to MaxFieldCharacters when it has none. No service sends that many: a room holds a few
+// hundred members, a search answers a few dozen people, and names are a few dozen characters.
+constexpr int MaxGroups = 20000;
+constexpr int MaxFieldCharacters = 256;
+
 template <typename T> struct TGroups {
     QList<T> groups;          // complete groups, in order
     std::optional<T> partial; // the last group when it lacks fields (missing ones empty)

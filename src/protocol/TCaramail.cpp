@@ -344,7 +344,7 @@ void TCaramail::onSocketReadyRead()
     // in order once the handler returns.
     if (!m_socket || m_dispatching)
         return;
-    const QByteArray bytes = m_socket->readAll();
+    const QByteArray bytes = m_state == QelSChat ? m_socket->read(ChatReadChunk) : m_socket->readAll();
     if (bytes.isEmpty())
         return;
     if (isLoginStep(m_state))

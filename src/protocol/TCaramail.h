@@ -40,6 +40,9 @@ public:
     // (with a warning) and the step fails.
     static constexpr qsizetype MaxLineLength = 1024 * 1024;
     static constexpr qsizetype MaxAnswerLength = 1024 * 1024;
+    // Chat bytes handled in one turn of the event loop; the rest waits for the next turn, so a flood
+    // of lines leaves the interface its redraws and the timers their turns in between.
+    static constexpr qsizetype ChatReadChunk = 512 * 1024;
 
     explicit TCaramail(QObject *parent = nullptr);
     ~TCaramail() override;

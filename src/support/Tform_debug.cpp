@@ -78,7 +78,9 @@ void Tform_debug::AddLine(const QString &message, int kind)
 {
     QScrollBar *bar = list_debug->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
-    list_debug->addItem(message + u'\n' + DebugLineDelegate::kindName(kind));
+    list_debug->addItem(message.left(MaxLineCharacters) + u'\n' + DebugLineDelegate::kindName(kind));
+    if (list_debug->count() > MaxLines + MaxLines / 10)
+        list_debug->model()->removeRows(0, list_debug->count() - MaxLines);
     if (atEnd)
         list_debug->scrollToBottom();
 }

@@ -21,6 +21,12 @@ public:
     TChildKind childKind() const override { return TChildKind::Debug; }
     void focusForTab(bool loginInProgress) override;
 
+    // The console is a ring of MaxLines lines: once it holds a tenth more, the oldest go all at once
+    // (a flood of lines costs no move of the whole list per line), and a message is cut to
+    // MaxLineCharacters characters, so what a peer makes the program log stays bounded.
+    static constexpr int MaxLines = 5000;
+    static constexpr qsizetype MaxLineCharacters = 4000;
+
     // Appends a line (message and debug kind number). The newest line stays in view unless the user
     // has scrolled away from the end.
     void AddLine(const QString &message, int kind);

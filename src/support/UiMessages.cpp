@@ -1,6 +1,7 @@
 #include "UiMessages.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -22,21 +23,38 @@ bool UiMessages::show(QWidget *parent, Kind kind, const QString &text, const QSt
     const QString title = caption.isEmpty() ? u"Orbelia"_s : caption;
     if (handler())
         return handler()(kind, title, text);
+    // The parent may go while the box waits (the session ends): the box then goes with it.
+    const QPointer<QMessageBox> box = createBox(parent, kind, title, text);
+    const bool yes = box->exec() == QMessageBox::Yes;
+    delete box.data();
+    return yes || kind != Kind::Question;
+}
+
+QMessageBox *UiMessages::createBox(QWidget *parent, Kind kind, const QString &title, const QString &text)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (kind) {
     case Kind::Information:
-        QMessageBox::information(parent, title, text);
-        return true;
+        break;
     case Kind::Warning:
-        QMessageBox::warning(parent, title, text);
-        return true;
+        icon = QMessageBox::Warning;
+        break;
     case Kind::Error:
-        QMessageBox::critical(parent, title, text);
-        return true;
+        icon = QMessageBox::Critical;
+        break;
     case Kind::Question:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        icon = QMessageBox::Question;
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
     }
-    return true;
+    auto *box = new QMessageBox(icon, title, text, buttons, parent);
+    if (kind == Kind::Question)
+        box->setDefaultButton(QMessageBox::No);
+    // Messages quote what the service or a file said (a nickname, a reason, a name): whatever it
+    // holds is shown as it is, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 void UiMessages::information(QWidget *parent, const QString &text)

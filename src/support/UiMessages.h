@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 // The program's message boxes. Tests install a handler so that no modal box blocks them.
@@ -23,6 +24,8 @@ public:
     // An error box with its own caption.
     static void error(QWidget *parent, const QString &text, const QString &title);
     static bool question(QWidget *parent, const QString &text);
+    // The box show() opens (text shown as plain text, never markup); the caller owns it.
+    static QMessageBox *createBox(QWidget *parent, Kind kind, const QString &title, const QString &text);
 
 private:
     static bool show(QWidget *parent, Kind kind, const QString &text, const QString &title = QString());

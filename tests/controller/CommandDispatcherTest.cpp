@@ -217,6 +217,21 @@ TEST(CommandDispatcherTest, PingIsAnswered)
     EXPECT_EQ(c.sent(), QStringList{u"667"_s});
 }
 
+// The answer to a ping goes at once, even when lines wait in the cache (a flood made the program
+// ask for things): the service ends a session whose pings stay unanswered.
+TEST(CommandDispatcherTest, PingIsAnsweredPastTheWaitingLines)
+{
+    Chat c(false);
+    for (int i = 0; i < SendCache::DirectLines + 3; ++i)
+        c.d.SendLine(u"85"_s);
+    c.session.written.clear();
+    const int waiting = c.d.Cache().size();
+    ASSERT_GE(waiting, 3);
+    c.d.ChatCommande(u"667"_s, {});
+    EXPECT_EQ(c.session.written, QStringList{u"667"_s});
+    EXPECT_EQ(c.d.Cache().size(), waiting);
+}
+
 TEST(CommandDispatcherTest, MembersLoadingQueuesMessagesUntilTheList)
 {
     Chat c;

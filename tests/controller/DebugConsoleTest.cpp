@@ -180,4 +180,19 @@ TEST_F(DebugConsoleTest, ClosingIsRefused)
     EXPECT_TRUE(m_console.isVisible());
 }
 
+// A flood of lines keeps the console a ring of its newest lines, each cut to its bound.
+TEST_F(DebugConsoleTest, AFloodKeepsTheNewestLinesCut)
+{
+    const int total = Tform_debug::MaxLines * 3 + 7;
+    for (int i = 0; i < total; ++i)
+        m_console.AddLine(u"ligne %1 "_s.arg(i) + QString(i % 100 == 0 ? 100000 : 10, u'x'), 0);
+    EXPECT_GE(m_console.lineCount(), Tform_debug::MaxLines);
+    EXPECT_LE(m_console.lineCount(), Tform_debug::MaxLines + Tform_debug::MaxLines / 10);
+    const int last = m_console.lineCount() - 1;
+    EXPECT_TRUE(m_console.lineText(last).startsWith(u"ligne %1 "_s.arg(total - 1)));
+    EXPECT_TRUE(m_console.lineText(0).startsWith(u"ligne %1 "_s.arg(total - 1 - last)));
+    for (int row = 0; row <= last; ++row)
+        ASSERT_LE(m_console.lineText(row).size(), Tform_debug::MaxLineCharacters + 20) << row;
+}
+
 } // namespace

@@ -184,3 +184,34 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"0"_s, u"null"_s, u"0"_s, u"Nick"_s, u"0"_s, u"20"_s, u"1"_s, u"P"_s, u"e"_s, u""_s},
                     0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A room of thousands: the members are found by identifier whatever their number, a member listed
+// again is updated in place, and those who left do not pile up from one list to the next.
+TEST(RoomMembers, ThousandsOfMembersAreUpdatedInPlaceAndTheLeftGo)
+{
+    TListMembres members;
+    QList<QStringList> groups;
+    for (int i = 0; i < 20000; ++i)
+        groups.append(group(u"id%1"_s.arg(i), u"m%1"_s.arg(i), u"%1"_s.arg(i % 2)));
+    members.AddMembers(line(groups), true, {});
+    ASSERT_EQ(members.members().size(), 20000);
+
+    // One entering, one listed again with a new city: one more member, the other changed in place.
+    QStringList again = group(u"id7"_s, u"m7"_s, u"1"_s);
+    again[6] = u"Brest"_s;
+    members.AddMembers(line({again, group(u"new"_s, u"nouveau"_s, u"0"_s)}), false, {});
+    EXPECT_EQ(members.members().size(), 20001);
+    EXPECT_EQ(members.FindMemberById(u"id7"_s).Ville, u"Brest"_s);
+    EXPECT_EQ(members.members().at(7).Ident, u"id7"_s) << "the order of the list is kept";
+
+    QStringList leaving{u"1"_s};
+    for (int i = 0; i < 10000; ++i)
+        leaving << u"id%1"_s.arg(i);
+    members.RemoveMembers(leaving);
+    EXPECT_EQ(members.FindMemberByPseudo(u"m5"_s).Ident, TMembreInfo::notFound().Ident);
+    const TListMembres::TBuiltList built = members.RebuildMemberList(TListMembres::Order::Pseudo, {});
+    EXPECT_EQ(built.items.size(), 10001);
+    members.AddMembers(line({group(u"id5"_s, u"m5"_s, u"1"_s)}), false, {});
+    EXPECT_EQ(members.members().size(), 10002) << "those who left are not kept";
+    EXPECT_EQ(members.FindMemberByPseudo(u"m5"_s).Ident, u"id5"_s);
+}

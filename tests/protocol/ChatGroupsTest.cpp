@@ -181,4 +181,42 @@ TEST(MessageTest, ShortLinesAreMarkedIncomplete)
     EXPECT_FALSE(ChatGroups::readProfile({u"id"_s}).complete);
 }
 
+// A line of a megabyte holds tens of thousands of short fields: one answer is read up to its
+// bound, and no field of a group is longer than its record allows.
+TEST(GroupLimitsTest, AHugeAnswerIsReadUpToItsBoundAndItsFieldsAreCut)
+{
+    const QString longText(100000, u'w');
+    QStringList rooms;
+    for (int i = 0; i < ChatGroups::MaxGroups + 500; ++i)
+        rooms << (i == 0 ? longText : u"S%1#1"_s.arg(i)) << u"P"_s << longText << u"3"_s << u"0"_s;
+    rooms << u"partiel"_s;
+    const auto read = ChatGroups::readRooms(rooms);
+    EXPECT_EQ(read.groups.size(), ChatGroups::MaxGroups);
+    EXPECT_FALSE(read.partial.has_value()) << "the rest of the answer is left unread";
+    EXPECT_EQ(read.groups[0].Salon.size(), ChatGroups::MaxFieldCharacters);
+    EXPECT_EQ(read.groups[1].Createur.size(), ChatGroups::MaxFieldCharacters);
+
+    QStringList members{u"0"_s};
+    for (int i = 0; i < ChatGroups::MaxGroups + 1; ++i)
+        members << QString::number(i) << u"0"_s << longText << u"0"_s << longText << u"1"_s << longText
+                << longText << longText;
+    const auto list = ChatGroups::readMembers(members);
+    EXPECT_EQ(list.members.groups.size(), ChatGroups::MaxGroups);
+    EXPECT_EQ(list.members.groups[0].Pseudo.size(), 32);
+    EXPECT_EQ(list.members.groups[0].Ville.size(), 25);
+
+    QStringList found{u"56:-2:-2"_s};
+    for (int i = 0; i < 3; ++i)
+        found << longText << longText << u"0"_s << longText << u"1"_s << longText << longText << u"0"_s
+              << u"0"_s;
+    const auto results = ChatGroups::readSearchResults(found);
+    ASSERT_EQ(results.people.groups.size(), 3);
+    for (const QString &field : {results.people.groups[2].Ident, results.people.groups[2].Pseudo,
+                                 results.people.groups[2].Ville, results.people.groups[2].Salon})
+        EXPECT_EQ(field.size(), ChatGroups::MaxFieldCharacters);
+
+    // A message's text is read whole: what is shown of it is cut where it is shown.
+    EXPECT_EQ(ChatGroups::readMessage({u"id"_s, u"0"_s, u"Bob"_s, longText}).Text.size(), longText.size());
+}
+
 } // namespace
