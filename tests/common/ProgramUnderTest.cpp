@@ -239,8 +239,13 @@ void ProgramUnderTest::answerModal()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal)
         return;
-    if (m_inspect)
+    if (m_inspect) {
+        const QPointer<QWidget> guard(modal);
         m_inspect(modal);
+        // A modal the inspector answered itself (a file chosen, a filter selected) stays answered.
+        if (!guard || !guard->isVisible())
+            return;
+    }
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_modalTexts.append(box->text());
         QAbstractButton *button = box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton())
