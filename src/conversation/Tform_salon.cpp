@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -156,10 +157,11 @@ void Tform_salon::buildControls()
     RadioPseudo->setObjectName(u"RadioPseudo"_s);
     CheckInverse = new QCheckBox(u"Inverser"_s, sortGroup);
     CheckInverse->setObjectName(u"CheckInverse"_s);
-    auto *sortLayout = new QHBoxLayout(sortGroup);
-    sortLayout->addWidget(RadioSexe);
-    sortLayout->addWidget(RadioPseudo);
-    sortLayout->addWidget(CheckInverse);
+    // Two rows: the members' column stays narrow on a small screen.
+    auto *sortLayout = new QGridLayout(sortGroup);
+    sortLayout->addWidget(RadioSexe, 0, 0);
+    sortLayout->addWidget(RadioPseudo, 0, 1);
+    sortLayout->addWidget(CheckInverse, 1, 0, 1, 2);
 
     auto *contactGroup = new QGroupBox(u" Contacter cette personne ... "_s, this);
     btn_pv = new QPushButton(u"Dialoguer en privé"_s, contactGroup);
@@ -188,17 +190,23 @@ void Tform_salon::buildControls()
     inputRow->addWidget(text_envoi, 1);
     inputRow->addWidget(btn_envoyer);
     leftLayout->addLayout(inputRow);
-    // Two rows of tools, so that the room shrinks to a small or scaled screen with every control whole.
+    // Three rows of tools, so that the room shrinks to a small or scaled screen with every control whole.
     auto *toolRow = new QHBoxLayout;
     toolRow->addWidget(combo_taille);
     toolRow->addWidget(combo_color);
     toolRow->addWidget(bsSkinSpeedButton3);
     toolRow->addWidget(FlatButton4);
     toolRow->addStretch(1);
-    toolRow->addWidget(FlatButton2);
-    toolRow->addWidget(FlatButton3);
     leftLayout->addLayout(toolRow);
-    leftLayout->addWidget(check_enter_leave);
+    auto *commandRow = new QHBoxLayout;
+    commandRow->addWidget(check_enter_leave);
+    commandRow->addStretch(1);
+    leftLayout->addLayout(commandRow);
+    auto *exportRow = new QHBoxLayout;
+    exportRow->addStretch(1);
+    exportRow->addWidget(FlatButton2);
+    exportRow->addWidget(FlatButton3);
+    leftLayout->addLayout(exportRow);
 
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
