@@ -292,8 +292,12 @@ TEST_F(Everyday, ExportWritesTheChosenFormatAndTextInUtf8)
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
         });
-        program().click(room->FlatButton3);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), kWait);
+        // The dialog may not take a name before its folder is read: the user tries again.
+        for (int attempt = 0; attempt < 3 && !QFileInfo::exists(path); ++attempt) {
+            program().click(room->FlatButton3);
+            QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000);
+        }
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
         program().setModalInspector({});
         EXPECT_TRUE(buttons.contains(u"Annuler"_s)) << buttons.join(u", "_s).toStdString();
         const QByteArray bytes = testsupport::readFile(path);
