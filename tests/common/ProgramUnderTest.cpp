@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -64,7 +65,9 @@ ProgramUnderTest::~ProgramUnderTest()
 
 bool ProgramUnderTest::start(const QString &account)
 {
-    if (!testsupport::writeFile(m_folder + u"/config.qel"_s, m_server.clientConfig()))
+    // A second start in the same folder keeps what the program saved (the server's ports stay).
+    if (!QFileInfo::exists(m_folder + u"/config.qel"_s) &&
+        !testsupport::writeFile(m_folder + u"/config.qel"_s, m_server.clientConfig()))
         return false;
     qputenv("ORBELIA_DEMO_PASSWORD", account.toUtf8());
     const QStringList arguments{u"orbelia"_s, u"--data-dir"_s, m_folder, u"--demo-identity"_s, account};

@@ -385,6 +385,28 @@ TEST_F(Everyday, TheDarkSkinKeepsTheConversationReadable)
         EXPECT_EQ(table.format(i).foreground().color(), table.style(i).color);
 }
 
+// The main window opens inside the screen, and where the user left it: its size and place are kept
+// in config.qel at quitting.
+TEST_F(Everyday, TheMainWindowOpensWhereTheUserLeftIt)
+{
+    const QRect available = main().screen()->availableGeometry();
+    EXPECT_LE(main().normalGeometry().width(), available.width());
+    EXPECT_LE(main().normalGeometry().height(), available.height());
+    main().showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(!main().isMaximized(), kWait);
+    const QRect wanted(available.topLeft() + QPoint(40, 30), QSize(700, 500).boundedTo(available.size()));
+    main().setGeometry(wanted);
+    QTRY_COMPARE_WITH_TIMEOUT(main().geometry().size(), wanted.size(), kWait);
+    main().close();
+    EXPECT_TRUE(testsupport::readFile(m_data + u"/config.qel"_s).contains("FenetrePrincipale="));
+
+    m_program.reset();
+    m_program = std::make_unique<ProgramUnderTest>(m_server, m_data);
+    ASSERT_TRUE(m_program->start());
+    // The demo opens maximised; the size it comes back to is the user's.
+    EXPECT_EQ(main().normalGeometry().size(), wanted.size());
+}
+
 // Every control of a window lies inside it and is at least as large as its content needs (no cut
 // off caption), for the room, private, search and friends windows on the screen the test runs on
 // (1280x720, a scale of 2, the offscreen 800x600).
