@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "DataFolder.h"
+#include "FrenchLanguage.h"
 #include "IdentityStore.h"
 #include "PasswordCipher.h"
 #include "TabIcons.h"
@@ -34,6 +35,8 @@ void AppStartup::configureApplication()
 
 std::unique_ptr<Tform_main> AppStartup::openMainWindow(const CommandLine &line, const QStringList &arguments)
 {
+    // Qt's dialogs and the dates in French, whatever the system's language.
+    FrenchLanguage::install(QCoreApplication::instance());
     Tform_main::Options options;
     options.dataFolder = DataFolder::initialise(arguments);
     options.connectAlias = line.connectAlias;

@@ -531,6 +531,7 @@ void CommandDispatcher::members(const QStringList &p)
         window->AddMembers(p, true);
         MembersLoading = false;
         window->FlushPendingMessages();
+        m_host.RoomJoined();
     }
 }
 

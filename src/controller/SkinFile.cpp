@@ -56,6 +56,24 @@ TSkin SkinFile::builtIn()
     return load(u":/skins/MacPC/skin.ini"_s);
 }
 
+TSkin SkinFile::builtInDark()
+{
+    builtIn(); // registers the resource
+    return load(u":/skins/Nuit/skin.ini"_s);
+}
+
+QColor SkinFile::background(const TSkin &skin)
+{
+    QString window;
+    for (const auto &[role, colour] : skin.palette) {
+        if (role == u"Base"_s)
+            return QColor(colour);
+        if (role == u"Window"_s)
+            window = colour;
+    }
+    return window.isEmpty() ? QColor() : QColor(window);
+}
+
 TSkin SkinFile::load(const QString &skinIni)
 {
     TSkin skin;
@@ -70,6 +88,7 @@ TSkin SkinFile::load(const QString &skinIni)
     skin.name = ini.readString(section, u"Name"_s, info.dir().dirName());
     skin.author = ini.readString(section, u"Author"_s, QString());
     skin.description = ini.readString(section, u"Description"_s, QString());
+    skin.dark = ini.readBool(section, u"Dark"_s, false);
     for (const QString &role : paletteRoles()) {
         const QString value = ini.readString(u"Palette"_s, role, QString()).trimmed();
         if (isColour(value))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 //   Author=...
 //   Description=...
 //   StyleSheet=style.qss          (a file of the same folder)
+//   Dark=1                        (a dark skin: the conversation colours are raised to read on it)
 //   [Palette]
 //   Window=#1a1a3c                (any of the roles of paletteRoles(), as #rrggbb)
 struct TSkin {
@@ -23,6 +25,7 @@ struct TSkin {
     QString description;
     QString styleSheet;
     QList<std::pair<QString, QString>> palette; // role name, "#rrggbb"
+    bool dark = false;                          // declared dark: the conversation adapts its colours
     QString error;                              // why the skin could not be read, empty when it was
 };
 
@@ -34,6 +37,11 @@ public:
 
     // The built-in skin "MacPC", a resource of the program.
     static TSkin builtIn();
+    // The built-in dark skin "Nuit", the last item of the skins menu.
+    static TSkin builtInDark();
+    // The colour the conversation is drawn on (the palette's Base, else Window; invalid when the
+    // skin sets neither).
+    static QColor background(const TSkin &skin);
     // Reads a skin.ini and the style sheet it names. A missing file gives a skin with no style sheet
     // and the error set.
     static TSkin load(const QString &skinIni);

@@ -1,5 +1,7 @@
 #include "SkinManager.h"
 
+#include "ChatStyleTable.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QMetaEnum>
@@ -20,6 +22,7 @@ void SkinManager::apply(int index, const QString &skinIni)
 void SkinManager::removeSkin()
 {
     m_current = TSkin();
+    style_chat().setReadableOn(QColor());
     qApp->setStyleSheet(QString());
     qApp->setPalette(qApp->style()->standardPalette());
 }
@@ -35,6 +38,9 @@ void SkinManager::apply(const TSkin &skin)
         if (ok)
             palette.setColor(QPalette::ColorRole(value), QColor(colour));
     }
+    // The conversation's colours before the palette: the views lay their text out again when the
+    // palette changes.
+    style_chat().setReadableOn(skin.dark ? SkinFile::background(skin) : QColor());
     // The palette first, so that the style sheet's polish sees the skin's colours.
     qApp->setPalette(palette);
     qApp->setStyleSheet(skin.styleSheet);

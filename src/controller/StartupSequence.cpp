@@ -103,19 +103,31 @@ QStringList StartupSequence::skinCaptions(const QStringList &skinFolders)
             path.chop(1);
         captions.append(path.mid(path.lastIndexOf(u'/') + 1));
     }
+    // The built-in dark skin closes the list (the folders keep their numbers).
+    captions.append(darkSkinCaption());
     return captions;
+}
+
+QString StartupSequence::darkSkinCaption()
+{
+    return u"Nuit"_s;
+}
+
+bool StartupSequence::isDarkSkin(const QStringList &captions, int index)
+{
+    return index >= 2 && index == captions.size() - 1 && captions.value(index) == darkSkinCaption();
 }
 
 int StartupSequence::chooseSkin(int stored, int foundFolders)
 {
-    if (stored < 0 || stored > foundFolders + 1)
+    if (stored < 0 || stored > foundFolders + 2)
         return 1;
     return stored;
 }
 
 QString StartupSequence::skinFile(const QStringList &captions, int index) const
 {
-    if (index < 2 || index >= captions.size())
+    if (index < 2 || index >= captions.size() || isDarkSkin(captions, index))
         return {};
     const QString name = captions[index];
     // The caption comes from a folder name on disk; it never climbs out of "Skins".

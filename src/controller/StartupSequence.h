@@ -33,10 +33,14 @@ public:
     // event loop run between entries.
     QStringList scanSkins() const;
 
-    // The items of the skins menu: "Sans", "MacPC", then the last component of each found folder.
+    // The items of the skins menu: "Sans", "MacPC", the last component of each found folder, then
+    // the built-in dark skin "Nuit".
     static QStringList skinCaptions(const QStringList &skinFolders);
     // The skin to apply: the stored index (General/skin), or 1 when it is not an item of the menu.
     static int chooseSkin(int stored, int foundFolders);
+    // The built-in dark skin: the last caption, after the folders.
+    static QString darkSkinCaption();
+    static bool isDarkSkin(const QStringList &captions, int index);
     // The skin description file of a menu item (2 and up): skin.ini in the folder named like the item
     // directly inside "Skins". Empty for 0 ("Sans") and 1 (the built-in skin).
     QString skinFile(const QStringList &captions, int index) const;

@@ -12,6 +12,8 @@
 #include "IUserSearch.h"
 #include "IniFile.h"
 #include "MenuState.h"
+#include "WindowPlacement.h"
+#include "SkinFile.h"
 #include "ShortcutRouter.h"
 #include "StartupSequence.h"
 #include "TCaramail.h"
@@ -63,6 +65,8 @@
 #include <QProgressDialog>
 #include <QSplashScreen>
 #include <QStatusBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +143,8 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_askBusyReason = [this] {
         return QInputDialog::getText(this, u"Spécifier la raison"_s, u"Raison (laisser vide si aucune)"_s);
     };
+    m_connection = new ConnectionNotice(this);
+    connect(m_connection, &ConnectionNotice::changed, this, &Tform_main::showConnectionState);
     connect(m_caramail, &TCaramail::ConnectStarting, this, [this] {
         m_dispatcher->SessionConnectStarting();
         m_userDisconnect = false;
@@ -175,6 +181,10 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     panelLayout->addWidget(m_tab);
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(u"ClientArea"_s);
+    // Windows larger than the area (tiled, cascaded, on a small screen) are scrolled to: they never
+    // make the main window grow past the screen.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -271,9 +281,7 @@ void Tform_main::startUp(const Options &options)
     // 16. The update check (the connection start waits for its end).
     StartUpdateCheck();
     // 16. Maximised (the normal size is what a window manager restores to).
-    resize(1024, 700);
-    if (options.maximise)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    placeWindow(options.maximise);
 }
 
 QAction *Tform_main::addItem(QMenu *menu, const QString &name, const QString &caption,
@@ -759,7 +767,10 @@ void Tform_main::MDITabMouseUp(Qt::MouseButton button, int index)
                     slot = nullptr;
                     if (auto *c = dynamic_cast<IChildWindow *>(target))
                         c->closeCommand();
-                    ReleaseWindow(target);
+                    if (m_webCameFrom.contains(target))
+                        closeWebWindow(target);
+                    else
+                        ReleaseWindow(target);
                     break;
                 }
             }
@@ -813,6 +824,7 @@ void Tform_main::SM_ConnexionClick()
     if (item->text() != u"&Connexion"_s) {
         m_userDisconnect = true;
         m_dispatcher->UserDisconnected();
+        m_connection->sessionEnded();
         m_caramail->Disconnect();
         m_caramail->setState(QelJsessionID);
         SessionEnded();
@@ -833,8 +845,27 @@ void Tform_main::SM_A_QuitterClick()
     quitNow();
 }
 
+void Tform_main::placeWindow(bool maximise)
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const std::optional<WindowPlacement::Saved> saved = WindowPlacement::load(m_configStore.fileName());
+    setGeometry(WindowPlacement::initialGeometry(available, saved));
+    if (maximise || (saved && saved->maximised))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void Tform_main::saveWindowPlacement()
+{
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (!WindowPlacement::save(m_configStore.fileName(), {normal, isMaximized()}))
+        CaramailDebug(u"Impossible d'enregistrer la place de la fenêtre dans %1"_s.arg(m_configStore.fileName()),
+                      QelDWarning);
+}
+
 void Tform_main::quitNow()
 {
+    saveWindowPlacement();
     if (m_quit)
         m_quit();
 }
@@ -882,7 +913,10 @@ void Tform_main::applySkin(int index)
     m_skinFile = StartupSequence(m_folder).skinFile(m_skinCaptions, index);
     if (!m_skinManager)
         m_skinManager = std::make_unique<SkinManager>();
-    m_skinManager->apply(index, m_skinFile);
+    if (StartupSequence::isDarkSkin(m_skinCaptions, index))
+        m_skinManager->apply(SkinFile::builtInDark());
+    else
+        m_skinManager->apply(index, m_skinFile);
 }
 
 void Tform_main::DownloadSkins()
@@ -1358,8 +1392,32 @@ void Tform_main::PasdePVdesinconnus1Click()
     m_actions.value(u"PasdePVdesinconnus1"_s)->setChecked(m_presence->filters().unknown);
 }
 
+void Tform_main::RoomJoined()
+{
+    m_connection->roomJoined();
+}
+
+void Tform_main::showConnectionState(bool restoring)
+{
+    if (!m_connectionPanel) {
+        m_connectionPanel = new QLabel(statusBar());
+        m_connectionPanel->setObjectName(u"ConnectionPanel"_s);
+        m_connectionPanel->setStyleSheet(u"QLabel { color: #b00000; font-weight: bold; }"_s);
+        statusBar()->addPermanentWidget(m_connectionPanel);
+    }
+    m_connectionPanel->setText(m_connection->text());
+    m_connectionPanel->setVisible(restoring);
+    if (restoring)
+        setStatusPanel(6, u"Salon : hors ligne"_s);
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (auto *child = dynamic_cast<IChildWindow *>(sub->widget()))
+            child->setConnectionLost(restoring, m_connection->text());
+    }
+}
+
 void Tform_main::SessionEnded()
 {
+    m_connection->sessionEnded();
     m_loginInProgress = false;
     // The presence mode and the status it saved belonged to the session that ended.
     m_presence->SessionEnded();
@@ -1539,18 +1597,39 @@ Tform_browser *Tform_main::openPageWindow(const QString &caption, int icon)
 {
     Tform_browser *window = newBrowserWindow(false);
     window->setWindowTitle(caption);
+    const QPointer<QWidget> cameFrom = m_tab->window(m_tab->currentIndex());
     window->setSlot(AddBrowserWindow(window, icon));
+    m_webCameFrom.insert(window, cameFrom);
+    connect(window, &QObject::destroyed, this, [this, window] { m_webCameFrom.remove(window); });
     connect(window, &Tform_browser::CloseRequested, this, [this, window] {
         for (QPointer<QWidget> &slot : m_browserWindows) {
             if (slot == window)
                 slot = nullptr;
         }
         window->closeCommand();
-        ReleaseWindow(window);
+        closeWebWindow(window);
     });
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         sub->showMaximized();
     return window;
+}
+
+void Tform_main::closeWebWindow(QWidget *window)
+{
+    QWidget *current = m_tab->window(m_tab->currentIndex());
+    QPointer<QWidget> back = current != window ? QPointer<QWidget>(current) : m_webCameFrom.value(window);
+    if (!back || back == window)
+        back = m_sessionWindows.value(TChildKind::Room);
+    if (back && m_tab->indexOfWidget(back) >= 0)
+        selectTab(m_tab->indexOfWidget(back));
+    // Hiding the window makes the area activate another one of its own choice: the selection
+    // above stands.
+    const QScopedValueRollback<bool> guard(m_selecting, true);
+    ReleaseWindow(window);
+    if (back) {
+        if (QMdiSubWindow *sub = m_tab->subWindow(m_tab->indexOfWidget(back)); sub && m_mdi->activeSubWindow() != sub)
+            m_mdi->setActiveSubWindow(sub);
+    }
 }
 
 void Tform_main::CloseBrowserWindows()
@@ -1653,8 +1732,10 @@ void Tform_main::CaramailDisconnected()
 {
     // The chat connection closed while nobody asked for it: the send cache's timer reconnects at
     // its next tick (a close while the cache is empty would otherwise go unnoticed).
-    if (!m_userDisconnect && !m_dispatcher->NotInChat())
+    if (!m_userDisconnect && !m_dispatcher->NotInChat()) {
         m_dispatcher->ChatConnectionLost();
+        m_connection->connectionLost();
+    }
     if (IFriends *f = friends())
         f->StopPollTimer();
     m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s);

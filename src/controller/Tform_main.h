@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildWindow.h"
+#include "ConnectionNotice.h"
 #include "CommandDispatcher.h"
 #include "ConfigStore.h"
 #include "IDispatcherHost.h"
@@ -279,6 +280,9 @@ public:
     void PlayGeneralSound(const QString &key) override;
     void CountStatistic(const QString &name) override;
     QString currentTime() const override;
+    void RoomJoined() override;
+    // Whether the lost chat connection is being restored (the status bar and the windows follow).
+    ConnectionNotice *connectionNotice() const { return m_connection; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -380,4 +384,17 @@ private:
     // Set while the program selects a tab or arranges windows: the activations it causes are its
     // own and run no selection.
     bool m_selecting = false;
+    // The offline state: what the status bar and the room and private windows show of it.
+    void showConnectionState(bool restoring);
+    ConnectionNotice *m_connection = nullptr;
+    QLabel *m_connectionPanel = nullptr;
+    // Closes a web page window: the tab the user came from (or the one selected) is in front again,
+    // as it was (maximised or not); the closing causes no selection of its own.
+    void closeWebWindow(QWidget *window);
+    QHash<QWidget *, QPointer<QWidget>> m_webCameFrom;
+    // The size and place it opens at: the user's last ones, inside the screen; kept at quitting.
+    void placeWindow(bool maximise);
+
+public:
+    void saveWindowPlacement();
 };

@@ -1,5 +1,7 @@
 #include "ChatStyleTable.h"
 
+#include "ReadableColours.h"
+
 #include "ChatColors.h"
 
 #include <QFont>
@@ -171,7 +173,18 @@ QTextBlockFormat ChatStyleTable::paragraphFormat(int index) const
 void ChatStyleTable::add(const TChatStyle &style)
 {
     m_formats.push_back(makeFormat(style, count()));
+    if (m_background.isValid())
+        m_formats.back().setForeground(ReadableColours::readableOn(style.color, m_background));
     m_styles.push_back(style);
+}
+
+void ChatStyleTable::setReadableOn(const QColor &background)
+{
+    m_background = background;
+    for (size_t i = 0; i < m_styles.size(); ++i) {
+        const QColor own = m_styles[i].color;
+        m_formats[i].setForeground(background.isValid() ? ReadableColours::readableOn(own, background) : own);
+    }
 }
 
 QTextCharFormat ChatStyleTable::makeFormat(const TChatStyle &style, int index)

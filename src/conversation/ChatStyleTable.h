@@ -68,6 +68,12 @@ public:
     // Style index carried by a document format, -1 when it carries none.
     static int styleOf(const QTextCharFormat &format);
 
+    // A dark skin's background: the formats' text colours are raised (same hue) until they read on
+    // it; the styles keep their own colours (exports, the style's identity). An invalid colour
+    // gives the styles' own colours back.
+    void setReadableOn(const QColor &background);
+    QColor readableBackground() const { return m_background; }
+
     QString paragraphStyleName(int index) const;
     QTextBlockFormat paragraphFormat(int index) const;
 
@@ -78,6 +84,7 @@ private:
     std::deque<TChatStyle> m_styles; // a deque: references stay valid when styles are appended
     std::deque<QTextCharFormat> m_formats;
     QHash<int, int> m_linkOf;
+    QColor m_background;
     QHash<int, int> m_plainOf;
 };
 

@@ -451,7 +451,9 @@ void ConversationView::resizeEvent(QResizeEvent *event)
 void ConversationView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    // A skin's change may also change the text colours (a dark skin raises them).
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::PaletteChange) {
         m_layouts.clear();
         invalidate();
     }

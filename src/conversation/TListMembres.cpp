@@ -1,4 +1,5 @@
 #include "TListMembres.h"
+#include "NameOrder.h"
 
 #include "MemberItem.h"
 
@@ -20,7 +21,7 @@ constexpr int kMinimumPartialFields = 6;
 
 bool lessNoCase(const QString &a, const QString &b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    return NameOrder::less(a, b);
 }
 
 } // namespace

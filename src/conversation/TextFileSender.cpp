@@ -98,7 +98,7 @@ QString TextFileSender::lineFor(const Target &target, const QString &line)
 
 QString TextFileSender::targetCaption(const Target &target)
 {
-    return u"Name: "_s + target.name + u" Type: "_s + target.type + u" ID: "_s + target.id;
+    return u"Nom : "_s + target.name + u" Type : "_s + target.type + u" ID : "_s + target.id;
 }
 
 void TextFileSender::start(const QStringList &lines, const Target &target, int pauseSeconds)

@@ -55,7 +55,7 @@ public:
     // The chat line of one text line: the style "0100", the line as it is (tabs included; only line
     // breaks, which would split it, are dropped). The identifier loses its tabs and line breaks.
     static QString lineFor(const Target &target, const QString &line);
-    // The caption of an idle sender: "Name: ... Type: ... ID: ...".
+    // The caption of an idle sender: "Nom : ... Type : ... ID : ...".
     static QString targetCaption(const Target &target);
     static bool isValidTarget(const Target &target);
 

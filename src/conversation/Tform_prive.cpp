@@ -3,6 +3,7 @@
 #include "ChatColors.h"
 #include "ChatCommands.h"
 #include "ChatInputLine.h"
+#include "OfflineInput.h"
 #include "ConversationModel.h"
 #include "ConversationPane.h"
 #include "ConversationView.h"
@@ -140,13 +141,19 @@ void Tform_prive::buildControls()
         top->addWidget(w);
     top->addStretch(1);
     top->addWidget(btn_close);
-    auto *tools = new QHBoxLayout;
+    // Two rows of tools, so that the window shrinks to a small or scaled screen with every control whole.
+    auto *tools = new QVBoxLayout;
+    auto *styleRow = new QHBoxLayout;
     for (QWidget *w :
          std::initializer_list<QWidget *>{combo_taille, combo_color, bsSkinSpeedButton3, checkenvoi})
-        tools->addWidget(w);
-    tools->addStretch(1);
+        styleRow->addWidget(w);
+    styleRow->addStretch(1);
+    auto *commandRow = new QHBoxLayout;
+    commandRow->addStretch(1);
     for (QWidget *w : std::initializer_list<QWidget *>{FlatButton2, FlatButton3, FlatButton4})
-        tools->addWidget(w);
+        commandRow->addWidget(w);
+    tools->addLayout(styleRow);
+    tools->addLayout(commandRow);
 
     // The bottom row is placed by hand (layoutBottomRow).
     panel_bottom = new QWidget(this);
@@ -169,6 +176,9 @@ void Tform_prive::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
+    auto *offlineBanner = new QLabel(this);
+    m_offline = new OfflineInput(text_envoi, offlineBanner, [this] { btn_envoyerClick(); }, this);
+    layout->addWidget(offlineBanner);
     layout->addWidget(m_pane, 1);
     layout->addLayout(tools);
     layout->addWidget(panel_bottom);
@@ -254,10 +264,18 @@ void Tform_prive::ShowFriendGoneNotice()
 
 // --- Input --------------------------------------------------------------------------------------------
 
+void Tform_prive::setConnectionLost(bool lost, const QString &notice)
+{
+    m_offline->setConnectionLost(lost, notice);
+}
+
 void Tform_prive::btn_envoyerClick()
 {
     const QString input = text_envoi->text();
     if (input.trimmed().isEmpty())
+        return;
+    // While the connection is being restored the line waits in the input, greyed.
+    if (m_offline->holdWhileOffline())
         return;
     text_envoi->history().add(input);
     text_envoi->clear();
@@ -359,7 +377,11 @@ void Tform_prive::layoutBottomRow()
     x += btn_envoyer->width() + 10;
     place(labelSon, x, labelSon->sizeHint().width());
     x += labelSon->width() + 5;
-    place(BoxSon, x, 110);
+    // The row after the input keeps its 400 pixels: when the fonts make its buttons wider, the sound
+    // choice gives up the difference (never below 60), so "Terminer" is not cut.
+    const int others = btn_envoyer->sizeHint().width() + labelSon->sizeHint().width() +
+                       BoutonSon->sizeHint().width() + BoutonTerminer->sizeHint().width() + 5 + 10 + 5 + 5 + 15;
+    place(BoxSon, x, qBound(60, 400 - others, 110));
     x += BoxSon->width() + 5;
     place(BoutonSon, x, BoutonSon->sizeHint().width());
     x += BoutonSon->width() + 15;

@@ -17,6 +17,7 @@
 class ConversationModel;
 class ConversationPane;
 class IRoomHost;
+class OfflineInput;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,6 +58,9 @@ public:
     QString sendTargetName() const override { return alias(); }
     QString sendTargetId() const override { return ident(); }
     void closeCommand() override { btn_closeClick(); }
+    void setConnectionLost(bool lost, const QString &notice) override;
+    // The offline banner and the line waiting for the chat.
+    OfflineInput *offlineInput() const { return m_offline; }
 
     // Inserts a text at the input's caret (the smiley picker).
     void InsertText(const QString &text);
@@ -129,6 +133,7 @@ private:
     void closeWindow();
 
     IRoomHost *m_host;
+    OfflineInput *m_offline = nullptr;
     ConversationModel *m_model;
     ConversationPane *m_pane = nullptr;
     std::unique_ptr<PrivateConversation> m_conversation;

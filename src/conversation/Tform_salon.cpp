@@ -4,6 +4,8 @@
 
 #include "ChatColors.h"
 #include "ChatInputLine.h"
+#include "OfflineInput.h"
+#include "ReadableColours.h"
 #include "ChatStyleTable.h"
 #include "ConversationModel.h"
 #include "ConversationPane.h"
@@ -29,6 +31,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,6 +41,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QUrl>
@@ -156,10 +161,11 @@ void Tform_salon::buildControls()
     RadioPseudo->setObjectName(u"RadioPseudo"_s);
     CheckInverse = new QCheckBox(u"Inverser"_s, sortGroup);
     CheckInverse->setObjectName(u"CheckInverse"_s);
-    auto *sortLayout = new QHBoxLayout(sortGroup);
-    sortLayout->addWidget(RadioSexe);
-    sortLayout->addWidget(RadioPseudo);
-    sortLayout->addWidget(CheckInverse);
+    // Two rows: the members' column stays narrow on a small screen.
+    auto *sortLayout = new QGridLayout(sortGroup);
+    sortLayout->addWidget(RadioSexe, 0, 0);
+    sortLayout->addWidget(RadioPseudo, 0, 1);
+    sortLayout->addWidget(CheckInverse, 1, 0, 1, 2);
 
     auto *contactGroup = new QGroupBox(u" Contacter cette personne ... "_s, this);
     btn_pv = new QPushButton(u"Dialoguer en privé"_s, contactGroup);
@@ -180,21 +186,31 @@ void Tform_salon::buildControls()
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *offlineBanner = new QLabel(left);
+    m_offline = new OfflineInput(text_envoi, offlineBanner, [this] { btn_envoyerClick(); }, this);
+    leftLayout->addWidget(offlineBanner);
     leftLayout->addWidget(m_pane, 1);
     auto *inputRow = new QHBoxLayout;
     inputRow->addWidget(text_envoi, 1);
     inputRow->addWidget(btn_envoyer);
     leftLayout->addLayout(inputRow);
+    // Three rows of tools, so that the room shrinks to a small or scaled screen with every control whole.
     auto *toolRow = new QHBoxLayout;
     toolRow->addWidget(combo_taille);
     toolRow->addWidget(combo_color);
     toolRow->addWidget(bsSkinSpeedButton3);
     toolRow->addWidget(FlatButton4);
-    toolRow->addWidget(check_enter_leave);
     toolRow->addStretch(1);
-    toolRow->addWidget(FlatButton2);
-    toolRow->addWidget(FlatButton3);
     leftLayout->addLayout(toolRow);
+    auto *commandRow = new QHBoxLayout;
+    commandRow->addWidget(check_enter_leave);
+    commandRow->addStretch(1);
+    leftLayout->addLayout(commandRow);
+    auto *exportRow = new QHBoxLayout;
+    exportRow->addStretch(1);
+    exportRow->addWidget(FlatButton2);
+    exportRow->addWidget(FlatButton3);
+    leftLayout->addLayout(exportRow);
 
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
@@ -205,9 +221,20 @@ void Tform_salon::buildControls()
     rightLayout->addWidget(contactGroup);
     rightLayout->addWidget(BoutonPrbComportement);
 
+    // The members' column scrolls when the window is lower than its buttons.
+    list_membres->setMinimumHeight(60);
+    auto *rightScroll = new QScrollArea(this);
+    rightScroll->setObjectName(u"scroll_membres"_s);
+    rightScroll->setWidget(right);
+    rightScroll->setWidgetResizable(true);
+    rightScroll->setFrameShape(QFrame::NoFrame);
+    rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rightScroll->setMinimumWidth(right->minimumSizeHint().width() + rightScroll->verticalScrollBar()->sizeHint().width());
+
     auto *splitter = new QSplitter(this);
     splitter->addWidget(left);
-    splitter->addWidget(right);
+    splitter->addWidget(rightScroll);
+    splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 1);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -497,6 +524,11 @@ void Tform_salon::closeEvent(QCloseEvent *event)
 
 // --- Sending --------------------------------------------------------------------------------------------
 
+void Tform_salon::setConnectionLost(bool lost, const QString &notice)
+{
+    m_offline->setConnectionLost(lost, notice);
+}
+
 void Tform_salon::SendRoomText(const QString &text, const QString &sizeCode, const QString &colorCode)
 {
     m_host->ReturnFromAutoBusy();
@@ -505,6 +537,9 @@ void Tform_salon::SendRoomText(const QString &text, const QString &sizeCode, con
 
 void Tform_salon::btn_envoyerClick()
 {
+    // While the connection is being restored the line waits in the input, greyed.
+    if (m_offline->holdWhileOffline())
+        return;
     const QString input = text_envoi->text();
     m_host->CountRoomLine(RoomLine::wordCount(input));
     text_envoi->history().add(input);
@@ -547,13 +582,19 @@ void Tform_salon::list_membresDrawItem(QPainter *p, const QRect &rect, int row, 
 {
     const QString item = list_membres->itemText(row);
     const TMembreInfo m = MemberItem::parse(item);
-    p->fillRect(rect, selected ? QColor(230, 230, 255) : QColor(Qt::white));
+    // A dark skin draws the rows on its own background, the names raised to read on it.
+    const QColor dark = style_chat().readableBackground();
+    const QColor background = dark.isValid() ? (selected ? dark.lighter(160) : dark)
+                                             : (selected ? QColor(230, 230, 255) : QColor(Qt::white));
+    p->fillRect(rect, background);
     QColor colour = itemColour(m.Couleur);
     QString text = m.Pseudo;
     if (m.Moderateur == u"1"_s) {
         colour = QColor(255, 0, 0);
         text.prepend(u'#');
     }
+    if (dark.isValid())
+        colour = ReadableColours::readableOn(colour, background);
     QFont font = list_membres->font();
     font.setBold(!m.Ident.isEmpty() && m.Ident == m_host->ownIdent());
     p->setFont(font);

@@ -19,6 +19,7 @@
 class ConversationModel;
 class ConversationPane;
 class IRoomHost;
+class OfflineInput;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -70,6 +71,7 @@ public:
     void focusForTab(bool loginInProgress) override;
     void appendToInput(const QString &text) override;
     QString sendTargetName() const override { return m_roomName; }
+    void setConnectionLost(bool lost, const QString &notice) override;
 
     void SendRoomText(const QString &text, const QString &sizeCode, const QString &colorCode);
 
@@ -115,6 +117,8 @@ public:
     const QList<TSalonText> &pendingMessages() const { return m_pending; }
     QuickNotes &quickNotes() { return m_notes; }
     QLabel *linkHint() const;
+    // The offline banner and the line waiting for the chat.
+    OfflineInput *offlineInput() const { return m_offline; }
 
     ConversationView *rich_salon;
     TOrbeListBox *list_membres;
@@ -172,6 +176,7 @@ private:
     QString m_hoverLinkIdent;
     QMenu *m_popup = nullptr;
     QMenu *m_popupMenu1 = nullptr;
+    OfflineInput *m_offline = nullptr;
     class QAction *m_noteEdit = nullptr;
     class QAction *m_noteDelete = nullptr;
     std::function<void(const QString &)> m_openUrl;

@@ -2,7 +2,14 @@
 
 #include "PictureComposer.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -37,11 +44,12 @@ QString caption(const QString &text)
     return escaped.replace(u'&', u"&&"_s);
 }
 
-QPushButton *smallButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+QPushButton *smallButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *button = new QPushButton(caption(text), parent);
     button->setObjectName(name);
-    button->setGeometry(geometry);
+    // As narrow as the glyph and the caption allow (the style's default width is for words).
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(text);
     return button;
@@ -69,98 +77,102 @@ void Tform_smileys::buildControls()
     const QString noses = SmileyCodeBuilder::noseCharacters();
     const QString mouths = SmileyCodeBuilder::mouthCharacters();
 
-    Yeux = new QGroupBox(u"Yeux"_s, this);
-    Yeux->setObjectName(u"Yeux"_s);
-    Yeux->setGeometry(4, 4, 49, 24 + 20 * static_cast<int>(eyes.size()) + 6);
-    for (qsizetype i = 0; i < eyes.size(); ++i) {
-        const QChar c = eyes.at(i);
-        auto *b = smallButton(Yeux, u"Yeux%1"_s.arg(i), QString(c), QRect(8, 24 + 20 * int(i), 33, 20));
-        connect(b, &QPushButton::clicked, this, [this, c] { EyesClick(c); });
-        m_eyes << b;
-    }
+    // Every group is laid out by Qt from its buttons' own sizes: captions, titles and glyphs show
+    // whole at any scale; the whole picker scrolls when the screen is smaller than it.
+    auto *content = new QWidget;
+    content->setObjectName(u"SmileyContent"_s);
+    const auto grid = [](QGroupBox *box, const QList<QPushButton *> &buttons, int columns) {
+        auto *layout = new QGridLayout(box);
+        layout->setSpacing(2);
+        for (int i = 0; i < buttons.size(); ++i)
+            layout->addWidget(buttons[i], i / columns, i % columns);
+        layout->setRowStretch(int((buttons.size() + columns - 1) / columns), 1);
+    };
+    const auto faceGroup = [&](QGroupBox *&box, const QString &title, const QString &characters,
+                               QList<QPushButton *> &buttons, void (Tform_smileys::*click)(QChar)) {
+        box = new QGroupBox(title, content);
+        box->setObjectName(title);
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const QChar c = characters.at(i);
+            auto *b = smallButton(box, title + QString::number(i), QString(c));
+            connect(b, &QPushButton::clicked, this, [this, c, click] { (this->*click)(c); });
+            buttons << b;
+        }
+        grid(box, buttons, 3);
+    };
+    faceGroup(Yeux, u"Yeux"_s, eyes, m_eyes, &Tform_smileys::EyesClick);
+    faceGroup(Nez, u"Nez"_s, noses, m_noses, &Tform_smileys::NoseClick);
+    faceGroup(Bouche, u"Bouche"_s, mouths, m_mouths, &Tform_smileys::MouthClick);
 
-    Nez = new QGroupBox(u"Nez"_s, this);
-    Nez->setObjectName(u"Nez"_s);
-    Nez->setGeometry(57, 4, 49, 24 + 22 * static_cast<int>(noses.size()) + 6);
-    for (qsizetype i = 0; i < noses.size(); ++i) {
-        const QChar c = noses.at(i);
-        auto *b = smallButton(Nez, u"Nez%1"_s.arg(i), QString(c), QRect(8, 24 + 22 * int(i), 33, 20));
-        connect(b, &QPushButton::clicked, this, [this, c] { NoseClick(c); });
-        m_noses << b;
-    }
-
-    Bouche = new QGroupBox(u"Bouche"_s, this);
-    Bouche->setObjectName(u"Bouche"_s);
-    Bouche->setGeometry(110, 4, 49, 24 + 20 * static_cast<int>(mouths.size()) + 6);
-    for (qsizetype i = 0; i < mouths.size(); ++i) {
-        const QChar c = mouths.at(i);
-        auto *b = smallButton(Bouche, u"Bouche%1"_s.arg(i), QString(c), QRect(8, 24 + 20 * int(i), 33, 20));
-        connect(b, &QPushButton::clicked, this, [this, c] { MouthClick(c); });
-        m_mouths << b;
-    }
-
-    const int right = 165;
-    Box_Speciaux = new QGroupBox(u"Smileys speciaux"_s, this);
+    Box_Speciaux = new QGroupBox(u"Smileys speciaux"_s, content);
     Box_Speciaux->setObjectName(u"Box_Speciaux"_s);
-    Box_Speciaux->setGeometry(right, 4, 440, 80);
     for (int n = 0; n < 15; ++n) {
         const QString text = u"#%1"_s.arg(n, 2, 10, QChar(u'0'));
-        auto *b = smallButton(Box_Speciaux, u"Special%1"_s.arg(n), text,
-                              QRect(4 + 52 * (n % 8), 20 + 26 * (n / 8), 50, 25));
+        auto *b = smallButton(Box_Speciaux, u"Special%1"_s.arg(n), text);
         b->setIconSize(kSpecialIcon);
         connect(b, &QPushButton::clicked, this, [this, n] { SpecialClick(n); });
         m_specials << b;
     }
+    grid(Box_Speciaux, m_specials, 8);
 
-    GroupBoxPayants = new QGroupBox(u"Smileys payants"_s, this);
+    GroupBoxPayants = new QGroupBox(u"Smileys payants"_s, content);
     GroupBoxPayants->setObjectName(u"GroupBoxPayants"_s);
-    GroupBoxPayants->setGeometry(right, 86, 440, 180);
     ScrollPayants = new QScrollArea(GroupBoxPayants);
     ScrollPayants->setObjectName(u"ScrollPayants"_s);
-    ScrollPayants->setGeometry(2, 18, 436, 160);
     ScrollPayants->setFrameShape(QFrame::NoFrame);
     ScrollPayants->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollPayants->setWidgetResizable(true);
     auto *panel = new QWidget;
     panel->setObjectName(u"PanelPayants"_s);
-    // The panel grows with its rows; the scroll bar's range follows its height.
     const int paidCount = 120;
-    panel->setFixedSize(352 + 56 + 4, 26 * ((paidCount + 6) / 7) + 2);
     for (int n = 0; n < paidCount; ++n) {
         const QString text = u"%1"_s.arg(n, 3, 10, QChar(u'0'));
-        auto *b =
-            smallButton(panel, u"Payant%1"_s.arg(n), text, QRect(4 + 58 * (n % 7), 1 + 26 * (n / 7), 56, 25));
+        auto *b = smallButton(panel, u"Payant%1"_s.arg(n), text);
         b->setIconSize(kPaidIcon);
         connect(b, &QPushButton::clicked, this, [this, n] { PaidClick(n); });
         m_paid << b;
     }
+    auto *paidLayout = new QGridLayout(panel);
+    paidLayout->setSpacing(2);
+    paidLayout->setContentsMargins(2, 2, 2, 2);
+    for (int n = 0; n < paidCount; ++n)
+        paidLayout->addWidget(m_paid[n], n / 7, n % 7);
     ScrollPayants->setWidget(panel);
+    // Three rows show; the others scroll.
+    const int paidRow = m_paid.first()->sizeHint().height() + paidLayout->spacing();
+    ScrollPayants->setMinimumWidth(panel->sizeHint().width() + ScrollPayants->verticalScrollBar()->sizeHint().width());
+    ScrollPayants->setMinimumHeight(3 * paidRow + 4);
+    auto *paidBox = new QVBoxLayout(GroupBoxPayants);
+    paidBox->addWidget(ScrollPayants);
 
-    Box_Couleurs = new QGroupBox(u"Couleurs"_s, this);
+    Box_Couleurs = new QGroupBox(u"Couleurs"_s, content);
     Box_Couleurs->setObjectName(u"Box_Couleurs"_s);
-    Box_Couleurs->setGeometry(right, 268, 11 * 29 + 8, 48);
     for (int i = 0; i < 11; ++i) {
         const int variant = i - 1;
-        auto *b = smallButton(Box_Couleurs, u"Couleur%1"_s.arg(i), QString(), QRect(4 + 29 * i, 20, 27, 20));
+        auto *b = smallButton(Box_Couleurs, u"Couleur%1"_s.arg(i), QString());
         b->setToolTip(variant < 0 ? u"Couleur normale"_s : u"Couleur %1"_s.arg(variant));
         b->setIconSize(kFaceIcon);
         b->setIcon(glyph(ComposeFace(u':', u'-', u')', 0, variant, devicePixelRatioF()), kFaceIcon));
         connect(b, &QPushButton::clicked, this, [this, variant] { ColorClick(variant); });
         m_colors << b;
     }
+    grid(Box_Couleurs, m_colors, 11);
 
-    auto *mains = new QGroupBox(u"Mains"_s, this);
+    auto *mains = new QGroupBox(u"Mains"_s, content);
     mains->setObjectName(u"Mains"_s);
-    mains->setGeometry(right + 11 * 29 + 12, 268, 440 - 11 * 29 - 12, 48);
     auto *gauche = new QLabel(u"G"_s, mains);
     gauche->setToolTip(u"Main gauche"_s);
-    gauche->setGeometry(4, 22, 10, 16);
-    btn_doigts1 = smallButton(mains, u"btn_doigts1"_s, u"#c"_s, QRect(14, 20, 24, 20));
-    btn_doigts2 = smallButton(mains, u"btn_doigts2"_s, u"#d"_s, QRect(38, 20, 24, 20));
+    btn_doigts1 = smallButton(mains, u"btn_doigts1"_s, u"#c"_s);
+    btn_doigts2 = smallButton(mains, u"btn_doigts2"_s, u"#d"_s);
     auto *droite = new QLabel(u"D"_s, mains);
     droite->setToolTip(u"Main droite"_s);
-    droite->setGeometry(66, 22, 10, 16);
-    btn_doigts3 = smallButton(mains, u"btn_doigts3"_s, u"#c"_s, QRect(76, 20, 24, 20));
-    btn_doigts4 = smallButton(mains, u"btn_doigts4"_s, u"#d"_s, QRect(100, 20, 24, 20));
+    btn_doigts3 = smallButton(mains, u"btn_doigts3"_s, u"#c"_s);
+    btn_doigts4 = smallButton(mains, u"btn_doigts4"_s, u"#d"_s);
+    auto *mainsLayout = new QHBoxLayout(mains);
+    mainsLayout->setSpacing(2);
+    for (QWidget *w : std::initializer_list<QWidget *>{gauche, btn_doigts1, btn_doigts2, droite, btn_doigts3,
+                                                       btn_doigts4})
+        mainsLayout->addWidget(w);
     btn_doigts1->setToolTip(u"Main gauche #c"_s);
     btn_doigts2->setToolTip(u"Main gauche #d"_s);
     btn_doigts3->setToolTip(u"Main droite #c"_s);
@@ -170,32 +182,93 @@ void Tform_smileys::buildControls()
     connect(btn_doigts3, &QPushButton::clicked, this, &Tform_smileys::btn_doigts3Click);
     connect(btn_doigts4, &QPushButton::clicked, this, &Tform_smileys::btn_doigts4Click);
 
-    auto *preview = new QGroupBox(u"Preview ..."_s, this);
+    auto *preview = new QGroupBox(u"Aperçu ..."_s, content);
     preview->setObjectName(u"GroupPreview"_s);
-    preview->setGeometry(right, 318, 150, 72);
     Image1 = new QLabel(preview);
     Image1->setObjectName(u"Image1"_s);
-    Image1->move(10, 24);
+    auto *previewLayout = new QHBoxLayout(preview);
+    previewLayout->addWidget(Image1);
+    previewLayout->addStretch(1);
+    preview->setMinimumSize(150, 72);
 
-    btn_ajouter = new QPushButton(u"Ajouter"_s, this);
+    btn_ajouter = new QPushButton(u"Ajouter"_s, content);
     btn_ajouter->setObjectName(u"btn_ajouter"_s);
-    btn_ajouter->setGeometry(right + 170, 330, 100, 25);
     btn_ajouter->setFocusPolicy(Qt::NoFocus);
     connect(btn_ajouter, &QPushButton::clicked, this, &Tform_smileys::btn_ajouterClick);
-    Btn_Terminer = new QPushButton(u"Terminer"_s, this);
+    Btn_Terminer = new QPushButton(u"Terminer"_s, content);
     Btn_Terminer->setObjectName(u"Btn_Terminer"_s);
-    Btn_Terminer->setGeometry(right + 170, 360, 100, 25);
     Btn_Terminer->setFocusPolicy(Qt::NoFocus);
     connect(Btn_Terminer, &QPushButton::clicked, this, &Tform_smileys::Btn_TerminerClick);
 
     LabelAide = new QLabel(
         u"Appuyez sur la touche \"A\" ou sur le bouton Ajouter pour placer le smiley dans la fenetre"_s,
-        this);
+        content);
     LabelAide->setObjectName(u"LabelAide"_s);
     LabelAide->setWordWrap(true);
-    LabelAide->setGeometry(4, 392, 600, 30);
 
-    setFixedSize(right + 440 + 4, 426);
+    // The faces on the left, the special, paid and colour pictures on the right.
+    auto *faces = new QHBoxLayout;
+    faces->addWidget(Yeux, 0, Qt::AlignTop);
+    faces->addWidget(Nez, 0, Qt::AlignTop);
+    faces->addWidget(Bouche, 0, Qt::AlignTop);
+    auto *actions = new QVBoxLayout;
+    actions->addWidget(btn_ajouter);
+    actions->addWidget(Btn_Terminer);
+    actions->addStretch(1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(preview);
+    bottom->addLayout(actions);
+    bottom->addStretch(1);
+    auto *left = new QVBoxLayout;
+    left->addLayout(faces);
+    left->addLayout(bottom);
+    left->addStretch(1);
+    auto *colours = new QHBoxLayout;
+    colours->addWidget(Box_Couleurs);
+    colours->addWidget(mains);
+    auto *right = new QVBoxLayout;
+    right->addWidget(Box_Speciaux);
+    right->addWidget(GroupBoxPayants, 1);
+    right->addLayout(colours);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(4, 4, 4, 4);
+    contentLayout->addLayout(columns, 1);
+    contentLayout->addWidget(LabelAide);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"SmileyScroll"_s);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    fitToScreen();
+}
+
+void Tform_smileys::fitToScreen()
+{
+    // Each small button as wide as its glyph and caption need (the style would give every
+    // captioned button the width of a word).
+    const QList<QList<QPushButton *>> groups{m_eyes,   m_noses,  m_mouths,
+                                             m_specials, m_paid, m_colors,
+                                             {btn_doigts1, btn_doigts2, btn_doigts3, btn_doigts4}};
+    for (const QList<QPushButton *> &group : groups) {
+        for (QPushButton *b : group) {
+            const int text = b->text().isEmpty() ? 0 : b->fontMetrics().horizontalAdvance(b->text()) + 4;
+            const int frame = 2 * (b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                                   b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+            b->setFixedWidth(b->iconSize().width() + text + frame + 4);
+        }
+    }
+    QWidget *content = m_scroll->widget();
+    const QSize wanted = content->sizeHint() + QSize(2, 2);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : wanted;
+    resize(wanted.boundedTo(room));
 }
 
 void Tform_smileys::remakeGlyphs()

@@ -74,6 +74,9 @@ private:
 
     SmileyCodeBuilder m_builder;
     std::function<bool(const QString &)> m_insert;
+    // The picker's whole content scrolls on a screen smaller than it; its size fits the screen.
+    void fitToScreen();
+    QScrollArea *m_scroll = nullptr;
     QList<QPushButton *> m_eyes;
     QList<QPushButton *> m_noses;
     QList<QPushButton *> m_mouths;

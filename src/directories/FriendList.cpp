@@ -1,4 +1,5 @@
 #include "FriendList.h"
+#include "NameOrder.h"
 
 #include "ListItemFields.h"
 #include "PictureComposer.h"
@@ -104,7 +105,7 @@ QStringList FriendList::items() const
     QStringList out;
     for (QStringList &bucket : buckets) {
         std::stable_sort(bucket.begin(), bucket.end(), [](const QString &x, const QString &y) {
-            return QString::compare(x, y, Qt::CaseInsensitive) < 0;
+            return NameOrder::less(x, y);
         });
         out += bucket;
     }

@@ -1,4 +1,5 @@
 #include "RoomItem.h"
+#include "NameOrder.h"
 
 #include "ChatGroups.h"
 #include "RoomNameDrawing.h"
@@ -66,11 +67,7 @@ QString RoomItem::Key(const QString &item)
 void RoomItem::Sort(QStringList &items)
 {
     std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-        const QString fa = TextUtils::foldText(a);
-        const QString fb = TextUtils::foldText(b);
-        if (fa != fb)
-            return fa < fb;
-        return a < b;
+        return NameOrder::less(a, b);
     });
 }
 

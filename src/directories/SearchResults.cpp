@@ -1,4 +1,5 @@
 #include "SearchResults.h"
+#include "NameOrder.h"
 
 #include "ListItemFields.h"
 #include "RoomNameDrawing.h"
@@ -30,11 +31,11 @@ QString join(const QStringList &fields)
     return ListItemFields::join(fields);
 }
 
-// Sorted by text without regard to case, as a sorted list control keeps them.
+// Sorted by name as a French reader expects.
 void sortItems(QStringList &items)
 {
     std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        return NameOrder::less(a, b);
     });
 }
 

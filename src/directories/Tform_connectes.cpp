@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -148,9 +150,24 @@ Tform_connectes::Tform_connectes(IUserSearchHost *host, QWidget *parent)
     right->addWidget(autoGroup);
     right->addWidget(quickGroup, 1);
 
+    // The search column scrolls when the window is lower than its groups (a small or scaled screen).
+    auto *rightPanel = new QWidget;
+    rightPanel->setObjectName(u"panel_recherche"_s);
+    rightPanel->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+    list_id_rapide->setMinimumHeight(60);
+    auto *rightScroll = new QScrollArea(this);
+    rightScroll->setObjectName(u"scroll_recherche"_s);
+    rightScroll->setWidget(rightPanel);
+    rightScroll->setWidgetResizable(true);
+    rightScroll->setFrameShape(QFrame::NoFrame);
+    rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rightScroll->setMinimumWidth(rightPanel->minimumSizeHint().width() +
+                                 rightScroll->verticalScrollBar()->sizeHint().width());
+
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
+    layout->addWidget(rightScroll, 2);
 
     // The results' menu.
     popup = new QMenu(this);

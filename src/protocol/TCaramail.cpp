@@ -4,6 +4,7 @@
 #include "ChatLineView.h"
 #include "CodePage.h"
 #include "LoginHandshake.h"
+#include "SocketErrorText.h"
 
 #include <QMetaMethod>
 #include <QScopedValueRollback>
@@ -406,7 +407,7 @@ void TCaramail::onSocketError()
 {
     if (!m_socket || m_tcpConnected)
         return; // a break of an open connection is handled by onSocketDisconnected
-    debug(m_socket->errorString(), QelDWarning);
+    debug(SocketErrorText::french(m_socket->error()), QelDWarning);
     fail(QelENoServeur);
 }
 

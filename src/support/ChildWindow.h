@@ -50,4 +50,12 @@ public:
     // The window's own close command (private and web page windows: closed by a middle click on
     // their tab).
     virtual void closeCommand() {}
+
+    // The chat connection is lost and being restored (notice: what to tell the user), or back
+    // (room and private windows).
+    virtual void setConnectionLost(bool lost, const QString &notice)
+    {
+        Q_UNUSED(lost);
+        Q_UNUSED(notice);
+    }
 };

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -64,7 +65,9 @@ ProgramUnderTest::~ProgramUnderTest()
 
 bool ProgramUnderTest::start(const QString &account)
 {
-    if (!testsupport::writeFile(m_folder + u"/config.qel"_s, m_server.clientConfig()))
+    // A second start in the same folder keeps what the program saved (the server's ports stay).
+    if (!QFileInfo::exists(m_folder + u"/config.qel"_s) &&
+        !testsupport::writeFile(m_folder + u"/config.qel"_s, m_server.clientConfig()))
         return false;
     qputenv("ORBELIA_DEMO_PASSWORD", account.toUtf8());
     const QStringList arguments{u"orbelia"_s, u"--data-dir"_s, m_folder, u"--demo-identity"_s, account};
@@ -239,8 +242,13 @@ void ProgramUnderTest::answerModal()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal)
         return;
-    if (m_inspect)
+    if (m_inspect) {
+        const QPointer<QWidget> guard(modal);
         m_inspect(modal);
+        // A modal the inspector answered itself (a file chosen, a filter selected) stays answered.
+        if (!guard || !guard->isVisible())
+            return;
+    }
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         m_modalTexts.append(box->text());
         QAbstractButton *button = box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton())

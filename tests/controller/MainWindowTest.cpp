@@ -105,9 +105,10 @@ TEST_F(MainWindowTest, FirstRunInAnEmptyFolder)
     EXPECT_TRUE(w.SoundList().contains(u"Boink.wav"_s));
 
     const QList<QAction *> skins = w.SkinsMenu()->actions();
-    ASSERT_EQ(skins.size(), 2);
+    ASSERT_EQ(skins.size(), 3);
     EXPECT_EQ(skins[0]->text(), u"Sans"_s);
     EXPECT_EQ(skins[1]->text(), u"MacPC"_s);
+    EXPECT_EQ(skins[2]->text(), u"Nuit"_s);
     EXPECT_FALSE(skins[0]->isChecked());
     EXPECT_TRUE(skins[1]->isChecked());
     EXPECT_EQ(w.CurrentSkin(), 1);
@@ -208,7 +209,7 @@ TEST_F(MainWindowTest, SkinsFoldersAtAnyDepthAreListed)
     ASSERT_TRUE(QDir().mkpath(path(u"Skins/Blue/images"_s)));
     ASSERT_TRUE(testsupport::writeFile(path(u"config.qel"_s), "[General]\r\nskin=3\r\n"));
     Tform_main &w = open(false);
-    EXPECT_EQ(w.SkinCaptions(), (QStringList{u"Sans"_s, u"MacPC"_s, u"Blue"_s, u"images"_s}));
+    EXPECT_EQ(w.SkinCaptions(), (QStringList{u"Sans"_s, u"MacPC"_s, u"Blue"_s, u"images"_s, u"Nuit"_s}));
     EXPECT_EQ(w.CurrentSkin(), 3);
     EXPECT_TRUE(w.SkinsMenu()->actions()[3]->isChecked());
 

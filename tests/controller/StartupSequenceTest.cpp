@@ -95,29 +95,33 @@ TEST_F(StartupSequenceTest, SkinsScanListsEveryFolderAtAnyDepth)
     const QStringList folders = s.scanSkins();
     ASSERT_EQ(folders.size(), 2);
     const QStringList captions = StartupSequence::skinCaptions(folders);
-    EXPECT_EQ(captions, (QStringList{u"Sans"_s, u"MacPC"_s, u"Blue"_s, u"images"_s}));
+    EXPECT_EQ(captions, (QStringList{u"Sans"_s, u"MacPC"_s, u"Blue"_s, u"images"_s, u"Nuit"_s}));
     // "images" is looked for directly inside Skins, not inside Blue.
     EXPECT_EQ(s.skinFile(captions, 3), QDir(m_dir.path()).filePath(u"Skins/images/skin.ini"_s));
     EXPECT_EQ(s.skinFile(captions, 2), QDir(m_dir.path()).filePath(u"Skins/Blue/skin.ini"_s));
     EXPECT_TRUE(s.skinFile(captions, 0).isEmpty());
     EXPECT_TRUE(s.skinFile(captions, 1).isEmpty());
-    EXPECT_TRUE(s.skinFile(captions, 4).isEmpty());
+    EXPECT_TRUE(s.skinFile(captions, 4).isEmpty()) << "the built-in dark skin has no file";
+    EXPECT_TRUE(StartupSequence::isDarkSkin(captions, 4));
+    EXPECT_TRUE(s.skinFile(captions, 5).isEmpty());
 }
 
 TEST_F(StartupSequenceTest, MissingSkinsFolderGivesTheTwoFixedItems)
 {
     const StartupSequence s(m_dir.path());
     EXPECT_TRUE(s.scanSkins().isEmpty());
-    EXPECT_EQ(StartupSequence::skinCaptions({}), (QStringList{u"Sans"_s, u"MacPC"_s}));
+    EXPECT_EQ(StartupSequence::skinCaptions({}), (QStringList{u"Sans"_s, u"MacPC"_s, u"Nuit"_s}));
 }
 
 TEST(SkinChoiceTest, StoredIndexOutsideTheMenuFallsBackToTheBuiltInSkin)
 {
     EXPECT_EQ(StartupSequence::chooseSkin(1, 0), 1);
     EXPECT_EQ(StartupSequence::chooseSkin(0, 0), 0);
-    EXPECT_EQ(StartupSequence::chooseSkin(2, 0), 1);
+    EXPECT_EQ(StartupSequence::chooseSkin(2, 0), 2) << "the built-in dark skin";
+    EXPECT_EQ(StartupSequence::chooseSkin(3, 0), 1);
     EXPECT_EQ(StartupSequence::chooseSkin(3, 2), 3);
-    EXPECT_EQ(StartupSequence::chooseSkin(4, 2), 1);
+    EXPECT_EQ(StartupSequence::chooseSkin(4, 2), 4) << "the built-in dark skin";
+    EXPECT_EQ(StartupSequence::chooseSkin(5, 2), 1);
     EXPECT_EQ(StartupSequence::chooseSkin(-5, 2), 1);
 }
 

@@ -89,7 +89,7 @@ TEST_F(SenderWindowTest, SendsTheMemoWithTheChosenPause)
     elapse();
     EXPECT_EQ(sent.size(), 3);
     EXPECT_EQ(sent.last(), u"70\t0100  > ^ <"_s);
-    EXPECT_EQ(window.windowTitle(), u"Name: france Type: Salon ID: 0"_s);
+    EXPECT_EQ(window.windowTitle(), u"Nom : france Type : Salon ID : 0"_s);
 }
 
 TEST_F(SenderWindowTest, AnnulerStopsAtOnce)
@@ -100,7 +100,7 @@ TEST_F(SenderWindowTest, AnnulerStopsAtOnce)
     ASSERT_EQ(sent.size(), 2);
     window.ButAnnuler->click();
     EXPECT_FALSE(pending);
-    EXPECT_EQ(window.windowTitle(), u"Name: france Type: Salon ID: 0"_s);
+    EXPECT_EQ(window.windowTitle(), u"Nom : france Type : Salon ID : 0"_s);
     EXPECT_EQ(sent.size(), 2);
 }
 

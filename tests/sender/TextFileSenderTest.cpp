@@ -100,7 +100,7 @@ TEST_F(TextFileSenderTest, ThreeLinesTwoSecondsApartCountingDown)
     EXPECT_EQ(sent[0].at, 0);
     EXPECT_EQ(sent[1].at, 2000);
     EXPECT_EQ(sent[2].at, 4000);
-    const QStringList expected = {counting(3), counting(2), counting(1), u"Name: france Type: Salon ID: 0"_s};
+    const QStringList expected = {counting(3), counting(2), counting(1), u"Nom : france Type : Salon ID : 0"_s};
     EXPECT_EQ(captions, expected);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(sender.isRunning());
@@ -112,7 +112,7 @@ TEST_F(TextFileSenderTest, EmptyMemoSendsNothing)
     sender.start(TextFileSender::linesOf(QString()), room(), 1);
     clock.advance(10000);
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(captions.last(), u"Name: france Type: Salon ID: 0"_s);
+    EXPECT_EQ(captions.last(), u"Nom : france Type : Salon ID : 0"_s);
     EXPECT_EQ(finished.count(), 1);
 }
 
@@ -125,7 +125,7 @@ TEST_F(TextFileSenderTest, PrivateTargetPrefix)
     // Empty lines and blanks go as they are.
     EXPECT_EQ(sent[1].line, u"72\t123456\t0100"_s);
     EXPECT_EQ(sent[2].line, u"72\t123456\t0100  x  "_s);
-    EXPECT_EQ(captions.last(), u"Name: Marion Type: Privé ID: 123456"_s);
+    EXPECT_EQ(captions.last(), u"Nom : Marion Type : Privé ID : 123456"_s);
 }
 
 TEST_F(TextFileSenderTest, CancelDuringPauseSendsNothingMore)
@@ -136,7 +136,7 @@ TEST_F(TextFileSenderTest, CancelDuringPauseSendsNothingMore)
     ASSERT_EQ(sent.size(), 2u);
     clock.advance(1500); // in the middle of the pause after it
     sender.stop();
-    EXPECT_EQ(captions.last(), u"Name: france Type: Salon ID: 0"_s);
+    EXPECT_EQ(captions.last(), u"Nom : france Type : Salon ID : 0"_s);
     clock.advance(60000);
     EXPECT_EQ(sent.size(), 2u);
     EXPECT_FALSE(sender.isRunning());
@@ -176,7 +176,7 @@ TEST_F(TextFileSenderTest, ChatDownEndsBeforeNextLine)
     clock.advance(10000);
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sender.isRunning());
-    EXPECT_EQ(captions.last(), u"Name: france Type: Salon ID: 0"_s);
+    EXPECT_EQ(captions.last(), u"Nom : france Type : Salon ID : 0"_s);
 }
 
 TEST_F(TextFileSenderTest, RestartStopsTheRunningSend)

@@ -106,7 +106,7 @@ TEST_F(SkinsWindowTest, EachItemRestylesTheWholeApplicationAndIsStored)
 {
     addSkin(u"Bleu"_s, kBleuSheet);
     Tform_main &w = open();
-    ASSERT_EQ(w.SkinCaptions(), (QStringList{u"Sans"_s, u"MacPC"_s, u"Bleu"_s}));
+    ASSERT_EQ(w.SkinCaptions(), (QStringList{u"Sans"_s, u"MacPC"_s, u"Bleu"_s, u"Nuit"_s}));
     w.Skins1Click(2);
     EXPECT_TRUE(qApp->styleSheet().contains(u"#102030"_s));
     EXPECT_EQ(storedSkin(), 2);
@@ -176,8 +176,8 @@ TEST_F(SkinsWindowTest, DownloadedSkinsAreExtractedAndAnnounced)
     EXPECT_EQ(m_messages.at(0), SkinsDownload::successText());
     EXPECT_EQ(testsupport::readFile(path(u"Skins/Bleu/style.qss"_s)), kBleuSheet);
     EXPECT_FALSE(QFileInfo::exists(path(u"Skins/skins.zip"_s)));
-    // The new skin appears in the menu at the next start.
-    EXPECT_EQ(w.SkinCaptions().size(), 2);
+    // The new skin appears in the menu at the next start (the built-in ones only until then).
+    EXPECT_EQ(w.SkinCaptions(), (QStringList{u"Sans"_s, u"MacPC"_s, u"Nuit"_s}));
 }
 
 TEST_F(SkinsWindowTest, UpdateCheckSettlesDefaultRoomAndMessageAndOffersANewerVersion)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -57,8 +59,50 @@ TEST_F(SmileyWindowTest, EveryGroupHasItsButtonsWithGlyphs)
     EXPECT_EQ(picker.noseButtons().at(4)->text(), u"&&"_s);
     EXPECT_EQ(picker.specialButtons().at(14)->text(), u"#14"_s);
     EXPECT_EQ(picker.paidButtons().at(119)->text(), u"119"_s);
-    EXPECT_EQ(picker.specialButtons().at(9)->geometry(), QRect(4 + 52, 20 + 26, 50, 25));
-    EXPECT_EQ(picker.paidButtons().at(8)->geometry().size(), QSize(56, 25));
+    // Laid out in rows: the 9th special starts the second row of eight, under the first.
+    picker.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker.specialButtons().at(8)->x(), picker.specialButtons().at(0)->x());
+    EXPECT_GT(picker.specialButtons().at(8)->y(), picker.specialButtons().at(0)->y());
+    EXPECT_EQ(picker.paidButtons().at(7)->x(), picker.paidButtons().at(0)->x());
+    picker.hide();
+}
+
+// Nothing of the picker is cut: every button shows its glyph and caption whole, no two overlap,
+// every group title fits its group, and the picker fits the screen (scrolling when it is smaller).
+TEST_F(SmileyWindowTest, NothingIsClipped)
+{
+    picker.show();
+    QCoreApplication::processEvents();
+    const QList<QPushButton *> groups[] = {picker.eyesButtons(), picker.noseButtons(), picker.mouthButtons(),
+                                           picker.specialButtons(), picker.colorButtons()};
+    for (const QList<QPushButton *> &group : groups) {
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            QPushButton *b = group[i];
+            const int needed = b->iconSize().width() + b->fontMetrics().horizontalAdvance(b->text());
+            EXPECT_GE(b->width(), needed) << b->objectName().toStdString();
+            EXPECT_GE(b->height(), b->iconSize().height()) << b->objectName().toStdString();
+            QWidget *box = b->parentWidget();
+            EXPECT_TRUE(box->rect().contains(b->geometry())) << b->objectName().toStdString();
+            for (qsizetype j = i + 1; j < group.size(); ++j)
+                EXPECT_FALSE(b->geometry().intersects(group[j]->geometry()))
+                    << b->objectName().toStdString() << " " << group[j]->objectName().toStdString();
+        }
+    }
+    for (QGroupBox *box : picker.findChildren<QGroupBox *>()) {
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->title()))
+            << box->title().toStdString();
+        EXPECT_GE(box->width(), box->minimumSizeHint().width()) << box->title().toStdString();
+        EXPECT_GE(box->height(), box->minimumSizeHint().height()) << box->title().toStdString();
+    }
+    const QRect screen = picker.screen()->availableGeometry();
+    EXPECT_LE(picker.width(), screen.width());
+    EXPECT_LE(picker.height(), screen.height());
+    EXPECT_EQ(picker.findChild<QGroupBox *>(u"GroupPreview"_s)->title(), u"Aperçu ..."_s);
+    const QString folder = qEnvironmentVariable("ORBELIA_SNAPSHOTS");
+    if (!folder.isEmpty())
+        picker.grab().save(folder + u"/smiley-picker-scale"_s + QString::number(picker.devicePixelRatio()) + u".png"_s);
+    picker.hide();
 }
 
 TEST_F(SmileyWindowTest, PaidPanelScrolls)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The order of names (nicknames, rooms) as a French reader expects it: accents and case count
+// only after the letters themselves ("Léa_13" before "Lili"), digits in their numeric order.
+class NameOrder
+{
+public:
+    // Negative, zero or positive as a comes before, with, or after b.
+    static int compare(const QString &a, const QString &b);
+    static bool less(const QString &a, const QString &b) { return compare(a, b) < 0; }
+};
