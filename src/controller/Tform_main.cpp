@@ -46,6 +46,9 @@
 #include "MakerAddresses.h"
 #include "SkinManager.h"
 #include "SkinsDownload.h"
+#include "InputSpellCheck.h"
+#include "NotificationHost.h"
+#include "NotificationRouter.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -199,6 +202,11 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     buildStatusBar();
     buildTray();
     startUp(options);
+    // After the dispatcher's connection to the session: the router reads lines already handled.
+    m_notificationHost = std::make_unique<NotificationHost>(*this);
+    m_notifications = std::make_unique<NotificationRouter>(*m_notificationHost, m_caramail, *m_dispatcher,
+                                                           m_mailWatcher);
+    m_spellCheck = new InputSpellCheck(*this);
 
     qApp->installEventFilter(this);
 }
@@ -1773,6 +1781,7 @@ void Tform_main::OpenPreferences(int page)
     context.playSound = [this](const QString &fileName) { PlaySoundFile(fileName); };
     QPointer<Tform_config> dialog = new Tform_config(context, this);
     m_configDialog = dialog;
+    connect(dialog, &Tform_config::saved, m_spellCheck, &InputSpellCheck::followConfig);
     dialog->adjustSize();
     dialog->move(frameGeometry().center() - dialog->rect().center());
     dialog->ShowPage(page);

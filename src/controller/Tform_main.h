@@ -57,6 +57,9 @@ class TMacros;
 class TForm_Stats;
 class Tform_config;
 class Tform_prive;
+class NotificationHost;
+class NotificationRouter;
+class InputSpellCheck;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
@@ -151,6 +154,10 @@ public:
     bool LoginInProgress() const { return m_loginInProgress; }
     QSystemTrayIcon *TrayIcon() const { return m_tray; }
     int TabRowCount() const { return m_tabRows; }
+    // Desktop notifications of what arrives while the window is not in front, and the spell check
+    // of the input lines.
+    NotificationRouter *Notifications() const { return m_notifications.get(); }
+    InputSpellCheck *SpellCheck() const { return m_spellCheck; }
 
     // Replaces what ends the process (tests observe it instead).
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
@@ -380,4 +387,7 @@ private:
     // Set while the program selects a tab or arranges windows: the activations it causes are its
     // own and run no selection.
     bool m_selecting = false;
+    std::unique_ptr<NotificationHost> m_notificationHost;
+    std::unique_ptr<NotificationRouter> m_notifications;
+    InputSpellCheck *m_spellCheck = nullptr;
 };
