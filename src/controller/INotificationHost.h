@@ -13,7 +13,8 @@ public:
 
     // Whether the main window is the active window of the desktop.
     virtual bool mainWindowActive() const = 0;
-    // The conversation key (NotificationPolicy's keys) of the selected tab ("" for other windows).
+    // The conversation the user is in (NotificationPolicy's keys): the selected tab's while the main
+    // window is the active window ("" otherwise, and for windows that are no conversation).
     virtual QString currentConversation() const = 0;
     virtual QString ownAlias() const = 0;
     // The preference switches as saved now.

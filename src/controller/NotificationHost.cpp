@@ -22,6 +22,11 @@ bool NotificationHost::mainWindowActive() const
 
 QString NotificationHost::currentConversation() const
 {
+    // The selected tab is where the user is only while the window is in front: someone who went to
+    // another program reads neither the room nor a private conversation, and a mention or a line
+    // there is news.
+    if (!mainWindowActive())
+        return {};
     QWidget *window = m_main.MDITab()->window(m_main.MDITab()->currentIndex());
     const auto *child = dynamic_cast<const IChildWindow *>(window);
     if (!child)
