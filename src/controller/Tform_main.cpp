@@ -47,6 +47,7 @@
 #include "SkinManager.h"
 #include "SkinsDownload.h"
 #include "InputSpellCheck.h"
+#include "KeychainVault.h"
 #include "NotificationHost.h"
 #include "NotificationRouter.h"
 
@@ -579,6 +580,9 @@ void Tform_main::OpenConnexDialog()
         return;
     m_connex = new Tform_connex(m_folder, m_cipher, m_caramail, &m_configStore.config());
     m_connex->setWebServices(m_web);
+    if (!m_vault)
+        m_vault = std::make_unique<KeychainVault>();
+    m_connex->setPasswordVault(m_vault.get());
     connect(m_connex, &Tform_connex::PreferencesRequested, this, &Tform_main::OpenPreferences);
     connect(m_connex, &Tform_connex::ConnectStarting, this, [this] {
         // A new login: the web credentials and pages of the previous account go.

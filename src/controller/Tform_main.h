@@ -60,6 +60,7 @@ class Tform_prive;
 class NotificationHost;
 class NotificationRouter;
 class InputSpellCheck;
+class KeychainVault;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
@@ -390,4 +391,6 @@ private:
     std::unique_ptr<NotificationHost> m_notificationHost;
     std::unique_ptr<NotificationRouter> m_notifications;
     InputSpellCheck *m_spellCheck = nullptr;
+    // Saved passwords go to the desktop's keyring (the connection dialog's identities).
+    std::unique_ptr<KeychainVault> m_vault;
 };
