@@ -89,7 +89,7 @@ protected:
     void TearDown() override
     {
         const QByteArray logPath = qgetenv("ORBELIA_NOTIFICATION_LOG");
-        if (m_service && !logPath.isEmpty() && !m_service->log().isEmpty()) {
+        if (m_service && !logPath.isEmpty() && !m_service->received().isEmpty()) {
             QFile file(QString::fromLocal8Bit(logPath));
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 file.write(m_service->log().join(u'\n').toUtf8() + "\n");
@@ -184,7 +184,12 @@ protected:
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);
-        widget->grab().save(QDir(dir).filePath(name));
+        // At a scale factor of 2 the picture is twice as large, and named so.
+        const int ratio = qRound(widget->devicePixelRatioF());
+        QString file = name;
+        if (ratio > 1)
+            file.insert(file.lastIndexOf(u'.'), u"-x%1"_s.arg(ratio));
+        widget->grab().save(QDir(dir).filePath(file));
     }
 
     QTemporaryDir m_dir;
@@ -218,6 +223,8 @@ TEST_F(DesktopJourney, APrivateLineNotifiesAndAClickBringsTheConversationForward
     Tform_prive *window = program().privateWith(u"alice"_s);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(program().inFront(program().room()));
+    // Its input line has the spell check, like the room's.
+    EXPECT_NE(SpellCheckDecorator::of(window->findChild<ChatInputLine *>()), nullptr);
 
     // Her next line replaces the notification on screen.
     writeTo(alice, demoIdent(), u"Tu me réponds ?"_s);
