@@ -27,6 +27,11 @@ QString NotificationHost::currentConversation() const
     // there is news.
     if (!mainWindowActive())
         return {};
+    return selectedConversation();
+}
+
+QString NotificationHost::selectedConversation() const
+{
     QWidget *window = m_main.MDITab()->window(m_main.MDITab()->currentIndex());
     const auto *child = dynamic_cast<const IChildWindow *>(window);
     if (!child)

@@ -20,6 +20,8 @@ public:
     bool isIgnored(const QString &alias) const override;
     void bringForward(const QString &conversation) override;
 
+    // The conversation key of the selected tab, whether the window is active or not.
+    QString selectedConversation() const;
     // The window that shows a conversation (nullptr when it has none now).
     QWidget *windowOf(const QString &conversation) const;
 

@@ -142,3 +142,9 @@ void NotificationRouter::mailChecked()
         send({TNotifyKind::UnreadMail, NotificationPolicy::mailKey(), u"Messagerie"_s,
               NotificationPolicy::unreadMailText(count)});
 }
+
+void NotificationRouter::conversationShown(const QString &conversation)
+{
+    if (!conversation.isEmpty())
+        m_notifier->withdraw(conversation);
+}

@@ -38,6 +38,8 @@ public:
     void afterCommand(const QString &commande, const QStringList &params);
     // An unread-mail check ended.
     void mailChecked();
+    // The user is in a conversation now: its notification on screen has nothing more to tell.
+    void conversationShown(const QString &conversation);
 
     // New conversations whose first lines wait for the correspondent's profile (bounded).
     int waitingCount() const { return int(m_waiting.size()); }

@@ -72,6 +72,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -208,6 +209,10 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_notifications = std::make_unique<NotificationRouter>(*m_notificationHost, m_caramail, *m_dispatcher,
                                                            m_mailWatcher);
     m_spellCheck = new InputSpellCheck(*this);
+    // A conversation the user goes to (its tab, or the window back in front) takes its notification down.
+    const auto shown = [this] { m_notifications->conversationShown(m_notificationHost->currentConversation()); };
+    connect(m_mdi, &QMdiArea::subWindowActivated, m_notifications.get(), shown);
+    connect(qApp, &QGuiApplication::focusWindowChanged, m_notifications.get(), shown);
 
     qApp->installEventFilter(this);
 }

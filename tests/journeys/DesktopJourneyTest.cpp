@@ -237,6 +237,8 @@ TEST_F(DesktopJourney, APrivateLineNotifiesAndAClickBringsTheConversationForward
     QTRY_VERIFY_WITH_TIMEOUT(main().isActiveWindow(), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(window), kWait);
     EXPECT_EQ(main().MDITab()->currentIndex(), main().MDITab()->indexOfWidget(window));
+    // The user is in the conversation: its notification is taken down.
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->closedByClient().contains(m_service->received().at(1).id), kWait);
 
     // In her conversation, her lines notify nothing.
     QSignalSpy notified(main().Notifications(), &NotificationRouter::notified);
