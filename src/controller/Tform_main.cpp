@@ -224,6 +224,8 @@ Tform_main::~Tform_main()
     m_tab->disconnect(this);
     m_mdi->disconnect(this);
     m_caramail->disconnect(this);
+    // The router listens to the area and the focus too, and asks about tabs that are going now.
+    m_notifications.reset();
     // The child windows go first, while the menus their departure updates still exist.
     delete takeCentralWidget();
 }
