@@ -210,7 +210,9 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
                                                            m_mailWatcher);
     m_spellCheck = new InputSpellCheck(*this);
     // A conversation the user goes to (its tab, or the window back in front) takes its notification down.
-    const auto shown = [this] { m_notifications->conversationShown(m_notificationHost->currentConversation()); };
+    const auto shown = [this] {
+        m_notifications->conversationShown(m_notificationHost->currentConversation());
+    };
     connect(m_mdi, &QMdiArea::subWindowActivated, m_notifications.get(), shown);
     connect(qApp, &QGuiApplication::focusWindowChanged, m_notifications.get(), shown);
 
