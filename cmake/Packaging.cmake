@@ -27,8 +27,19 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORBELIA_HOMEPAGE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The colour smileys are drawn with this font; the program falls back to text pictures without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
+# What dpkg-shlibdeps cannot see, because no program links it (CPack adds the computed libraries to
+# this list):
+# - libsecret-1-0: QtKeychain opens the Secret Service library only when a password is read or
+#   saved (dlopen), so its own package does not name it. Without it every saved password stays in
+#   ID.qel, enciphered with the program's key: the package depends on it so that the keyring is used.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0")
+# - hunspell-fr: the French dictionary of the spell check is data read from /usr/share/hunspell, not a
+#   library. Without it nothing is underlined and the program works as before, hence a recommendation.
+# - fonts-noto-color-emoji: the colour smileys are drawn with this font; the program falls back to
+#   text pictures without it.
+# - gnome-keyring | kwalletmanager (suggested): a Secret Service for desktops that have none.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, hunspell-fr")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

@@ -401,6 +401,11 @@ void CommandDispatcher::roomMessage(const QStringList &p, bool replay)
     window->ShowRoomMessage(at(p, 0), at(p, 3), at(p, 2));
 }
 
+bool CommandDispatcher::isClientAnnouncement(const QString &text)
+{
+    return text.contains(u"::XZV.::"_s) || text.contains(u"!rapJ'utilise"_s);
+}
+
 void CommandDispatcher::privateMessage(const QStringList &p)
 {
     const QString ident = at(p, 0);

@@ -77,6 +77,9 @@ public:
     // The room name of a join answer: '#' become spaces, and the instance " 0" at the end is
     // dropped ("France#0" -> "France", "Paris#2" -> "Paris 2", "Paris#10" stays "Paris 10").
     static QString roomDisplayName(const QString &roomKey);
+    // Whether a private text from someone else is another client's announcement, which goes to the
+    // debug console instead of a conversation.
+    static bool isClientAnnouncement(const QString &text);
 
 private:
     void identity(const QStringList &p);

@@ -48,6 +48,10 @@
 #include "MakerAddresses.h"
 #include "SkinManager.h"
 #include "SkinsDownload.h"
+#include "InputSpellCheck.h"
+#include "KeychainVault.h"
+#include "NotificationHost.h"
+#include "NotificationRouter.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -72,6 +76,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -210,6 +215,17 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     buildStatusBar();
     buildTray();
     startUp(options);
+    // After the dispatcher's connection to the session: the router reads lines already handled.
+    m_notificationHost = std::make_unique<NotificationHost>(*this);
+    m_notifications = std::make_unique<NotificationRouter>(*m_notificationHost, m_caramail, *m_dispatcher,
+                                                           m_mailWatcher);
+    m_spellCheck = new InputSpellCheck(*this);
+    // A conversation the user goes to (its tab, or the window back in front) takes its notification down.
+    const auto shown = [this] {
+        m_notifications->conversationShown(m_notificationHost->currentConversation());
+    };
+    connect(m_mdi, &QMdiArea::subWindowActivated, m_notifications.get(), shown);
+    connect(qApp, &QGuiApplication::focusWindowChanged, m_notifications.get(), shown);
 
     qApp->installEventFilter(this);
 }
@@ -221,6 +237,8 @@ Tform_main::~Tform_main()
     m_tab->disconnect(this);
     m_mdi->disconnect(this);
     m_caramail->disconnect(this);
+    // The router listens to the area and the focus too, and asks about tabs that are going now.
+    m_notifications.reset();
     // The child windows go first, while the menus their departure updates still exist.
     delete takeCentralWidget();
 }
@@ -582,6 +600,9 @@ void Tform_main::OpenConnexDialog()
         return;
     m_connex = new Tform_connex(m_folder, m_cipher, m_caramail, &m_configStore.config());
     m_connex->setWebServices(m_web);
+    if (!m_vault)
+        m_vault = std::make_unique<KeychainVault>();
+    m_connex->setPasswordVault(m_vault.get());
     connect(m_connex, &Tform_connex::PreferencesRequested, this, &Tform_main::OpenPreferences);
     connect(m_connex, &Tform_connex::ConnectStarting, this, [this] {
         // A new login: the web credentials and pages of the previous account go.
@@ -1858,6 +1879,7 @@ void Tform_main::OpenPreferences(int page)
     context.playSound = [this](const QString &fileName) { PlaySoundFile(fileName); };
     QPointer<Tform_config> dialog = new Tform_config(context, this);
     m_configDialog = dialog;
+    connect(dialog, &Tform_config::saved, m_spellCheck, &InputSpellCheck::followConfig);
     dialog->adjustSize();
     dialog->move(frameGeometry().center() - dialog->rect().center());
     dialog->ShowPage(page);

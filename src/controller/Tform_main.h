@@ -58,6 +58,10 @@ class TMacros;
 class TForm_Stats;
 class Tform_config;
 class Tform_prive;
+class NotificationHost;
+class NotificationRouter;
+class InputSpellCheck;
+class KeychainVault;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
@@ -152,6 +156,10 @@ public:
     bool LoginInProgress() const { return m_loginInProgress; }
     QSystemTrayIcon *TrayIcon() const { return m_tray; }
     int TabRowCount() const { return m_tabRows; }
+    // Desktop notifications of what arrives while the window is not in front, and the spell check
+    // of the input lines.
+    NotificationRouter *Notifications() const { return m_notifications.get(); }
+    InputSpellCheck *SpellCheck() const { return m_spellCheck; }
 
     // Replaces what ends the process (tests observe it instead).
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
@@ -384,6 +392,11 @@ private:
     // Set while the program selects a tab or arranges windows: the activations it causes are its
     // own and run no selection.
     bool m_selecting = false;
+    std::unique_ptr<NotificationHost> m_notificationHost;
+    std::unique_ptr<NotificationRouter> m_notifications;
+    InputSpellCheck *m_spellCheck = nullptr;
+    // Saved passwords go to the desktop's keyring (the connection dialog's identities).
+    std::unique_ptr<KeychainVault> m_vault;
     // The offline state: what the status bar and the room and private windows show of it.
     void showConnectionState(bool restoring);
     ConnectionNotice *m_connection = nullptr;

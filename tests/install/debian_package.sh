@@ -31,6 +31,11 @@ for lib in libc6 libqt6core6 libqt6widgets6 libqt6network6 libqt6webenginewidget
     grep -qE "(^|, )$lib \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 note "Depends: $depends"
+# What no library names: the keyring's library, opened at run time, and the French dictionary.
+grep -qE "(^|, )libsecret-1-0(,|$| )" <<<"$depends" || fail "Depends lacks libsecret-1-0: $depends"
+recommends="$(field Recommends)"
+grep -qE "(^|, )hunspell-fr(,|$| )" <<<"$recommends" || fail "Recommends lacks hunspell-fr: $recommends"
+note "Recommends: $recommends"
 
 # The same files as `cmake --install`, under /usr.
 mkdir "$work/root"

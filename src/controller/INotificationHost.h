@@ -1,0 +1,29 @@
+#pragma once
+
+#include "NotificationPolicy.h"
+
+#include <QString>
+
+// What the notification router asks of the main window: the state a notification depends on, and
+// bringing a conversation forward when the user clicks its notification.
+class INotificationHost
+{
+public:
+    virtual ~INotificationHost() = default;
+
+    // Whether the main window is the active window of the desktop.
+    virtual bool mainWindowActive() const = 0;
+    // The conversation the user is in (NotificationPolicy's keys): the selected tab's while the main
+    // window is the active window ("" otherwise, and for windows that are no conversation).
+    virtual QString currentConversation() const = 0;
+    virtual QString ownAlias() const = 0;
+    // The preference switches as saved now.
+    virtual TNotifySwitches switches() const = 0;
+    // Whether a private window shows the conversation with that correspondent.
+    virtual bool hasPrivateWindow(const QString &alias) const = 0;
+    // The room the room window shows ("" when there is none).
+    virtual QString roomName() const = 0;
+    virtual bool isIgnored(const QString &alias) const = 0;
+    // Brings the main window forward with the window and tab of a conversation.
+    virtual void bringForward(const QString &conversation) = 0;
+};

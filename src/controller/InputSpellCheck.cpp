@@ -1,0 +1,82 @@
+#include "InputSpellCheck.h"
+
+#include "ChatCommands.h"
+#include "ChatInputLine.h"
+#include "ChildWindow.h"
+#include "DataFolder.h"
+#include "IPrivateWindow.h"
+#include "SpellCheckDecorator.h"
+#include "SpellChecker.h"
+#include "TCaramail.h"
+#include "TMDITab.h"
+#include "Tform_main.h"
+#include "Tform_salon.h"
+
+using namespace Qt::StringLiterals;
+
+InputSpellCheck::InputSpellCheck(Tform_main &main)
+    : QObject(&main)
+    , m_main(main)
+{
+    m_checker =
+        new SpellChecker(DataFolder::resolve(main.DataFolder(), QString::fromUtf16(PersonalFileName)), this);
+    followConfig();
+    // Reading the dictionary takes a moment: the program starts without waiting for it.
+    m_checker->loadInBackground();
+    connect(main.MDITab(), &TMDITab::tabsChanged, this, [this] {
+        attachToWindows();
+        refreshNicknames();
+    });
+    // The member list changes with these lines, which the dispatcher has handled by now.
+    connect(main.Caramail(), &TCaramail::OnChatCommande, this, [this](const QString &commande) {
+        using In = ChatCommands::In;
+        switch (ChatCommands::codeOf(commande)) {
+        case int(In::RoomMembers):
+        case int(In::RoomNotice):
+        case int(In::RoomEntered):
+        case int(In::RoomEntered40):
+        case int(In::RoomEntered41):
+            refreshNicknames();
+            break;
+        default:
+            break;
+        }
+    });
+    attachToWindows();
+}
+
+InputSpellCheck::~InputSpellCheck() = default;
+
+void InputSpellCheck::followConfig()
+{
+    m_checker->setEnabled(m_main.Config().Orthographe);
+}
+
+void InputSpellCheck::attachToWindows()
+{
+    TMDITab *tab = m_main.MDITab();
+    for (int i = 0; i < tab->count(); ++i) {
+        QWidget *window = tab->window(i);
+        const auto *child = dynamic_cast<const IChildWindow *>(window);
+        if (!child || (child->childKind() != TChildKind::Room && child->childKind() != TChildKind::Private))
+            continue;
+        const QList<ChatInputLine *> inputs = window->findChildren<ChatInputLine *>();
+        for (ChatInputLine *input : inputs)
+            SpellCheckDecorator::attach(input, m_checker);
+    }
+}
+
+void InputSpellCheck::refreshNicknames()
+{
+    QStringList nicknames;
+    if (const auto *room = qobject_cast<const Tform_salon *>(m_main.SessionWindow(TChildKind::Room))) {
+        for (const TMembreInfo &member : room->members().members())
+            nicknames.append(member.Pseudo);
+    }
+    for (int i = 0; i < m_main.privateWindowCount(); ++i) {
+        if (IPrivateWindow *window = m_main.privateWindow(i))
+            nicknames.append(window->alias());
+    }
+    nicknames.append(m_main.ownAlias());
+    m_checker->setNicknames(nicknames);
+}

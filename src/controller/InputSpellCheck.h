@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class SpellChecker;
+class Tform_main;
+
+// The spell check of the room and private input lines in the running program: one checker for every
+// input line (the French dictionary, loaded in the background at start, and the personal list
+// dictionnaire.qel of the data folder), put on each conversation window's input line as its tab
+// comes, told the nicknames of the room as its member list changes, and switched by the
+// "Orthographe" preference.
+class InputSpellCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit InputSpellCheck(Tform_main &main);
+    ~InputSpellCheck() override;
+
+    SpellChecker *checker() const { return m_checker; }
+    // The personal word list's file name in the data folder.
+    static constexpr const char16_t *PersonalFileName = u"dictionnaire.qel";
+
+    // Follows the saved preference (after the preferences dialog saved).
+    void followConfig();
+    // Puts the spell check on the input lines of every conversation window that lacks it.
+    void attachToWindows();
+    // The room's nicknames (and the correspondents') are never marked.
+    void refreshNicknames();
+
+private:
+    Tform_main &m_main;
+    SpellChecker *m_checker = nullptr;
+};

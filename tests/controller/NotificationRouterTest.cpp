@@ -1,0 +1,166 @@
+#include "NotificationRouter.h"
+#include "CommandDispatcher.h"
+#include "DesktopNotifier.h"
+#include "DispatcherFakes.h"
+#include "INotificationHost.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The main window as the router sees it, over the dispatcher's fake windows.
+class FakeNotificationHost : public INotificationHost
+{
+public:
+    explicit FakeNotificationHost(FakeHost &windows)
+        : m_windows(windows)
+    {
+    }
+    bool mainWindowActive() const override { return active; }
+    QString currentConversation() const override { return current; }
+    QString ownAlias() const override { return u"moi"_s; }
+    TNotifySwitches switches() const override { return on; }
+    bool hasPrivateWindow(const QString &alias) const override
+    {
+        return std::any_of(m_windows.privates.cbegin(), m_windows.privates.cend(),
+                           [&](const auto &w) { return w && w->alias() == alias; });
+    }
+    QString roomName() const override { return u"France"_s; }
+    bool isIgnored(const QString &alias) const override { return ignored.contains(alias); }
+    void bringForward(const QString &conversation) override { broughtForward << conversation; }
+
+    bool active = false;
+    QString current;
+    TNotifySwitches on;
+    QStringList ignored;
+    QStringList broughtForward;
+
+private:
+    FakeHost &m_windows;
+};
+
+// The dispatcher handles each line first, the router after it, as on the session's signal. The
+// notifier talks to no bus: what the router hands over is read from its signal.
+struct Routed {
+    FakeSession session;
+    FakeHost windows;
+    CommandDispatcher d{session, windows};
+    FakeNotificationHost host{windows};
+    NotificationRouter router{host, nullptr, d, nullptr, QDBusConnection(u"no-bus"_s)};
+    QSignalSpy notified{&router, &NotificationRouter::notified};
+
+    Routed()
+    {
+        windows.room = std::make_unique<FakeRoom>();
+        windows.friendsWindow = std::make_unique<FakeFriends>();
+        session.identity.setAlias(u"moi"_s);
+        line(u"100"_s, {});
+    }
+    void line(const QString &command, const QStringList &params)
+    {
+        d.ChatCommande(command, params);
+        router.afterCommand(command, params);
+    }
+    QStringList keys() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &args : notified)
+            out << args.at(0).toString();
+        return out;
+    }
+};
+
+TEST(NotificationRouterTest, APrivateLineOfAnOpenConversationNotifies)
+{
+    Routed r;
+    r.windows.privates << std::make_shared<FakePrivate>(u"ID1"_s, u"alice"_s);
+    r.line(u"72"_s, {u"ID1"_s, u"0"_s, u"alice"_s, u"0100coucou"_s});
+    EXPECT_EQ(r.keys(), QStringList{NotificationPolicy::privateKey(u"alice"_s)});
+}
+
+// A new correspondent's line notifies once the screening opened the window at the profile's answer,
+// and never when the screening refused the conversation.
+TEST(NotificationRouterTest, ANewConversationNotifiesOnlyWhenTheScreeningOpensIt)
+{
+    Routed r;
+    r.windows.onScreen = [&r](const QString &ident) {
+        if (ident == u"ID7"_s)
+            r.windows.privates << std::make_shared<FakePrivate>(u"ID7"_s, u"bob"_s);
+    };
+    r.line(u"72"_s, {u"ID7"_s, u"0"_s, u"bob"_s, u"0100premier"_s});
+    r.line(u"72"_s, {u"ID8"_s, u"0"_s, u"eve"_s, u"0100refusée"_s});
+    EXPECT_EQ(r.notified.size(), 0);
+    EXPECT_EQ(r.router.waitingCount(), 2);
+    r.line(u"82"_s, {u"ID7"_s, u"x"_s, u"25"_s, u"1"_s, u"Paris"_s});
+    r.line(u"82"_s, {u"ID8"_s, u"x"_s, u"25"_s, u"0"_s, u"Lyon"_s});
+    EXPECT_EQ(r.keys(), QStringList{NotificationPolicy::privateKey(u"bob"_s)});
+    EXPECT_EQ(r.router.waitingCount(), 0);
+}
+
+struct Silent {
+    const char *name;
+    QString command;
+    QStringList params;
+    std::function<void(Routed &)> prepare;
+};
+
+void PrintTo(const Silent &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NothingIsSent : public ::testing::TestWithParam<Silent>
+{
+};
+
+TEST_P(NothingIsSent, ForThisLine)
+{
+    Routed r;
+    r.windows.privates << std::make_shared<FakePrivate>(u"ID1"_s, u"alice"_s);
+    if (GetParam().prepare)
+        GetParam().prepare(r);
+    r.line(GetParam().command, GetParam().params);
+    EXPECT_EQ(r.notified.size(), 0) << r.keys().join(u", "_s).toStdString();
+}
+
+const QStringList kAlice{u"ID1"_s, u"0"_s, u"alice"_s, u"0100coucou"_s};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingIsSent,
+    ::testing::Values(
+        Silent{"MainWindowActive", u"72"_s, kAlice, [](Routed &r) { r.host.active = true; }},
+        Silent{"PrivatesSwitchedOff", u"72"_s, kAlice, [](Routed &r) { r.host.on.prive = false; }},
+        Silent{"InTheConversation", u"72"_s, kAlice,
+               [](Routed &r) { r.host.current = NotificationPolicy::privateKey(u"alice"_s); }},
+        Silent{"Ignored", u"72"_s, kAlice, [](Routed &r) { r.host.ignored << u"alice"_s; }},
+        Silent{"AnotherClientsAnnouncement",
+               u"72"_s,
+               {u"ID1"_s, u"0"_s, u"alice"_s, u"0100::XZV.::1.2.3.4"_s},
+               {}},
+        Silent{"RoomLineWithoutTheAlias", u"70"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100bonjour tous"_s}, {}},
+        Silent{"AliasInsideAnotherWord", u"70"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100demoiselle"_s}, {}},
+        Silent{"MentionsSwitchedOff",
+               u"70"_s,
+               {u"ID2"_s, u"0"_s, u"carol"_s, u"0100salut moi"_s},
+               [](Routed &r) { r.host.on.mention = false; }},
+        Silent{"TheListOfFriends", u"330"_s, {u"-1"_s, u"carol:0"_s}, {}},
+        Silent{"ArrivalsSwitchedOff",
+               u"330"_s,
+               {u"0"_s, u"carol:0"_s},
+               [](Routed &r) { r.host.on.amis = false; }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NotificationRouterTest, AMentionAndAFriendsArrivalNotifyTheirConversations)
+{
+    Routed r;
+    r.line(u"70"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100Salut Moi, ça va ?"_s});
+    r.line(u"330"_s, {u"0"_s, u"carol:0x"_s});
+    EXPECT_EQ(r.keys(), (QStringList{NotificationPolicy::roomKey(u"France"_s),
+                                     NotificationPolicy::friendKey(u"carol"_s)}));
+}
+
+} // namespace
