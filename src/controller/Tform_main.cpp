@@ -38,6 +38,9 @@
 #include "Tform_connex.h"
 #include "Tform_debug.h"
 #include "Tform_prive.h"
+#include "ConversationFinder.h"
+#include "ConversationModel.h"
+#include "ConversationSearch.h"
 #include "Tform_salon.h"
 #include "Tform_smileys.h"
 #include "tform_ascii.h"
@@ -60,6 +63,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QDesktopServices>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QSplashScreen>
 #include <QStatusBar>
@@ -236,6 +240,23 @@ void Tform_main::startUp(const Options &options)
     // 7-8. Folders and empty list files.
     startup.createFolders();
     startup.createListFiles();
+    // The conversation history: the logs there are indexed in the background, the progress in the
+    // status bar.
+    {
+        ConversationSearch::Host host;
+        host.addWindow = [this](QWidget *window) { selectTab(AddWindowTab(window, TabRules::IconInfos)); };
+        host.selectWindow = [this](QWidget *window) { selectTab(m_tab->indexOfWidget(window)); };
+        host.showInPrivate = [this](const QString &alias, const QString &line) {
+            return ShowLineInPrivate(alias, line);
+        };
+        m_search = std::make_unique<ConversationSearch>(m_folder, &m_configStore.config(), std::move(host));
+        auto *progress = new QProgressBar(statusBar());
+        progress->setObjectName(u"progress_index"_s);
+        progress->setFixedWidth(180);
+        statusBar()->addPermanentWidget(progress);
+        m_search->setProgressBar(progress);
+        m_search->start();
+    }
     // 9-11. Skins.
     const QStringList skinFolders = startup.scanSkins();
     m_skinCaptions = StartupSequence::skinCaptions(skinFolders);
@@ -322,6 +343,9 @@ void Tform_main::buildMenus()
 
     QMenu *outils = bar->addMenu(u"&Outils"_s);
     outils->setObjectName(u"Outils1"_s);
+    connect(addItem(outils, u"Rechercherdanslesconversations1"_s, u"&Rechercher dans les conversations"_s,
+                    QKeySequence(u"Ctrl+Shift+F"_s)),
+            &QAction::triggered, this, &Tform_main::Rechercherdanslesconversations1Click);
     connect(addItem(outils, u"Configuration1"_s, u"&Configuration ..."_s), &QAction::triggered, this,
             &Tform_main::Configuration1Click);
     connect(addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s), &QAction::triggered, this,
@@ -1504,6 +1528,59 @@ void Tform_main::ClosePrivateWindow(QWidget *window)
 void Tform_main::DebugText(const QString &text)
 {
     CaramailDebug(text, QelDWarning);
+}
+
+void Tform_main::PrivateLineLogged(const QString &alias, const QString &logPath)
+{
+    if (m_search)
+        m_search->privateLineLogged(alias, logPath);
+}
+
+void Tform_main::RoomMessageShown(const QString &room, const QString &alias, const QString &text)
+{
+    if (m_search)
+        m_search->roomMessageShown(room, alias, text);
+}
+
+void Tform_main::Rechercherdanslesconversations1Click()
+{
+    if (m_search)
+        m_search->openSearchWindow();
+}
+
+bool Tform_main::ShowLineInPrivate(const QString &alias, const QString &line)
+{
+    Tform_prive *window = nullptr;
+    for (const QPointer<QWidget> &slot : std::as_const(m_privateWindows)) {
+        auto *candidate = qobject_cast<Tform_prive *>(slot.data());
+        if (candidate && candidate->alias().compare(alias, Qt::CaseInsensitive) == 0)
+            window = candidate;
+    }
+    if (!window)
+        return false;
+    // A logged line reads "[HH:MM:SS] nick> text"; the window shows it with or without its time.
+    QString body = line;
+    if (body.startsWith(u'[')) {
+        const qsizetype close = body.indexOf(u"] "_s);
+        if (close > 0)
+            body = body.mid(close + 2);
+    }
+    ConversationModel *model = window->rich_prive->model();
+    std::optional<qint64> found = ConversationFinder::findLastMessage(*model, body);
+    // Older lines of the log come back a page at a time until the line is found or the log ends.
+    for (int pages = 0; !found && model->hasOlder() && pages < 50; ++pages) {
+        model->loadOlder(PrivateConversation::LogLinesAtOpening);
+        found = ConversationFinder::findLastMessage(*model, body);
+    }
+    if (!found)
+        return false;
+    selectTab(m_tab->indexOfWidget(window));
+    const TChatMessage message = model->message(*found);
+    const qsizetype at = message.plainText().indexOf(body);
+    const int from = ConversationFinder::positionOf(message, at);
+    const int to = ConversationFinder::positionOf(message, at + body.size() - 1) + 1;
+    window->rich_prive->showMessage(*found, from, to - from);
+    return true;
 }
 
 bool Tform_main::FindPrivateWindow(const QString &ident, const QString &pseudo)

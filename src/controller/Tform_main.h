@@ -57,6 +57,7 @@ class TMacros;
 class TForm_Stats;
 class Tform_config;
 class Tform_prive;
+class ConversationSearch;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
@@ -255,6 +256,15 @@ public:
     void PrivateWindowActivated(QWidget *window) override;
     void ClosePrivateWindow(QWidget *window) override;
     void DebugText(const QString &text) override;
+    // The conversation history: logged lines go to the search index, room lines to the room logs.
+    void PrivateLineLogged(const QString &alias, const QString &logPath) override;
+    void RoomMessageShown(const QString &room, const QString &alias, const QString &text) override;
+    // "Rechercher dans les conversations" (Ctrl+Shift+F): the search window as a tab.
+    void Rechercherdanslesconversations1Click();
+    ConversationSearch *Search() const { return m_search.get(); }
+    // Shows a logged line in the open private window of that correspondent; false when none is open
+    // or the line is not in its conversation.
+    bool ShowLineInPrivate(const QString &alias, const QString &line);
 
     // --- IDispatcherHost ---------------------------------------------------------------------------
     IRoomWindow *roomWindow() override;
@@ -380,4 +390,5 @@ private:
     // Set while the program selects a tab or arranges windows: the activations it causes are its
     // own and run no selection.
     bool m_selecting = false;
+    std::unique_ptr<ConversationSearch> m_search;
 };

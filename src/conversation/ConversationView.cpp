@@ -399,6 +399,30 @@ void ConversationView::scrollToEnd()
     invalidate();
 }
 
+void ConversationView::showMessage(qint64 id, int from, int length)
+{
+    if (!m_model || !m_model->contains(id))
+        return;
+    if (id < m_first || id >= m_end) {
+        // The view holds the messages around it instead, at most its maximum.
+        reset();
+        m_first = qMax(m_model->firstId(), id - m_max / 2);
+        m_end = qMin(m_model->endId(), m_first + m_max);
+        for (qint64 i = m_first; i < m_end; ++i) {
+            m_heights.append(estimate(i));
+            m_exact.push_back(false);
+        }
+    }
+    m_follow = false;
+    m_anchor = id;
+    m_anchorOffset = 0;
+    m_selectionAnchor = {id, from};
+    m_selectionFocus = {id, from + qMax(0, length)};
+    invalidate();
+    place();
+    viewport()->update();
+}
+
 // --- Painting ---------------------------------------------------------------------------------------
 
 void ConversationView::paintEvent(QPaintEvent *event)

@@ -54,6 +54,9 @@ public:
     bool atEnd() const;
     // Shows the newest message and follows again.
     void scrollToEnd();
+    // Brings a message of the model to the top of the view (taking it back into what the view holds
+    // when it had left) and selects characters [from, from + length) of it; the view stops following.
+    void showMessage(qint64 id, int from = 0, int length = 0);
 
     struct TLinkAt {
         QString href;

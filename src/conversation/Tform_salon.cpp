@@ -417,6 +417,8 @@ void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, con
     const RoomConversation::TMessageLook look =
         m_view->ShowRoomMessage(ident, text, alias, m_members, m_host->ownAlias(), showTime(), m_now(),
                                 TRenderOptions::fromConfig(m_host->config()));
+    if (look.shown)
+        m_host->RoomMessageShown(m_roomName, alias, text);
     if (!look.shown || !look.mention)
         return;
     const bool selected = m_host->isRoomTabSelected();
