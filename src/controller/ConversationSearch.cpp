@@ -108,8 +108,8 @@ void ConversationSearch::openSearchWindow()
     m_host.addWindow(m_window);
 }
 
-void ConversationSearch::openResult(TConversationKind kind, const QString &conversation, const QString &logPath,
-                                    qint64 offset)
+void ConversationSearch::openResult(TConversationKind kind, const QString &conversation,
+                                    const QString &logPath, qint64 offset)
 {
     // Only the logs of this data folder are read, whatever the result says.
     if (!LogFiles::describe(m_dataFolder, logPath))

@@ -56,7 +56,8 @@ public:
     Tform_recherche *searchWindow() const;
     // A found line opened: the private window of the correspondent with the line, or the log read
     // back around it.
-    void openResult(TConversationKind kind, const QString &conversation, const QString &logPath, qint64 offset);
+    void openResult(TConversationKind kind, const QString &conversation, const QString &logPath,
+                    qint64 offset);
     Tform_journal *lastJournal() const;
 
 private:

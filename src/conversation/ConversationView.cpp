@@ -439,6 +439,17 @@ void ConversationView::paintEvent(QPaintEvent *event)
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.clip = QRectF(0, clip.top() - p.top, layoutWidth() + Margin, clip.height());
+        const auto found = m_found.constFind(p.id);
+        if (found != m_found.constEnd()) {
+            for (const auto &[start, end] : *found) {
+                QAbstractTextDocumentLayout::Selection mark;
+                mark.cursor = QTextCursor(document);
+                mark.cursor.setPosition(qBound(0, start, document->characterCount() - 1));
+                mark.cursor.setPosition(qBound(0, end, document->characterCount() - 1), QTextCursor::KeepAnchor);
+                mark.format.setBackground(QColor(255, 236, 140));
+                context.selections.append(mark);
+            }
+        }
         const auto [from, to] = selectedIn(p.id, document->characterCount() - 1);
         if (from < to) {
             QAbstractTextDocumentLayout::Selection selection;
@@ -454,7 +465,25 @@ void ConversationView::paintEvent(QPaintEvent *event)
         painter.setClipRect(context.clip);
         document->documentLayout()->draw(&painter, context);
         painter.restore();
+        if (p.id == m_unreadMarker) {
+            painter.setPen(QPen(QColor(200, 40, 40), 1));
+            painter.drawLine(0, p.top, viewport()->width(), p.top);
+        }
     }
+}
+
+void ConversationView::setFoundRanges(QHash<qint64, QList<QPair<int, int>>> ranges)
+{
+    m_found = std::move(ranges);
+    viewport()->update();
+}
+
+void ConversationView::setUnreadMarker(qint64 id)
+{
+    if (m_unreadMarker == id)
+        return;
+    m_unreadMarker = id;
+    viewport()->update();
 }
 
 void ConversationView::resizeEvent(QResizeEvent *event)

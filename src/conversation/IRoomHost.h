@@ -110,11 +110,14 @@ public:
         Q_UNUSED(alias);
         Q_UNUSED(logPath);
     }
-    // A room message was shown: the room, its sender and its text with the four style digits.
-    virtual void RoomMessageShown(const QString &room, const QString &alias, const QString &text)
+    // A room message was shown: the room, its sender, its text with the four style digits and its
+    // number in the room's conversation.
+    virtual void RoomMessageShown(const QString &room, const QString &alias, const QString &text,
+                                  qint64 messageId)
     {
         Q_UNUSED(room);
         Q_UNUSED(alias);
         Q_UNUSED(text);
+        Q_UNUSED(messageId);
     }
 };
