@@ -203,6 +203,9 @@ TEST_F(SearchJourney, TabCompletesNicknamesOfTheRoomLatestSpeakerFirst)
     zaza.send(ChatCommands::roomMessage(u"0100"_s, u"coucou"_s));
     QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::viewText(room).contains(u"coucou"_s), kWait);
 
+    // The user brings the program to the front and clicks in the input.
+    main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main(), kWait));
     program().click(room->text_envoi);
     QTRY_VERIFY_WITH_TIMEOUT(room->text_envoi->hasFocus(), kWait);
     ProgramUnderTest::typeText(room->text_envoi, u"z"_s);
