@@ -273,7 +273,9 @@ void Tform_main::startUp(const Options &options)
         m_search->setProgressBar(progress);
         m_search->start();
         MentionsCollector::Host mentionsHost;
-        mentionsHost.addWindow = [this](QWidget *window) { selectTab(AddWindowTab(window, TabRules::IconInfos)); };
+        mentionsHost.addWindow = [this](QWidget *window) {
+            selectTab(AddWindowTab(window, TabRules::IconInfos));
+        };
         mentionsHost.selectWindow = [this](QWidget *window) { selectTab(m_tab->indexOfWidget(window)); };
         mentionsHost.openRoomAt = [this](const QString &room, qint64 id) { OpenRoomAt(room, id); };
         m_mentions = std::make_unique<MentionsCollector>(m_folder, std::move(mentionsHost));
@@ -1592,8 +1594,8 @@ void Tform_main::RoomMessageShown(const QString &room, const QString &alias, con
     if (m_search)
         m_search->roomMessageShown(room, alias, text);
     if (m_mentions)
-        m_mentions->roomMessageShown(room, alias, RenderLimits::shownText(QStringView(text).mid(4)), messageId,
-                                     ownAlias());
+        m_mentions->roomMessageShown(room, alias, RenderLimits::shownText(QStringView(text).mid(4)),
+                                     messageId, ownAlias());
 }
 
 ConversationPane *Tform_main::paneOfTab(int index) const

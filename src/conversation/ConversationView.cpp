@@ -444,8 +444,9 @@ void ConversationView::paintEvent(QPaintEvent *event)
             for (const auto &[start, end] : *found) {
                 QAbstractTextDocumentLayout::Selection mark;
                 mark.cursor = QTextCursor(document);
-                mark.cursor.setPosition(qBound(0, start, document->characterCount() - 1));
-                mark.cursor.setPosition(qBound(0, end, document->characterCount() - 1), QTextCursor::KeepAnchor);
+                const int last = document->characterCount() - 1;
+                mark.cursor.setPosition(qBound(0, start, last));
+                mark.cursor.setPosition(qBound(0, end, last), QTextCursor::KeepAnchor);
                 mark.format.setBackground(QColor(255, 236, 140));
                 context.selections.append(mark);
             }
