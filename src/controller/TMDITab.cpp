@@ -10,6 +10,8 @@
 #include <QStyleOptionButton>
 #include <QToolTip>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kMinTabWidth = 48;
 constexpr int kTextPadding = 10;
@@ -100,10 +102,16 @@ QString TMDITab::tabCaption(int index) const
 {
     if (index < 0 || index >= count())
         return {};
-    if (!m_tabs[index].caption.isEmpty())
-        return m_tabs[index].caption;
     QWidget *inner = window(index);
-    return inner ? inner->windowTitle() : QString();
+    QString caption = m_tabs[index].caption;
+    if (caption.isEmpty() && inner)
+        caption = inner->windowTitle();
+    // Messages the user has not seen in that conversation.
+    if (const auto *child = dynamic_cast<const IChildWindow *>(inner)) {
+        if (const int unread = child->unreadCount(); unread > 0)
+            caption += u" (%1)"_s.arg(unread);
+    }
+    return caption;
 }
 
 void TMDITab::setTabCaption(int index, const QString &caption)

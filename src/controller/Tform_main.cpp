@@ -40,6 +40,13 @@
 #include "Tform_connex.h"
 #include "Tform_debug.h"
 #include "Tform_prive.h"
+#include "ConversationFinder.h"
+#include "ConversationModel.h"
+#include "ConversationPane.h"
+#include "FindBar.h"
+#include "ConversationSearch.h"
+#include "MentionsCollector.h"
+#include "RenderLimits.h"
 #include "Tform_salon.h"
 #include "Tform_smileys.h"
 #include "tform_ascii.h"
@@ -66,6 +73,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QDesktopServices>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QSplashScreen>
 #include <QStatusBar>
@@ -211,6 +219,18 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
             selectTab(index);
     });
 
+    // The program sent to the background leaves the conversation in front; brought back, returns
+    // to it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        auto *child = dynamic_cast<IChildWindow *>(m_windowInFront.data());
+        if (!child)
+            return;
+        if (state == Qt::ApplicationActive)
+            child->conversationReturned();
+        else
+            child->conversationLeft();
+    });
+
     buildMenus();
     buildStatusBar();
     buildTray();
@@ -265,6 +285,30 @@ void Tform_main::startUp(const Options &options)
     // 7-8. Folders and empty list files.
     startup.createFolders();
     startup.createListFiles();
+    // The conversation history: the logs there are indexed in the background, the progress in the
+    // status bar.
+    {
+        ConversationSearch::Host host;
+        host.addWindow = [this](QWidget *window) { selectTab(AddWindowTab(window, TabRules::IconInfos)); };
+        host.selectWindow = [this](QWidget *window) { selectTab(m_tab->indexOfWidget(window)); };
+        host.showInPrivate = [this](const QString &alias, const QString &line) {
+            return ShowLineInPrivate(alias, line);
+        };
+        m_search = std::make_unique<ConversationSearch>(m_folder, &m_configStore.config(), std::move(host));
+        auto *progress = new QProgressBar(statusBar());
+        progress->setObjectName(u"progress_index"_s);
+        progress->setFixedWidth(180);
+        statusBar()->addPermanentWidget(progress);
+        m_search->setProgressBar(progress);
+        m_search->start();
+        MentionsCollector::Host mentionsHost;
+        mentionsHost.addWindow = [this](QWidget *window) {
+            selectTab(AddWindowTab(window, TabRules::IconInfos));
+        };
+        mentionsHost.selectWindow = [this](QWidget *window) { selectTab(m_tab->indexOfWidget(window)); };
+        mentionsHost.openRoomAt = [this](const QString &room, qint64 id) { OpenRoomAt(room, id); };
+        m_mentions = std::make_unique<MentionsCollector>(m_folder, std::move(mentionsHost));
+    }
     // 9-11. Skins.
     const QStringList skinFolders = startup.scanSkins();
     m_skinCaptions = StartupSequence::skinCaptions(skinFolders);
@@ -349,6 +393,11 @@ void Tform_main::buildMenus()
 
     QMenu *outils = bar->addMenu(u"&Outils"_s);
     outils->setObjectName(u"Outils1"_s);
+    connect(addItem(outils, u"Rechercherdanslesconversations1"_s, u"&Rechercher dans les conversations"_s,
+                    QKeySequence(u"Ctrl+Shift+F"_s)),
+            &QAction::triggered, this, &Tform_main::Rechercherdanslesconversations1Click);
+    connect(addItem(outils, u"Mentions1"_s, u"M&entions"_s, QKeySequence(u"Ctrl+Shift+M"_s)),
+            &QAction::triggered, this, &Tform_main::Mentions1Click);
     connect(addItem(outils, u"Configuration1"_s, u"&Configuration ..."_s), &QAction::triggered, this,
             &Tform_main::Configuration1Click);
     connect(addItem(outils, u"lchargerlesskins1"_s, u"&Télécharger les skins"_s), &QAction::triggered, this,
@@ -753,6 +802,14 @@ void Tform_main::MDITabChange(int index)
     auto *child = dynamic_cast<IChildWindow *>(window);
     const TChildKind kind = child ? child->childKind() : TChildKind::Other;
     const TabRules::Selection s = TabRules::select(index, kind, isMaximized());
+    // The window left counts what arrives from now on as unseen; the one selected shows its marker.
+    if (m_windowInFront != window) {
+        if (auto *left = dynamic_cast<IChildWindow *>(m_windowInFront.data()))
+            left->conversationLeft();
+        m_windowInFront = window;
+        if (child)
+            child->conversationReturned();
+    }
     if (child)
         child->tabSelected();
     if (child && s.clearActivity)
@@ -810,6 +867,23 @@ void Tform_main::resizeEvent(QResizeEvent *event)
 
 bool Tform_main::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+F in a room or private window opens its find bar: there it wins over the menu's
+    // "Fonctionnement Normal", which keeps the key everywhere else.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this && key->matches(QKeySequence::Find)) {
+            const int index = m_tab->currentIndex();
+            ConversationPane *pane = paneOfTab(index);
+            QWidget *window = m_tab->window(index);
+            if (pane && (widget == window || window->isAncestorOf(widget))) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress)
+                    pane->findBar()->open();
+                return true;
+            }
+        }
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -1305,6 +1379,8 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
     }
     if (byUser || current < 0)
         selectTab(m_tab->indexOfWidget(window));
+    else
+        window->conversationLeft(); // it came in behind: what it shows is not seen yet
     if (!text.isEmpty())
         window->ShowPrivateLine(text, echo);
     m_tab->update();
@@ -1586,6 +1662,92 @@ void Tform_main::ClosePrivateWindow(QWidget *window)
 void Tform_main::DebugText(const QString &text)
 {
     CaramailDebug(text, QelDWarning);
+}
+
+void Tform_main::PrivateLineLogged(const QString &alias, const QString &logPath)
+{
+    if (m_search)
+        m_search->privateLineLogged(alias, logPath);
+}
+
+void Tform_main::RoomMessageShown(const QString &room, const QString &alias, const QString &text,
+                                  qint64 messageId)
+{
+    if (m_search)
+        m_search->roomMessageShown(room, alias, text);
+    if (m_mentions)
+        m_mentions->roomMessageShown(room, alias, RenderLimits::shownText(QStringView(text).mid(4)),
+                                     messageId, ownAlias());
+}
+
+ConversationPane *Tform_main::paneOfTab(int index) const
+{
+    QWidget *window = m_tab->window(index);
+    if (auto *room = qobject_cast<Tform_salon *>(window))
+        return room->conversationPane();
+    if (auto *pv = qobject_cast<Tform_prive *>(window))
+        return pv->conversationPane();
+    return nullptr;
+}
+
+void Tform_main::Mentions1Click()
+{
+    if (m_mentions) {
+        m_mentions->reloadWords();
+        m_mentions->openWindow();
+    }
+}
+
+void Tform_main::OpenRoomAt(const QString &room, qint64 messageId)
+{
+    auto *window = qobject_cast<Tform_salon *>(m_sessionWindows.value(TChildKind::Room).data());
+    if (!window)
+        return;
+    selectTab(m_tab->indexOfWidget(window));
+    // The line is shown while the room is the one the window holds (entering another empties it).
+    if (window->roomName() == room)
+        window->rich_salon->showMessage(messageId);
+}
+
+void Tform_main::Rechercherdanslesconversations1Click()
+{
+    if (m_search)
+        m_search->openSearchWindow();
+}
+
+bool Tform_main::ShowLineInPrivate(const QString &alias, const QString &line)
+{
+    Tform_prive *window = nullptr;
+    for (const QPointer<QWidget> &slot : std::as_const(m_privateWindows)) {
+        auto *candidate = qobject_cast<Tform_prive *>(slot.data());
+        if (candidate && candidate->alias().compare(alias, Qt::CaseInsensitive) == 0)
+            window = candidate;
+    }
+    if (!window)
+        return false;
+    // A logged line reads "[HH:MM:SS] nick> text"; the window shows it with or without its time.
+    QString body = line;
+    if (body.startsWith(u'[')) {
+        const qsizetype close = body.indexOf(u"] "_s);
+        if (close > 0)
+            body = body.mid(close + 2);
+    }
+    ConversationModel *model = window->rich_prive->model();
+    std::optional<qint64> found = ConversationFinder::findLastMessage(*model, body);
+    // Older lines of the log come back a page at a time until the line is found or the log ends.
+    for (int pages = 0; !found && model->hasOlder() && pages < 50; ++pages) {
+        model->loadOlder(PrivateConversation::LogLinesAtOpening);
+        found = ConversationFinder::findLastMessage(*model, body);
+    }
+    if (!found)
+        return false;
+    selectTab(m_tab->indexOfWidget(window));
+    const TChatMessage message = model->message(*found);
+    const qsizetype at = message.plainText().indexOf(body);
+    const int from = ConversationFinder::positionOf(message, at);
+    const int to = ConversationFinder::positionOf(message, at + body.size() - 1) + 1;
+    window->rich_prive->showMessage(*found, from, to - from);
+    return true;
 }
 
 bool Tform_main::FindPrivateWindow(const QString &ident, const QString &pseudo)
@@ -1880,6 +2042,11 @@ void Tform_main::OpenPreferences(int page)
     QPointer<Tform_config> dialog = new Tform_config(context, this);
     m_configDialog = dialog;
     connect(dialog, &Tform_config::saved, m_spellCheck, &InputSpellCheck::followConfig);
+    // Highlight words saved there count from the next room line.
+    connect(dialog, &Tform_config::saved, this, [this] {
+        if (m_mentions)
+            m_mentions->reloadWords();
+    });
     dialog->adjustSize();
     dialog->move(frameGeometry().center() - dialog->rect().center());
     dialog->ShowPage(page);

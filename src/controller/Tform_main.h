@@ -62,6 +62,8 @@ class NotificationHost;
 class NotificationRouter;
 class InputSpellCheck;
 class KeychainVault;
+class ConversationSearch;
+class MentionsCollector;
 
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
@@ -264,6 +266,22 @@ public:
     void PrivateWindowActivated(QWidget *window) override;
     void ClosePrivateWindow(QWidget *window) override;
     void DebugText(const QString &text) override;
+    // The conversation history: logged lines go to the search index, room lines to the room logs.
+    void PrivateLineLogged(const QString &alias, const QString &logPath) override;
+    void RoomMessageShown(const QString &room, const QString &alias, const QString &text,
+                          qint64 messageId) override;
+    // "Mentions": the room lines naming the user or a highlight word; one opens the room at its line.
+    void Mentions1Click();
+    MentionsCollector *Mentions() const { return m_mentions.get(); }
+    void OpenRoomAt(const QString &room, qint64 messageId);
+    // The conversation pane of a room or private window's tab (nullptr for other windows).
+    class ConversationPane *paneOfTab(int index) const;
+    // "Rechercher dans les conversations" (Ctrl+Shift+F): the search window as a tab.
+    void Rechercherdanslesconversations1Click();
+    ConversationSearch *Search() const { return m_search.get(); }
+    // Shows a logged line in the open private window of that correspondent; false when none is open
+    // or the line is not in its conversation.
+    bool ShowLineInPrivate(const QString &alias, const QString &line);
 
     // --- IDispatcherHost ---------------------------------------------------------------------------
     IRoomWindow *roomWindow() override;
@@ -407,6 +425,10 @@ private:
     QHash<QWidget *, QPointer<QWidget>> m_webCameFrom;
     // The size and place it opens at: the user's last ones, inside the screen; kept at quitting.
     void placeWindow(bool maximise);
+    std::unique_ptr<ConversationSearch> m_search;
+    std::unique_ptr<MentionsCollector> m_mentions;
+    // The window of the selected tab, as the user last saw it (unread counts start when it is left).
+    QPointer<QWidget> m_windowInFront;
 
 public:
     void saveWindowPlacement();

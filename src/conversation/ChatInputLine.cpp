@@ -1,5 +1,6 @@
 #include "ChatInputLine.h"
 
+#include "NickCompleter.h"
 #include "RoomLine.h"
 
 #include <QApplication>
@@ -29,6 +30,31 @@ void ChatInputLine::setTextColour(const QColor &colour)
     QPalette p = palette();
     p.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
     setPalette(p);
+}
+
+void ChatInputLine::setNickCompletion(NickCompleter *completer, std::function<QStringList()> nicks)
+{
+    m_completer = completer;
+    m_nicks = std::move(nicks);
+}
+
+bool ChatInputLine::event(QEvent *event)
+{
+    // Tab is taken before the focus moves on with it.
+    if (event->type() == QEvent::KeyPress && m_completer && m_nicks) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (const auto done = m_completer->complete(text(), cursorPosition(), m_nicks())) {
+                if (done->text.size() <= maxLength()) {
+                    setText(done->text);
+                    setCursorPosition(done->cursor);
+                }
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void ChatInputLine::showHistoryEntry(const std::optional<QString> &entry)

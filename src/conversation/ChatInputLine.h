@@ -2,6 +2,8 @@
 
 #include "SendHistory.h"
 
+#include <functional>
+
 #include <QLineEdit>
 
 // The input line of the room and private windows: at most 187 characters; Up and Down walk the
@@ -25,6 +27,8 @@ public:
     void putText(const QString &text);
     // The colour of the typed text (the colour choice of the window).
     void setTextColour(const QColor &colour);
+    // Tab completes the nickname being typed from the nicknames given (none: Tab moves the focus).
+    void setNickCompletion(class NickCompleter *completer, std::function<QStringList()> nicks);
 
 signals:
     void sendRequested();
@@ -32,10 +36,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void showHistoryEntry(const std::optional<QString> &entry);
 
     SendHistory m_history;
     bool m_beepAtEnd = false;
+    class NickCompleter *m_completer = nullptr;
+    std::function<QStringList()> m_nicks;
 };

@@ -4,6 +4,7 @@
 #include "ConversationModel.h"
 #include "ConversationPrinter.h"
 #include "ConversationView.h"
+#include "FindBar.h"
 
 #include <UiMessages.h>
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +37,32 @@ ConversationPane::ConversationPane(ConversationModel *model, const QString &view
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_findBar = new FindBar(m_view, this);
+    layout->addWidget(m_findBar);
+    // Messages arriving while the user is elsewhere are counted; scrolling down past the marker
+    // reads it.
+    if (model) {
+        connect(model, &ConversationModel::appended, this, [this] {
+            const int before = m_unread.count();
+            m_unread.arrived(m_model->endId());
+            if (m_unread.count() != before)
+                emit unreadChanged();
+        });
+        connect(model, &ConversationModel::cleared, this, [this] {
+            m_unread.clear();
+            showUnread();
+        });
+    }
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_unread.markerId() < 0 || m_view->followsEnd())
+            return;
+        const QList<qint64> shown = m_view->messagesOnScreen();
+        if (!shown.isEmpty()) {
+            m_unread.readFrom(shown.first());
+            if (m_unread.markerId() < 0)
+                showUnread();
+        }
+    });
 
     m_linkHint->setTextFormat(Qt::PlainText);
     m_linkHint->setAutoFillBackground(true);
@@ -43,6 +71,31 @@ ConversationPane::ConversationPane(ConversationModel *model, const QString &view
     m_linkHintTimer.setSingleShot(true);
     m_linkHintTimer.setInterval(kHintDuration);
     connect(&m_linkHintTimer, &QTimer::timeout, m_linkHint, &QWidget::hide);
+}
+
+void ConversationPane::conversationLeft()
+{
+    if (m_model)
+        m_unread.leave(m_model->endId());
+    showUnread();
+}
+
+void ConversationPane::conversationReturned()
+{
+    m_unread.comeBack();
+    showUnread();
+}
+
+void ConversationPane::answered()
+{
+    m_unread.answered();
+    showUnread();
+}
+
+void ConversationPane::showUnread()
+{
+    m_view->setUnreadMarker(m_unread.markerId());
+    emit unreadChanged();
 }
 
 void ConversationPane::showLinkHint(const QRect &linkRect, const QString &text, const QString &colourWord)

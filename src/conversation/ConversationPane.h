@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnreadMarker.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -46,10 +48,29 @@ public:
     // The filters of the save dialog, in the order of their numbers.
     static QStringList exportFilters();
 
+    // What the user has not seen: left and back (the marker then shows), answered.
+    void conversationLeft();
+    void conversationReturned();
+    void answered();
+    const UnreadMarker &unread() const { return m_unread; }
+
+signals:
+    // The unread count or marker changed (the tab strip shows the count).
+    void unreadChanged();
+
+public:
+
+    // The find bar under the view (the main window opens it with Ctrl+F).
+    class FindBar *findBar() const { return m_findBar; }
+
 private:
+    void showUnread();
+
     ConversationModel *m_model;
     ConversationView *m_view;
     QLabel *m_linkHint;
     QTimer m_linkHintTimer;
     bool m_private = false;
+    class FindBar *m_findBar = nullptr;
+    UnreadMarker m_unread;
 };

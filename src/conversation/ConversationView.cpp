@@ -399,6 +399,30 @@ void ConversationView::scrollToEnd()
     invalidate();
 }
 
+void ConversationView::showMessage(qint64 id, int from, int length)
+{
+    if (!m_model || !m_model->contains(id))
+        return;
+    if (id < m_first || id >= m_end) {
+        // The view holds the messages around it instead, at most its maximum.
+        reset();
+        m_first = qMax(m_model->firstId(), id - m_max / 2);
+        m_end = qMin(m_model->endId(), m_first + m_max);
+        for (qint64 i = m_first; i < m_end; ++i) {
+            m_heights.append(estimate(i));
+            m_exact.push_back(false);
+        }
+    }
+    m_follow = false;
+    m_anchor = id;
+    m_anchorOffset = 0;
+    m_selectionAnchor = {id, from};
+    m_selectionFocus = {id, from + qMax(0, length)};
+    invalidate();
+    place();
+    viewport()->update();
+}
+
 // --- Painting ---------------------------------------------------------------------------------------
 
 void ConversationView::paintEvent(QPaintEvent *event)
@@ -415,6 +439,18 @@ void ConversationView::paintEvent(QPaintEvent *event)
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.clip = QRectF(0, clip.top() - p.top, layoutWidth() + Margin, clip.height());
+        const auto found = m_found.constFind(p.id);
+        if (found != m_found.constEnd()) {
+            for (const auto &[start, end] : *found) {
+                QAbstractTextDocumentLayout::Selection mark;
+                mark.cursor = QTextCursor(document);
+                const int last = document->characterCount() - 1;
+                mark.cursor.setPosition(qBound(0, start, last));
+                mark.cursor.setPosition(qBound(0, end, last), QTextCursor::KeepAnchor);
+                mark.format.setBackground(QColor(255, 236, 140));
+                context.selections.append(mark);
+            }
+        }
         const auto [from, to] = selectedIn(p.id, document->characterCount() - 1);
         if (from < to) {
             QAbstractTextDocumentLayout::Selection selection;
@@ -430,7 +466,25 @@ void ConversationView::paintEvent(QPaintEvent *event)
         painter.setClipRect(context.clip);
         document->documentLayout()->draw(&painter, context);
         painter.restore();
+        if (p.id == m_unreadMarker) {
+            painter.setPen(QPen(QColor(200, 40, 40), 1));
+            painter.drawLine(0, p.top, viewport()->width(), p.top);
+        }
     }
+}
+
+void ConversationView::setFoundRanges(QHash<qint64, QList<QPair<int, int>>> ranges)
+{
+    m_found = std::move(ranges);
+    viewport()->update();
+}
+
+void ConversationView::setUnreadMarker(qint64 id)
+{
+    if (m_unreadMarker == id)
+        return;
+    m_unreadMarker = id;
+    viewport()->update();
 }
 
 void ConversationView::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCache>
+#include <QHash>
 #include <QPointer>
 #include <QTextDocument>
 
@@ -54,6 +55,15 @@ public:
     bool atEnd() const;
     // Shows the newest message and follows again.
     void scrollToEnd();
+    // Brings a message of the model to the top of the view (taking it back into what the view holds
+    // when it had left) and selects characters [from, from + length) of it; the view stops following.
+    void showMessage(qint64 id, int from = 0, int length = 0);
+    // Occurrences of a searched text, drawn on a yellow ground: per message, [from, to) positions.
+    void setFoundRanges(QHash<qint64, QList<QPair<int, int>>> ranges);
+    const QHash<qint64, QList<QPair<int, int>>> &foundRanges() const { return m_found; }
+    // A thin line above the first message the user has not seen (-1: none).
+    void setUnreadMarker(qint64 id);
+    qint64 unreadMarker() const { return m_unreadMarker; }
 
     struct TLinkAt {
         QString href;
@@ -137,6 +147,8 @@ private:
     std::pair<int, int> selectedIn(qint64 id, int positions) const;
 
     QPointer<ConversationModel> m_model;
+    QHash<qint64, QList<QPair<int, int>>> m_found;
+    qint64 m_unreadMarker = -1;
     int m_max = DefaultMaxMessages;
     qint64 m_first = 0;
     qint64 m_end = 0;

@@ -102,4 +102,22 @@ public:
     virtual void ClosePrivateWindow(QWidget *window) { Q_UNUSED(window); }
     // A line for the debug console.
     virtual void DebugText(const QString &text) { Q_UNUSED(text); }
+
+    // --- Conversation history (the defaults serve hosts that keep none) ---------------------------
+    // A line was appended to the log of a private conversation (the search index reads it there).
+    virtual void PrivateLineLogged(const QString &alias, const QString &logPath)
+    {
+        Q_UNUSED(alias);
+        Q_UNUSED(logPath);
+    }
+    // A room message was shown: the room, its sender, its text with the four style digits and its
+    // number in the room's conversation.
+    virtual void RoomMessageShown(const QString &room, const QString &alias, const QString &text,
+                                  qint64 messageId)
+    {
+        Q_UNUSED(room);
+        Q_UNUSED(alias);
+        Q_UNUSED(text);
+        Q_UNUSED(messageId);
+    }
 };

@@ -133,8 +133,12 @@ void PrivateConversation::log(const QString &line)
 {
     if (!m_host->config().EnregistreLog)
         return;
-    if (!AppendLogLine(logPath(), line))
-        m_host->DebugText(u"Impossible d'écrire le journal "_s + logPath());
+    const QString path = logPath();
+    if (!AppendLogLine(path, line)) {
+        m_host->DebugText(u"Impossible d'écrire le journal "_s + path);
+        return;
+    }
+    m_host->PrivateLineLogged(m_peer.alias, path);
 }
 
 void PrivateConversation::AddNotice(const QString &text)

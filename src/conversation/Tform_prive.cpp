@@ -92,6 +92,8 @@ Tform_prive::~Tform_prive() = default;
 void Tform_prive::buildControls()
 {
     m_pane = new ConversationPane(m_model, u"rich_prive"_s, this);
+    // The tab strip shows how many messages the user has not seen.
+    connect(m_pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
     m_pane->setPrivateConversation(true);
     rich_prive = m_pane->view();
     rich_prive->setMaxMessages(m_host->config().MaxLignesVue);
@@ -161,6 +163,7 @@ void Tform_prive::buildControls()
     text_envoi = new ChatInputLine(panel_bottom);
     text_envoi->setObjectName(u"text_envoi"_s);
     text_envoi->setBeepAtHistoryEnd(true);
+    text_envoi->setNickCompletion(&m_completer, [this] { return QStringList{alias()}; });
     btn_envoyer = new QPushButton(u"Envoyer"_s, panel_bottom);
     btn_envoyer->setObjectName(u"btn_envoyer"_s);
     labelSon = new QLabel(u"Son Personnel"_s, panel_bottom);
@@ -280,6 +283,8 @@ void Tform_prive::btn_envoyerClick()
     text_envoi->history().add(input);
     text_envoi->clear();
     text_envoi->setFocus();
+    // Answering ends what was marked unread.
+    m_pane->answered();
     m_conversation->SendInput(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
                               RoomLine::colorCodeOf(combo_color->currentText()));
 }
@@ -293,6 +298,21 @@ void Tform_prive::InsertText(const QString &text)
 void Tform_prive::appendToInput(const QString &text)
 {
     text_envoi->appendText(text);
+}
+
+void Tform_prive::conversationLeft()
+{
+    m_pane->conversationLeft();
+}
+
+void Tform_prive::conversationReturned()
+{
+    m_pane->conversationReturned();
+}
+
+int Tform_prive::unreadCount() const
+{
+    return m_pane->unread().count();
 }
 
 void Tform_prive::focusForTab(bool loginInProgress)

@@ -3,6 +3,7 @@
 #include "ChatInputLine.h"
 #include "ConversationView.h"
 #include "IPrivateWindow.h"
+#include "NickCompleter.h"
 #include "PrivateConversation.h"
 #include "SendHistory.h"
 
@@ -54,6 +55,9 @@ public:
     bool activityFlag() const override { return m_unread; }
     void setActivityFlag(bool on) override { m_unread = on; }
     void focusForTab(bool loginInProgress) override;
+    void conversationLeft() override;
+    void conversationReturned() override;
+    int unreadCount() const override;
     void appendToInput(const QString &text) override;
     QString sendTargetName() const override { return alias(); }
     QString sendTargetId() const override { return ident(); }
@@ -141,4 +145,6 @@ private:
     bool m_shown = false;
     bool m_closing = false;
     std::function<void(const QUrl &)> m_openUrl;
+    // Tab in the input: the correspondent's nickname.
+    NickCompleter m_completer;
 };

@@ -102,12 +102,15 @@ Tform_salon::~Tform_salon() = default;
 void Tform_salon::buildControls()
 {
     m_pane = new ConversationPane(m_model, u"rich_salon"_s, this);
+    // The tab strip shows how many messages the user has not seen.
+    connect(m_pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
     rich_salon = m_pane->view();
     rich_salon->setMaxMessages(m_host->config().MaxLignesVue);
     m_view = std::make_unique<RoomConversation>(m_model);
 
     text_envoi = new ChatInputLine(this);
     text_envoi->setObjectName(u"text_envoi"_s);
+    text_envoi->setNickCompletion(&m_completer, [this] { return completableNicks(); });
     btn_envoyer = new QPushButton(u"Envoyer"_s, this);
     btn_envoyer->setObjectName(u"btn_envoyer"_s);
 
@@ -448,6 +451,10 @@ void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, con
     const RoomConversation::TMessageLook look =
         m_view->ShowRoomMessage(ident, text, alias, m_members, m_host->ownAlias(), showTime(), m_now(),
                                 TRenderOptions::fromConfig(m_host->config()));
+    if (look.shown) {
+        m_completer.noteSpeaker(alias);
+        m_host->RoomMessageShown(m_roomName, alias, text, m_model->endId() - 1);
+    }
     if (!look.shown || !look.mention)
         return;
     const bool selected = m_host->isRoomTabSelected();
@@ -460,6 +467,17 @@ void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, con
         sounds.load();
         m_host->PlaySoundFile(sounds.Salon());
     }
+}
+
+QStringList Tform_salon::completableNicks() const
+{
+    QStringList nicks;
+    const QString own = m_host->ownAlias();
+    for (const TMembreInfo &m : m_members.members()) {
+        if (m.Ident != u"null"_s && m.Pseudo.compare(own, Qt::CaseInsensitive) != 0)
+            nicks.append(m.Pseudo);
+    }
+    return nicks;
 }
 
 void Tform_salon::ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
@@ -505,6 +523,21 @@ bool Tform_salon::CheckEnterLeave() const
 
 // --- IChildWindow ---------------------------------------------------------------------------------------
 
+void Tform_salon::conversationLeft()
+{
+    m_pane->conversationLeft();
+}
+
+void Tform_salon::conversationReturned()
+{
+    m_pane->conversationReturned();
+}
+
+int Tform_salon::unreadCount() const
+{
+    return m_pane->unread().count();
+}
+
 void Tform_salon::focusForTab(bool loginInProgress)
 {
     Q_UNUSED(loginInProgress);
@@ -545,6 +578,8 @@ void Tform_salon::btn_envoyerClick()
     text_envoi->history().add(input);
     text_envoi->clear();
     text_envoi->setFocus();
+    // Answering ends what was marked unread.
+    m_pane->answered();
     SendRoomText(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
                  RoomLine::colorCodeOf(combo_color->currentText()));
 }

@@ -3,6 +3,7 @@
 #include "ChatInputLine.h"
 #include "ConversationView.h"
 #include "IRoomWindow.h"
+#include "NickCompleter.h"
 #include "QuickNotes.h"
 #include "RoomConversation.h"
 #include "TListMembres.h"
@@ -69,6 +70,9 @@ public:
     bool activityFlag() const override { return m_mention; }
     void setActivityFlag(bool on) override { m_mention = on; }
     void focusForTab(bool loginInProgress) override;
+    void conversationLeft() override;
+    void conversationReturned() override;
+    int unreadCount() const override;
     void appendToInput(const QString &text) override;
     QString sendTargetName() const override { return m_roomName; }
     void setConnectionLost(bool lost, const QString &notice) override;
@@ -114,6 +118,9 @@ public:
     void setTimeSource(std::function<QTime()> now) { m_now = std::move(now); }
 
     const TListMembres &members() const { return m_members; }
+    const NickCompleter &nickCompleter() const { return m_completer; }
+    // The nicknames Tab completes: the members present, the user left out.
+    QStringList completableNicks() const;
     const QList<TSalonText> &pendingMessages() const { return m_pending; }
     QuickNotes &quickNotes() { return m_notes; }
     QLabel *linkHint() const;
@@ -181,4 +188,6 @@ private:
     class QAction *m_noteDelete = nullptr;
     std::function<void(const QString &)> m_openUrl;
     std::function<QTime()> m_now;
+    // Tab in the input: the room's members, the latest speakers first.
+    NickCompleter m_completer;
 };

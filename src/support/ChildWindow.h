@@ -34,6 +34,12 @@ public:
     // Its tab was selected (every time, whatever the tab's rules do).
     virtual void tabSelected() {}
 
+    // The user left the window (another tab selected, the program sent to the background) or came
+    // back to it; and how many messages arrived that the user has not seen (shown on its tab).
+    virtual void conversationLeft() {}
+    virtual void conversationReturned() {}
+    virtual int unreadCount() const { return 0; }
+
     // Focuses the controls its tab selection gives (its list, then its input line...). While a
     // login is in progress the debug console leaves the focus where it is.
     virtual void focusForTab(bool loginInProgress) { Q_UNUSED(loginInProgress); }

@@ -1,0 +1,72 @@
+#include "MentionMatcher.h"
+
+using namespace Qt::StringLiterals;
+
+void MentionMatcher::setAlias(const QString &alias)
+{
+    m_alias = alias;
+    rebuild();
+}
+
+void MentionMatcher::setWords(const QStringList &words)
+{
+    m_words = words;
+    rebuild();
+}
+
+QStringList MentionMatcher::parseWords(const QString &text)
+{
+    QStringList words;
+    for (const QString &part : text.split(QRegularExpression(u"[;,]"_s), Qt::SkipEmptyParts)) {
+        const QString word = part.trimmed();
+        if (!word.isEmpty() && !words.contains(word, Qt::CaseInsensitive))
+            words.append(word);
+    }
+    return words;
+}
+
+void MentionMatcher::rebuild()
+{
+    QStringList alternatives;
+    if (!m_alias.trimmed().isEmpty())
+        alternatives.append(QRegularExpression::escape(m_alias.trimmed()));
+    for (const QString &word : std::as_const(m_words)) {
+        // Only '*' and '?' are special: anything else a word holds is matched as written.
+        QString pattern;
+        for (const QChar c : word) {
+            if (c == u'*')
+                pattern += u"\\w*"_s;
+            else if (c == u'?')
+                pattern += u"\\w"_s;
+            else
+                pattern += QRegularExpression::escape(QString(c));
+        }
+        if (!pattern.isEmpty() && pattern != u"\\w*"_s)
+            alternatives.append(pattern);
+    }
+    if (alternatives.isEmpty()) {
+        m_expression = QRegularExpression();
+        return;
+    }
+    m_expression = QRegularExpression(u"(?<![\\w])(?:"_s + alternatives.join(u'|') + u")(?![\\w])"_s,
+                                      QRegularExpression::CaseInsensitiveOption |
+                                          QRegularExpression::UseUnicodePropertiesOption);
+}
+
+bool MentionMatcher::matches(const QString &text) const
+{
+    return !m_expression.pattern().isEmpty() && m_expression.match(text).hasMatch();
+}
+
+QList<QPair<int, int>> MentionMatcher::ranges(const QString &text) const
+{
+    QList<QPair<int, int>> found;
+    if (m_expression.pattern().isEmpty())
+        return found;
+    for (auto it = m_expression.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength() > 0)
+            found.append({int(m.capturedStart()), int(m.capturedEnd())});
+    }
+    return found;
+}

@@ -1,0 +1,57 @@
+#include <MentionMatcher.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct MentionCase {
+    const char *name;
+    QString text;
+    bool mentioned;
+};
+
+class MentionTable : public testing::TestWithParam<MentionCase>
+{
+};
+
+TEST_P(MentionTable, AliasAndHighlightWords)
+{
+    MentionMatcher matcher;
+    matcher.setAlias(u"demo"_s);
+    matcher.setWords(MentionMatcher::parseWords(u" concert ; vélo* , c?t ; a.b"_s));
+    EXPECT_EQ(matcher.matches(GetParam().text), GetParam().mentioned) << GetParam().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MentionTable,
+                         testing::Values(MentionCase{"Alias", u"salut DEMO !"_s, true},
+                                         MentionCase{"AliasInsideAWord", u"demonstration"_s, false},
+                                         MentionCase{"Word", u"le Concert de ce soir"_s, true},
+                                         MentionCase{"WordInsideAWord", u"concertiste"_s, false},
+                                         MentionCase{"StarAnyLetters", u"les vélos du quartier"_s, true},
+                                         MentionCase{"StarNoLetter", u"mon vélo"_s, true},
+                                         MentionCase{"QuestionOneLetter", u"le cat"_s, true},
+                                         MentionCase{"QuestionNotTwo", u"le coat"_s, false},
+                                         // A dot in a word is a dot, not "any character".
+                                         MentionCase{"DotIsLiteral", u"axb"_s, false},
+                                         MentionCase{"Dot", u"a.b"_s, true},
+                                         MentionCase{"Nothing", u"bonjour à tous"_s, false}),
+                         [](const testing::TestParamInfo<MentionCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(MentionMatcher, RangesAndEmptyLists)
+{
+    MentionMatcher matcher;
+    EXPECT_FALSE(matcher.matches(u"rien"_s));
+    matcher.setWords({u"*"_s}); // a lone star would match every line: ignored
+    EXPECT_FALSE(matcher.matches(u"rien"_s));
+    matcher.setAlias(u"Bob[1]"_s);
+    const auto ranges = matcher.ranges(u"salut Bob[1] et bob[1]"_s);
+    ASSERT_EQ(ranges.size(), 2);
+    EXPECT_EQ(ranges[0], qMakePair(6, 12));
+    EXPECT_EQ(MentionMatcher::parseWords(u"a; A ;;b"_s), (QStringList{u"a"_s, u"b"_s}));
+}
+
+} // namespace
