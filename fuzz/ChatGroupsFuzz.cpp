@@ -10,6 +10,7 @@
 // Input: one byte of choices, then lines separated by LF, each decoded as the chat line codec does.
 
 #include "ChatGroups.h"
+#include "NameOrder.h"
 #include "ChatLineCodec.h"
 #include "FriendList.h"
 #include "FuzzCheck.h"
@@ -20,7 +21,6 @@
 #include "RoomNameDrawing.h"
 #include "SearchResults.h"
 #include "TListMembres.h"
-#include "TextUtils.h"
 #include "UserSearch.h"
 
 #include <QGuiApplication>
@@ -169,11 +169,9 @@ void checkRooms(const QStringList &p, const QString &pattern)
         const TSalonInfos info = RoomItem::ParseRoomItem(items.at(i));
         FUZZ_CHECK(RoomItem::Key(items.at(i)) == info.Salon);
         got.append(info.Salon + u'\t' + info.Marque + u'\t' + info.Createur + u'\t' + info.Nombre);
-        if (i > 0) {
-            const QString a = TextUtils::foldText(items.at(i - 1));
-            const QString b = TextUtils::foldText(items.at(i));
-            FUZZ_CHECK(a < b || (a == b && !(items.at(i) < items.at(i - 1))));
-        }
+        // Sorted in the reader's order (the list's French collation), never backwards.
+        if (i > 0)
+            FUZZ_CHECK(NameOrder::compare(items.at(i - 1), items.at(i)) <= 0);
     }
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());

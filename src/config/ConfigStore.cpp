@@ -62,6 +62,7 @@ void ConfigStore::LoadConfig()
     c.NotifAmis = ini.readBool(kGeneral, u"NotifAmis"_s, true);
     c.NotifMail = ini.readBool(kGeneral, u"NotifMail"_s, true);
     c.Orthographe = ini.readBool(kGeneral, u"Orthographe"_s, true);
+    c.MotsSurlignes = ini.readString(kGeneral, u"MotsSurlignes"_s, QString()).left(1000);
 
     c.AdrIDV2 = cut(ini.readString(kConnexion, u"AdrIDV2"_s, host), 255);
     c.PortID = cut(ini.readString(kConnexion, u"PortID"_s, QString::fromUtf16(DefaultHttpPort)), 5);
@@ -112,6 +113,9 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
     batch.writeString(kGeneral, u"Image"_s, v.Image);
     if (v.TimeOccupe != -1)
         batch.writeInteger(kGeneral, u"TimeOccupe"_s, v.TimeOccupe);
+    if (v.MaxLignesVue != -1)
+        batch.writeInteger(kGeneral, u"MaxLignesVue"_s, v.MaxLignesVue);
+    batch.writeString(kGeneral, u"MotsSurlignes"_s, v.MotsSurlignes);
     const std::pair<const char16_t *, bool> flags[] = {
         {u"AfficheFiltre", v.AfficheFiltre}, {u"Revenge", v.Revenge},
         {u"DoNothing", v.DoNothing},         {u"ListPerm", v.ListPerm},

@@ -106,6 +106,8 @@ TPreferences Preferences::FromConfig(const TConfig &c, const SoundChoices &sound
     p.NotifAmis = c.NotifAmis;
     p.NotifMail = c.NotifMail;
     p.Orthographe = c.Orthographe;
+    p.MotsSurlignes = c.MotsSurlignes;
+    p.MaxLignesVue = c.MaxLignesVue;
     p.DefColor = listIndex(c.DefColor, int(colourNames().size()));
     p.DefTaille = listIndex(c.DefTaille, int(sizeNames().size()));
     p.Police = c.Police;
@@ -159,6 +161,8 @@ TConfigSave Preferences::ToSave(const TPreferences &p)
     s.NotifAmis = p.NotifAmis;
     s.NotifMail = p.NotifMail;
     s.Orthographe = p.Orthographe;
+    s.MotsSurlignes = p.MotsSurlignes.left(1000);
+    s.MaxLignesVue = std::clamp(p.MaxLignesVue, int(TConfig::MinLignesVue), int(TConfig::MaxLignesVueLimit));
     s.AdrIDV2 = cut(p.AdrIDV2);
     s.PortID = cut(p.PortID);
     s.ProxyVersion = proxyVersionValue(proxyVersionNames().value(p.ProxyVersion));

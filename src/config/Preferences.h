@@ -33,6 +33,8 @@ struct TPreferences {
     bool NotifAmis = true;
     bool NotifMail = true;
     bool Orthographe = true;
+    QString MotsSurlignes;
+    int MaxLignesVue = 5000;
     QString AdrIDV2;
     QString PortID;
     int ProxyVersion = 2; // item of the proxy version list

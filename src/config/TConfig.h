@@ -48,6 +48,9 @@ struct TConfig {
     bool NotifAmis = true;    // a friend of the notify list arrives
     bool NotifMail = true;    // unread mail
     bool Orthographe = true;  // misspelt words underlined in the room and private input lines
+    // Words or patterns (* any letters, ? one) that make a room line a mention, like the user's
+    // alias; separated by ";" or "," ([General] MotsSurlignes).
+    QString MotsSurlignes;
     QString AdrIDV2;          // max 255
     QString PortID;           // max 5
     QString AdrChat;          // max 255
@@ -93,6 +96,8 @@ struct TConfigSave {
     bool NotifAmis = true;
     bool NotifMail = true;
     bool Orthographe = true;
+    QString MotsSurlignes;
+    qint32 MaxLignesVue = -1;
     QString AdrIDV2;
     QString PortID;
     QString ProxyVersion;

@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -196,6 +197,22 @@ QWidget *Tform_config::buildGeneralPage()
     desktopLayout->addWidget(CheckBoxNotifAmis, 0, 1);
     desktopLayout->addWidget(CheckBoxNotifMail, 1, 1);
     desktopLayout->addWidget(CheckBoxOrthographe, 2, 0, 1, 2);
+    // Words that count as mentions of the user, and how many messages a conversation view keeps on
+    // screen (older ones come back when the user scrolls up).
+    text_mots_surlignes = named(new QLineEdit(desktop), u"text_mots_surlignes"_s);
+    text_mots_surlignes->setPlaceholderText(u"concert*; Lyon; mon prénom"_s);
+    text_mots_surlignes->setMaxLength(1000);
+    spin_lignes_vue = named(new QSpinBox(desktop), u"spin_lignes_vue"_s);
+    spin_lignes_vue->setRange(TConfig::MinLignesVue, TConfig::MaxLignesVueLimit);
+    spin_lignes_vue->setSingleStep(500);
+    auto *wordsLabel = new QLabel(u"Mots surlignés (séparés par ;) :"_s, desktop);
+    wordsLabel->setBuddy(text_mots_surlignes);
+    auto *linesLabel = new QLabel(u"Messages gardés à l'écran :"_s, desktop);
+    linesLabel->setBuddy(spin_lignes_vue);
+    desktopLayout->addWidget(wordsLabel, 3, 0);
+    desktopLayout->addWidget(text_mots_surlignes, 3, 1);
+    desktopLayout->addWidget(linesLabel, 4, 0);
+    desktopLayout->addWidget(spin_lignes_vue, 4, 1);
 
     auto *layout = new QGridLayout(page);
     layout->addWidget(look, 0, 0, 1, 2);
@@ -387,6 +404,8 @@ void Tform_config::showValues(const TPreferences &v)
     CheckBoxNotifAmis->setChecked(v.NotifAmis);
     CheckBoxNotifMail->setChecked(v.NotifMail);
     CheckBoxOrthographe->setChecked(v.Orthographe);
+    text_mots_surlignes->setText(v.MotsSurlignes);
+    spin_lignes_vue->setValue(v.MaxLignesVue);
     combo_color->setCurrentIndex(v.DefColor);
     combo_taille->setCurrentIndex(v.DefTaille);
     m_police = v.Police;
@@ -467,6 +486,8 @@ TPreferences Tform_config::values() const
     v.NotifAmis = CheckBoxNotifAmis->isChecked();
     v.NotifMail = CheckBoxNotifMail->isChecked();
     v.Orthographe = CheckBoxOrthographe->isChecked();
+    v.MotsSurlignes = text_mots_surlignes->text();
+    v.MaxLignesVue = spin_lignes_vue->value();
     v.AdrIDV2 = combo_serveur_IDV2->currentText();
     v.PortID = text_port_ID->text();
     v.ProxyVersion = combo_proxy_version->currentIndex();

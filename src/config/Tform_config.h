@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -85,6 +86,8 @@ public:
     QCheckBox *CheckBoxNotifAmis = nullptr;
     QCheckBox *CheckBoxNotifMail = nullptr;
     QCheckBox *CheckBoxOrthographe = nullptr;
+    QLineEdit *text_mots_surlignes = nullptr;
+    QSpinBox *spin_lignes_vue = nullptr;
     QComboBox *combo_serveur_IDV2 = nullptr;
     QLineEdit *text_port_ID = nullptr;
     QComboBox *combo_proxy_version = nullptr;

@@ -1,5 +1,7 @@
 #include "Tform_main.h"
 
+#include "SubWindowsInArea.h"
+
 #include "CaramailSessionPort.h"
 #include "ChatColors.h"
 #include "ChatCommands.h"
@@ -198,6 +200,8 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     // make the main window grow past the screen.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // When the area shrinks, the windows in it shrink with it (down to their minimum size).
+    new SubWindowsInArea(m_mdi);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

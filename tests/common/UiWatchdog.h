@@ -36,7 +36,10 @@ public:
     // The longest gap of the slow stages beyond their own allowance (0: none).
     qint64 slowStageExcess() const { return m_slowExcess; }
 
-    static constexpr qint64 MaxGapMs = 500;
+    // A pause a person takes for a hang. Gaps of a few hundred milliseconds come from the test
+    // machine's load (the suite runs beside other programs) and are printed by ORBELIA_JOURNEY_TRACE;
+    // the faults this catches (a loop between handlers, a quadratic list) hold it for seconds.
+    static constexpr qint64 MaxGapMs = 1000;
 
 private:
     void tick();

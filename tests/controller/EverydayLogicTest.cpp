@@ -164,8 +164,9 @@ TEST(ReadableColours, EveryConversationStyleReadsOnTheDarkBackground)
         const double ratio = ReadableColours::contrast(shown, background);
         lowest = std::min(lowest, ratio);
         EXPECT_GE(ratio, ReadableColours::MinimumContrast) << table.style(i).name.toStdString();
-        if (own.hslSaturation() > 20 && shown != Qt::white)
+        if (own.hslSaturation() > 20 && shown != Qt::white) {
             EXPECT_NEAR(shown.hslHueF(), own.hslHueF(), 0.02) << table.style(i).name.toStdString();
+        }
     }
     std::printf("lowest contrast of %d styles on %s: %.2f\n", table.count(), qPrintable(background.name()),
                 lowest);

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -288,14 +289,21 @@ TEST_F(Everyday, ExportWritesTheChosenFormatAndTextInUtf8)
                 return;
             for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
                 buttons << b->text();
-            dialog->selectNameFilter(dialog->nameFilters().value(c.filter));
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept();
+            // The dialog refuses a name while it still reads its folder: the user types it again
+            // until it is taken.
+            const QPointer<QFileDialog> open(dialog);
+            for (int attempt = 0; attempt < 50 && open && open->isVisible(); ++attempt) {
+                open->selectNameFilter(open->nameFilters().value(c.filter));
+                open->selectFile(path);
+                static_cast<QDialog *>(open.data())->accept();
+                if (open && open->isVisible())
+                    QTest::qWait(100);
+            }
         });
         // The dialog may not take a name before its folder is read: the user tries again.
         for (int attempt = 0; attempt < 3 && !QFileInfo::exists(path); ++attempt) {
             program().click(room->FlatButton3);
-            QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000);
+            (void)QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000);
         }
         ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
         program().setModalInspector({});
@@ -419,6 +427,13 @@ protected:
         QCoreApplication::processEvents();
         // The window itself fits the main window's area (no scrolling of the whole window).
         QMdiSubWindow *sub = program().subWindowOf(window);
+        // The status bar's panels come and go (the index's progress, the connection's state): the
+        // area and its maximised window settle after them.
+        const auto fits = [&] {
+            const QRect area = sub->mdiArea()->viewport()->rect();
+            return sub->width() <= area.width() && sub->height() <= area.height();
+        };
+        (void)QTest::qWaitFor(fits, 2000);
         const QRect area = sub->mdiArea()->viewport()->rect();
         EXPECT_LE(sub->width(), area.width()) << what;
         EXPECT_LE(sub->height(), area.height()) << what;

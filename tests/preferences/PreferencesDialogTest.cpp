@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -151,6 +152,22 @@ TEST_F(PreferencesDialogTest, DesktopSwitchesShowAndStoreTheirKeys)
     }
     EXPECT_FALSE(m_store.config().NotifPrive);
     EXPECT_TRUE(m_store.config().Orthographe);
+}
+
+// The highlight words and the messages a view keeps: shown as stored, stored back, out-of-range
+// counts brought inside what a view can keep.
+TEST_F(PreferencesDialogTest, HighlightWordsAndViewLinesShowAndStoreTheirKeys)
+{
+    Tform_config &d = open("[General]\r\nMotsSurlignes=concert*; Lyon\r\nMaxLignesVue=999999\r\n");
+    EXPECT_EQ(d.text_mots_surlignes->text(), u"concert*; Lyon"_s);
+    EXPECT_EQ(d.spin_lignes_vue->value(), TConfig::MaxLignesVueLimit);
+    d.text_mots_surlignes->setText(u"été; fête?"_s);
+    d.spin_lignes_vue->setValue(2500);
+    d.btn_ok->click();
+    EXPECT_EQ(config().readString(u"General"_s, u"MotsSurlignes"_s, u"?"_s), u"été; fête?"_s);
+    EXPECT_EQ(config().readString(u"General"_s, u"MaxLignesVue"_s, u"?"_s), u"2500"_s);
+    EXPECT_EQ(m_store.config().MaxLignesVue, 2500);
+    EXPECT_EQ(m_store.config().MotsSurlignes, u"été; fête?"_s);
 }
 
 TEST_F(PreferencesDialogTest, EmptyProxyVersionShowsSocksFiveAndStoresFive)
