@@ -1254,6 +1254,7 @@ void Tform_main::OpenSessionWindows()
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_sessionWindows.value(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *room = new Tform_salon(this);
+        room->setHighlight([this](const QString &text) { return m_mentions && m_mentions->matcher().matches(text); });
         SetSessionWindow(TChildKind::Room, room, TabRules::IconRoom);
     }
     // 3. Drawing and tab changes back.

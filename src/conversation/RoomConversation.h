@@ -22,7 +22,8 @@ public:
 
     struct TMessageLook {
         bool shown = false;   // false for a text of 3 characters or fewer
-        bool mention = false; // the user's alias occurs in the text or in the sender's alias
+        bool mention = false; // the user's alias occurs in the text or in the sender's alias, or a
+                              // highlight word in the text
         int linkStyle = -1;
         QString tag;
         QString linkText;
@@ -42,6 +43,8 @@ public:
     void clear();
 
     ConversationModel *model() const { return m_model; }
+    // The user's highlight words: a text they match is shown as a mention of the user.
+    void setHighlight(std::function<bool(const QString &)> matches) { m_highlight = std::move(matches); }
 
     // The tag of a sender, and the tag of an unknown one ("null\nvert\n? ; ? ; ?\n").
     static QString linkTag(const TMembreInfo &member);
@@ -62,4 +65,5 @@ private:
     void extendLast(const std::function<void(class MessageBuilder &)> &render);
 
     ConversationModel *m_model;
+    std::function<bool(const QString &)> m_highlight;
 };

@@ -445,6 +445,11 @@ bool Tform_salon::UpdateMember(const QString &ident, const QString &moderateur, 
     return m_members.UpdateMember(ident, moderateur, ignored, extra, ville, sexe, age, status, pseudo);
 }
 
+void Tform_salon::setHighlight(std::function<bool(const QString &)> matches)
+{
+    m_view->setHighlight(std::move(matches));
+}
+
 void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, const QString &alias)
 {
     // The view follows the conversation by itself unless the user scrolled up to read.

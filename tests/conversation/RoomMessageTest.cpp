@@ -133,6 +133,15 @@ TEST(RoomMessageRules, ShortTextsAreDroppedAndTimePrefix)
     // An empty own alias never counts as a mention.
     EXPECT_FALSE(
         view.ShowRoomMessage(u"10"_s, u"0102x"_s, u"Julie"_s, members, u""_s, false, QTime()).mention);
+    // A highlight word makes a mention, drawn in the mention's style.
+    view.setHighlight([](const QString &text) { return text.contains(u"concert"_s); });
+    const auto highlighted = view.ShowRoomMessage(u"10"_s, u"0102le concert de ce soir"_s, u"Julie"_s,
+                                                  members, u"Moi"_s, false, QTime());
+    EXPECT_TRUE(highlighted.mention);
+    EXPECT_EQ(highlighted.linkStyle,
+              RoomConversation::mentionStyle(RoomConversation::senderStyle(members.FindMemberById(u"10"_s))));
+    EXPECT_FALSE(
+        view.ShowRoomMessage(u"10"_s, u"0102rien"_s, u"Julie"_s, members, u"Moi"_s, false, QTime()).mention);
 }
 
 TEST(RoomMessageRules, MessagesAreParagraphsAndClearKeepsWorking)
