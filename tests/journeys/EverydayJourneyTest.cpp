@@ -294,8 +294,18 @@ TEST_F(Everyday, ExportWritesTheChosenFormatAndTextInUtf8)
             const QPointer<QFileDialog> open(dialog);
             for (int attempt = 0; attempt < 50 && open && open->isVisible(); ++attempt) {
                 open->selectNameFilter(open->nameFilters().value(c.filter));
-                open->selectFile(path);
-                static_cast<QDialog *>(open.data())->accept();
+                // As a person does: the name typed into the name field, then the save button.
+                auto *name = open->findChild<QLineEdit *>(u"fileNameEdit"_s);
+                auto *buttons = open->findChild<QDialogButtonBox *>(u"buttonBox"_s);
+                QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+                if (name && save) {
+                    name->setText(path);
+                    if (save->isEnabled())
+                        save->click();
+                } else {
+                    open->selectFile(path);
+                    static_cast<QDialog *>(open.data())->accept();
+                }
                 if (open && open->isVisible())
                     QTest::qWait(100);
             }
