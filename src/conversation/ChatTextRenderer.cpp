@@ -5,6 +5,7 @@
 #include "PictureComposer.h"
 #include "PictureLists.h"
 #include "RenderLimits.h"
+#include "SmileyCodeSyntax.h"
 #include "SmileyPictures.h"
 #include "TConfig.h"
 
@@ -153,26 +154,6 @@ bool mayStartCode(char16_t c, const TRenderOptions &options)
     }
 }
 
-bool isSmileyShortSecond(int c)
-{
-    switch (c) {
-    case u'#':
-    case u'$':
-    case u'(':
-    case u')':
-    case u'@':
-    case u'[':
-    case u'd':
-    case u'o':
-    case u'p':
-    case u's':
-    case u'|':
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void RenderChatText(ChatView &view, const QString &fullText, int baseStyle, const TRenderOptions &options)
@@ -234,7 +215,7 @@ void RenderChatText(ChatView &view, const QString &fullText, int baseStyle, cons
                     i += 4;
                 }
             }
-            if ((c0 == u':' || c0 == u';') && isSmileyShortSecond(c1)) {
+            if ((c0 == u':' || c0 == u';') && SmileyCodeSyntax::isShortSecond(c1)) {
                 const TPicture *smiley = smileyOf(c0, c1);
                 looked = true;
                 lastLookupFound = smiley != nullptr;

@@ -1,6 +1,7 @@
 #include "SpellSkipRules.h"
 
 #include "PictureLists.h"
+#include "SmileyCodeSyntax.h"
 #include "SmileyPictures.h"
 
 using namespace Qt::StringLiterals;
@@ -12,26 +13,6 @@ constexpr int kAbsent = -1;
 bool isDigit(int c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-bool isSmileyShortSecond(int c)
-{
-    switch (c) {
-    case u'#':
-    case u'$':
-    case u'(':
-    case u')':
-    case u'@':
-    case u'[':
-    case u'd':
-    case u'o':
-    case u'p':
-    case u's':
-    case u'|':
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -61,7 +42,7 @@ QBitArray SpellSkipRules::pictureCodes(const QString &text)
             i += 4;
             continue;
         }
-        if ((c0 == u':' || c0 == u';') && isSmileyShortSecond(c1) &&
+        if ((c0 == u':' || c0 == u';') && SmileyCodeSyntax::isShortSecond(c1) &&
             !SmileyPictureName(code(c0, c1)).isEmpty()) {
             markSpan(i, 2);
             i += 2;
