@@ -28,6 +28,11 @@ ChatConnection::ChatConnection(QTcpSocket *socket, ChatHub *hub, WebSessionStore
     m_peer = socket->peerAddress().toString() + u':' + QString::number(socket->peerPort());
     ServerLog::info(u"chat"_s, u"connection from "_s + m_peer);
     connect(socket, &QTcpSocket::readyRead, this, &ChatConnection::onReadyRead);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 written) {
+        const qint64 ahead = std::min(written, m_aheadOfRaw);
+        m_aheadOfRaw -= ahead;
+        m_rawPending = std::max<qint64>(0, m_rawPending - (written - ahead));
+    });
     connect(socket, &QTcpSocket::disconnected, this, &ChatConnection::onDisconnected);
     connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError)
@@ -66,11 +71,20 @@ void ChatConnection::deliverEncoded(const ChatLine &, const QByteArray &bytes)
 {
     if (m_closing || !m_socket)
         return;
-    if (m_socket->bytesToWrite() > m_limits.maxOutput) {
+    if (m_socket->bytesToWrite() - m_rawPending > m_limits.maxOutput) {
         dropLater(u"output buffer full (client not reading)"_s);
         return;
     }
     m_socket->write(bytes);
+}
+
+void ChatConnection::deliverRaw(const QByteArray &bytes)
+{
+    if (m_closing || !m_socket)
+        return;
+    if (m_rawPending == 0)
+        m_aheadOfRaw = m_socket->bytesToWrite();
+    m_rawPending += m_socket->write(bytes);
 }
 
 void ChatConnection::closeSession()

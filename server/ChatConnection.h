@@ -40,6 +40,7 @@ public:
 
     void deliver(const ChatLine &line) override;
     void deliverEncoded(const ChatLine &line, const QByteArray &bytes) override;
+    void deliverRaw(const QByteArray &bytes) override;
     void closeSession() override;
 
 signals:
@@ -58,6 +59,10 @@ private:
     WebSessionStore *m_sessions;
     Limits m_limits;
     ChatLineFramer m_framer;
+    // Of the bytes waiting in the socket: those ahead of the operator's raw bytes, then the raw bytes
+    // themselves, which the output limit leaves out.
+    qint64 m_aheadOfRaw = 0;
+    qint64 m_rawPending = 0;
     QString m_userId;
     QString m_peer;
     QTimer m_loginTimer;

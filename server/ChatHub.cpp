@@ -288,7 +288,7 @@ bool ChatHub::sendBytesTo(const QString &alias, const QByteArray &bytes)
     ChatUser *u = findByAlias(alias);
     if (!u || u->simulated || !u->sink)
         return false;
-    u->sink->deliverEncoded({}, bytes);
+    u->sink->deliverRaw(bytes);
     return true;
 }
 

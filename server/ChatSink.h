@@ -15,5 +15,8 @@ public:
         Q_UNUSED(bytes);
         deliver(line);
     }
+    // Bytes an operator sends as they are (the control's "sendfile"); a socket does not count them
+    // against the client's output limit, since the client did not ask for them.
+    virtual void deliverRaw(const QByteArray &bytes) { Q_UNUSED(bytes); }
     virtual void closeSession() = 0;
 };

@@ -75,6 +75,39 @@ TEST_F(ChatConnectionTest, ClientThatDoesNotReadIsDroppedInsteadOfGrowingTheBuff
     delete connection;
 }
 
+TEST_F(ChatConnectionTest, AnOperatorsRawBytesDoNotCountAgainstTheClient)
+{
+    ChatConnection::Limits limits;
+    limits.maxOutput = 64 * 1024;
+    open(limits);
+    client.write("0\t0\t" + tempId() + "\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->userCount() == 1; }, 3000));
+
+    // Four times the limit sent as they are, then ordinary lines before the client read anything.
+    const QByteArray raw = QByteArray(256 * 1024, 'r') + "\n";
+    connection->deliverRaw(raw);
+    const ChatLine line{u"70"_s, {u"1"_s, u"0"_s, u"bavard"_s, u"0101fin"_s}};
+    for (int i = 0; i < 10; ++i)
+        connection->deliver(line);
+    QByteArray received;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            received += client.readAll();
+            return received.count("bavard") == 10;
+        },
+        3000));
+    EXPECT_TRUE(received.contains(raw));
+    EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(hub->userCount(), 1);
+
+    // The limit still holds for what the client asked for and does not read.
+    const ChatLine big{u"70"_s, {u"1"_s, u"0"_s, u"bavard"_s, u"0101"_s + QString(300, u'x')}};
+    for (int i = 0; i < 1000; ++i)
+        connection->deliver(big);
+    EXPECT_TRUE(spy->wait(3000));
+    delete connection;
+}
+
 TEST_F(ChatConnectionTest, SilentConnectionIsClosedAfterTheLoginDelay)
 {
     ChatConnection::Limits limits;
