@@ -31,10 +31,14 @@ ConversationSearch::ConversationSearch(QString dataFolder, const TConfig *config
     connect(m_index.get(), &ConversationIndex::progressChanged, this, &ConversationSearch::showProgress);
     connect(m_index.get(), &ConversationIndex::indexingFinished, this, &ConversationSearch::showProgress);
     connect(m_index.get(), &ConversationIndex::indexUnavailable, this, &ConversationSearch::showProgress);
+    m_roomLogFlush.setSingleShot(true);
+    m_roomLogFlush.setInterval(0);
+    connect(&m_roomLogFlush, &QTimer::timeout, this, [this] { m_roomLog->flush(); });
 }
 
 ConversationSearch::~ConversationSearch()
 {
+    m_roomLog->flush();
     // The windows showing the index go before it.
     delete m_window.data();
     delete m_journal.data();
@@ -89,7 +93,14 @@ void ConversationSearch::roomMessageShown(const QString &room, const QString &al
         return;
     m_roomLog->setEnabled(true);
     // The log keeps what the room showed: the text without its style digits, cut as it was shown.
-    m_roomLog->append(room, alias, RenderLimits::shownText(QStringView(text).mid(4)));
+    m_roomLog->queue(room, alias, RenderLimits::shownText(QStringView(text).mid(4)));
+    if (!m_roomLogFlush.isActive())
+        m_roomLogFlush.start();
+}
+
+bool ConversationSearch::roomLinesPending() const
+{
+    return m_roomLog->hasPending();
 }
 
 void ConversationSearch::privateLineLogged(const QString &alias, const QString &logPath)

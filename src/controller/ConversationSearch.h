@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -46,8 +47,9 @@ public:
     void setProgressBar(QProgressBar *bar);
 
     // A room message shown (text with its four style digits): kept in the room's log when room logs
-    // are on, and indexed.
+    // are on, and indexed. The lines of one turn of the event loop are written together when it ends.
     void roomMessageShown(const QString &room, const QString &alias, const QString &text);
+    bool roomLinesPending() const;
     // A line appended to a private log: indexed.
     void privateLineLogged(const QString &alias, const QString &logPath);
 
@@ -71,4 +73,5 @@ private:
     QPointer<Tform_recherche> m_window;
     QPointer<Tform_journal> m_journal;
     QPointer<QProgressBar> m_progress;
+    QTimer m_roomLogFlush;
 };

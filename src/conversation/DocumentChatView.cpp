@@ -62,8 +62,9 @@ void DocumentChatView::startParagraph(int paragraphStyle)
 void DocumentChatView::beginUpdate()
 {
     if (m_document && m_depth++ == 0) {
-        m_cursor.movePosition(QTextCursor::End);
+        // Inside the edit block the move needs no layout of the last paragraph.
         m_cursor.beginEditBlock();
+        m_cursor.movePosition(QTextCursor::End);
     }
 }
 

@@ -4,12 +4,17 @@ using namespace Qt::StringLiterals;
 
 void MentionMatcher::setAlias(const QString &alias)
 {
+    // Callers hand the alias with every message: the expression is made again only when it changes.
+    if (alias == m_alias && !m_expression.pattern().isEmpty())
+        return;
     m_alias = alias;
     rebuild();
 }
 
 void MentionMatcher::setWords(const QStringList &words)
 {
+    if (words == m_words && !m_expression.pattern().isEmpty())
+        return;
     m_words = words;
     rebuild();
 }

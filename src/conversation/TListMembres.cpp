@@ -19,11 +19,6 @@ const QString kLeft = u"null"_s;
 // Fields of a group a partial last group must hold: identifier, moderator, nickname, status, age, sex.
 constexpr int kMinimumPartialFields = 6;
 
-bool lessNoCase(const QString &a, const QString &b)
-{
-    return NameOrder::less(a, b);
-}
-
 } // namespace
 
 TMembreInfo TListMembres::FindMemberById(const QString &ident) const
@@ -70,14 +65,17 @@ bool TListMembres::UpdateMember(const QString &ident, const QString &moderateur,
     return false;
 }
 
-void TListMembres::AddMembers(const QStringList &params, bool fullList, const IgnoreTest &isIgnored)
+bool TListMembres::AddMembers(const QStringList &params, bool fullList, const IgnoreTest &isIgnored)
 {
+    const bool hadMembers = !m_members.isEmpty();
     if (fullList)
         m_members.clear();
     const ChatGroups::TMemberList list = ChatGroups::readMembers(params);
     QList<ChatGroups::TMemberGroup> groups = list.members.groups;
     if (list.members.partial && list.members.partialFields >= kMinimumPartialFields)
         groups.append(*list.members.partial);
+    if (groups.isEmpty())
+        return fullList && hadMembers;
     // Members found by their identifier through an index made once per answer: a list of thousands
     // of members costs as many look-ups, not thousands of scans of the list. Those who left go.
     m_members.removeIf([](const TMembreInfo &m) { return m.Ident == kLeft; });
@@ -113,16 +111,21 @@ void TListMembres::AddMembers(const QStringList &params, bool fullList, const Ig
         m.Etat = etatOf(ignored, g.Status);
         m_members.append(m);
     }
+    return true;
 }
 
-void TListMembres::RemoveMembers(const QStringList &params)
+bool TListMembres::RemoveMembers(const QStringList &params)
 {
     const QStringList leavingList = params.mid(1);
     const QSet<QString> leaving(leavingList.cbegin(), leavingList.cend());
+    bool removed = false;
     for (TMembreInfo &m : m_members) {
-        if (m.Ident != kLeft && leaving.contains(m.Ident))
+        if (m.Ident != kLeft && leaving.contains(m.Ident)) {
             m.Ident = kLeft;
+            removed = true;
+        }
     }
+    return removed;
 }
 
 TListMembres::TBuiltList TListMembres::RebuildMemberList(Order order, const IgnoreTest &isIgnored)
@@ -154,7 +157,7 @@ TListMembres::TBuiltList TListMembres::RebuildMemberList(Order order, const Igno
             unknown.append(item);
     }
     for (QStringList *bucket : {&men, &women, &unknown, &ignored})
-        std::stable_sort(bucket->begin(), bucket->end(), lessNoCase);
+        NameOrder::sort(*bucket);
 
     TBuiltList out;
     out.label = QString::asprintf("Membres [%d; H:%d; F:%d; I:%d]",
@@ -170,7 +173,7 @@ TListMembres::TBuiltList TListMembres::RebuildMemberList(Order order, const Igno
     case Order::Pseudo:
     case Order::PseudoInverted: {
         QStringList merged = women + men + unknown;
-        std::stable_sort(merged.begin(), merged.end(), lessNoCase);
+        NameOrder::sort(merged);
         if (order == Order::PseudoInverted)
             std::reverse(merged.begin(), merged.end());
         out.items = merged;

@@ -37,9 +37,10 @@ public:
 
     // A member list line (85, the whole parameter list with p0). Groups of nine fields from p1; a
     // last group that lacks fields is taken only when it holds the identifier, nickname and sex.
-    void AddMembers(const QStringList &params, bool fullList, const IgnoreTest &isIgnored);
-    // Marks as left every member whose identifier equals a field after p0.
-    void RemoveMembers(const QStringList &params);
+    // False when the line changed nothing (a partial line without a whole group).
+    bool AddMembers(const QStringList &params, bool fullList, const IgnoreTest &isIgnored);
+    // Marks as left every member whose identifier equals a field after p0; false when none was here.
+    bool RemoveMembers(const QStringList &params);
 
     // The list items in the chosen order, ignored members last.
     TBuiltList RebuildMemberList(Order order, const IgnoreTest &isIgnored);

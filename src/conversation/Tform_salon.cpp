@@ -88,6 +88,9 @@ Tform_salon::Tform_salon(IRoomHost *host, QWidget *parent)
     m_now = [] { return QTime::currentTime(); };
     m_openUrl = [](const QString &href) { QDesktopServices::openUrl(QUrl(href)); };
     m_model->setKeptInMemory(qMax(ConversationModel::DefaultKeptInMemory, 2 * host->config().MaxLignesVue));
+    m_memberListTimer.setSingleShot(true);
+    m_memberListTimer.setInterval(0);
+    connect(&m_memberListTimer, &QTimer::timeout, this, &Tform_salon::rebuildMemberListNow);
     buildControls();
     buildMenus();
 }
@@ -291,11 +294,11 @@ void Tform_salon::buildMenus()
     m_popup->addSeparator();
     m_popup->addAction(u"Ignorer / Autoriser"_s, this, [this, target] {
         m_host->ToggleIgnore(target().Pseudo);
-        RebuildMemberList();
+        rebuildMemberListNow();
     });
     m_popup->addAction(u"Bannir"_s, this, [this, target] {
         m_host->AddBan(target().Pseudo);
-        RebuildMemberList();
+        rebuildMemberListNow();
     });
     m_popup->addAction(u"Ajouter en Notify List"_s, this,
                        [this, target] { m_host->AddToNotify(target().Pseudo); });
@@ -336,13 +339,13 @@ void Tform_salon::buildMenus()
         if (nick().isEmpty())
             return;
         m_host->ToggleIgnore(nick());
-        RebuildMemberList();
+        rebuildMemberListNow();
     });
     m_popupMenu1->addAction(u"Bannir"_s, this, [this, nick] {
         if (nick().isEmpty())
             return;
         m_host->AddBan(nick());
-        RebuildMemberList();
+        rebuildMemberListNow();
     });
     m_popupMenu1->addAction(u"Dialoguer en privé"_s, this, [this, nick] {
         if (!m_hoverLinkIdent.isEmpty() && m_hoverLinkIdent != u"null"_s)
@@ -386,14 +389,16 @@ void Tform_salon::EnterRoom(const QString &roomName)
 
 void Tform_salon::AddMembers(const QStringList &params, bool fullList)
 {
-    m_members.AddMembers(params, fullList, [this](const QString &p) { return m_host->IsIgnored(p); });
-    RebuildMemberList();
+    // A full list is shown even when empty: it ends the wait for the room's members.
+    if (m_members.AddMembers(params, fullList, [this](const QString &p) { return m_host->IsIgnored(p); }) ||
+        fullList)
+        RebuildMemberList();
 }
 
 void Tform_salon::RemoveMembers(const QStringList &params)
 {
-    m_members.RemoveMembers(params);
-    RebuildMemberList();
+    if (m_members.RemoveMembers(params))
+        RebuildMemberList();
 }
 
 TListMembres::Order Tform_salon::order() const
@@ -406,6 +411,13 @@ TListMembres::Order Tform_salon::order() const
 
 void Tform_salon::RebuildMemberList()
 {
+    if (!m_memberListTimer.isActive())
+        m_memberListTimer.start();
+}
+
+void Tform_salon::rebuildMemberListNow()
+{
+    m_memberListTimer.stop();
     const TListMembres::TBuiltList built =
         m_members.RebuildMemberList(order(), [this](const QString &p) { return m_host->IsIgnored(p); });
     list_membres->HideHint();
@@ -734,7 +746,7 @@ void Tform_salon::btn_ignorerClick()
     if (item.isEmpty())
         return;
     m_host->ToggleIgnore(MemberItem::key(item));
-    RebuildMemberList();
+    rebuildMemberListNow();
 }
 
 void Tform_salon::btn_favorisClick()
@@ -751,7 +763,7 @@ void Tform_salon::BoutonPrbComportementClick()
 void Tform_salon::RadioPseudoClick()
 {
     // The order applies at once; the fresh list the service sends back is sorted the same way.
-    RebuildMemberList();
+    rebuildMemberListNow();
     m_host->SendLine(u"85"_s);
 }
 

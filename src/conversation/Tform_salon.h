@@ -48,6 +48,8 @@ public:
     QString roomName() const override { return m_roomName; }
     void AddMembers(const QStringList &params, bool fullList) override;
     void RemoveMembers(const QStringList &params) override;
+    // The list widget follows the members at most once per turn of the event loop, however many member
+    // lines a turn brings (a room of thousands sends them in bursts).
     void RebuildMemberList() override;
     TMembreInfo FindMemberById(const QString &ident) const override;
     TMembreInfo FindMemberByPseudo(const QString &pseudo) const override;
@@ -120,6 +122,9 @@ public:
     void setTimeSource(std::function<QTime()> now) { m_now = std::move(now); }
 
     const TListMembres &members() const { return m_members; }
+    // A rebuild of the list widget is waiting for the event loop; rebuildMemberListNow does it at once.
+    bool memberListPending() const { return m_memberListTimer.isActive(); }
+    void rebuildMemberListNow();
     const NickCompleter &nickCompleter() const { return m_completer; }
     // The nicknames Tab completes: the members present, the user left out.
     QStringList completableNicks() const;
@@ -192,4 +197,5 @@ private:
     std::function<QTime()> m_now;
     // Tab in the input: the room's members, the latest speakers first.
     NickCompleter m_completer;
+    QTimer m_memberListTimer;
 };

@@ -104,9 +104,7 @@ QStringList FriendList::items() const
     }
     QStringList out;
     for (QStringList &bucket : buckets) {
-        std::stable_sort(bucket.begin(), bucket.end(), [](const QString &x, const QString &y) {
-            return NameOrder::less(x, y);
-        });
+        NameOrder::sort(bucket);
         out += bucket;
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "ChatRenderState.h"
 #include "LinkStyler.h"
+#include "RenderLimits.h"
 #include "TextUtils.h"
 
 #include <QTextDocument>
@@ -21,6 +22,8 @@ bool isTwoDigits(const QString &code)
 InfosLog::InfosLog(QTextDocument *document)
     : m_view(document)
 {
+    if (document)
+        document->setMaximumBlockCount(MaxLines);
 }
 
 QString InfosLog::rewriteMailNotice(const QString &text)
@@ -54,9 +57,10 @@ InfosLog::TServiceText InfosLog::splitCodes(const QString &text)
 
 void InfosLog::LogLine(const QString &text, int style)
 {
-    m_view.startParagraph();
+    // One edit block for the whole line: the document is laid out once, when it ends.
     m_view.beginUpdate();
-    m_view.appendText(style, text);
+    m_view.startParagraph();
+    m_view.appendText(style, RenderLimits::shownText(text));
     m_view.appendText(0, u" "_s);
     m_view.endUpdate();
     finish();
@@ -64,9 +68,10 @@ void InfosLog::LogLine(const QString &text, int style)
 
 void InfosLog::LogServiceText(const QString &text, const QString &time, const TRenderOptions &options)
 {
-    const TServiceText service = splitCodes(rewriteMailNotice(text));
-    m_view.startParagraph();
+    const TServiceText service = splitCodes(rewriteMailNotice(RenderLimits::shownText(text)));
+    // One edit block for the whole line: the document is laid out once, when it ends.
     m_view.beginUpdate();
+    m_view.startParagraph();
     m_view.appendText(service.style, u"["_s + time + u"] "_s);
     m_view.appendText(0, u" "_s);
     const qsizetype http = service.message.indexOf(u"http"_s);

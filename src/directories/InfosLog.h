@@ -13,6 +13,10 @@ class QTextDocument;
 class InfosLog
 {
 public:
+    // The log keeps its newest MaxLines lines (the oldest go first); one line shows at most
+    // RenderLimits::MaxShownCharacters characters of what it was given, the cut marked.
+    static constexpr int MaxLines = 5000;
+
     explicit InfosLog(QTextDocument *document);
 
     QTextDocument *document() const { return m_view.document(); }

@@ -66,9 +66,7 @@ QString RoomItem::Key(const QString &item)
 
 void RoomItem::Sort(QStringList &items)
 {
-    std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-        return NameOrder::less(a, b);
-    });
+    NameOrder::sort(items);
 }
 
 QStringList RoomItem::Search(const QStringList &items, const QString &pattern)

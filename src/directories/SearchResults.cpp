@@ -34,9 +34,7 @@ QString join(const QStringList &fields)
 // Sorted by name as a French reader expects.
 void sortItems(QStringList &items)
 {
-    std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-        return NameOrder::less(a, b);
-    });
+    NameOrder::sort(items);
 }
 
 } // namespace

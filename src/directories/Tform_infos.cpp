@@ -69,6 +69,9 @@ Tform_infos::Tform_infos(IInfosHost *host, QWidget *parent)
 {
     setObjectName(u"form_infos"_s);
     setWindowTitle(u"Infos"_s);
+    m_followLog.setSingleShot(true);
+    m_followLog.setInterval(0);
+    connect(&m_followLog, &QTimer::timeout, this, &Tform_infos::finishLog);
 
     rich_infos->setObjectName(u"rich_infos"_s);
     rich_infos->setStyleSheet(u"background: white;"_s);
@@ -151,14 +154,16 @@ void Tform_infos::LogLine(const QString &text, int style, bool attention)
     m_log.LogLine(text, style);
     if (attention)
         CallAttention();
-    finishLog();
+    if (!m_followLog.isActive())
+        m_followLog.start();
 }
 
 void Tform_infos::LogServiceText(const QString &text, const QString &tag)
 {
     Q_UNUSED(tag); // the tag names the source for the caller; it is not written
     m_log.LogServiceText(text, m_host->currentTime(), m_host->renderOptions());
-    finishLog();
+    if (!m_followLog.isActive())
+        m_followLog.start();
 }
 
 void Tform_infos::finishLog()

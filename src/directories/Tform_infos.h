@@ -6,6 +6,7 @@
 #include "ProtectionListFiles.h"
 #include "ScriptList.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -104,4 +105,6 @@ private:
     bool m_fillingScripts = false;
     Ask m_ask;
     std::function<void(const QUrl &)> m_openUrl;
+    // The view moves to the newest line once per turn of the event loop, however many lines came.
+    QTimer m_followLog;
 };

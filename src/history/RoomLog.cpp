@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -38,29 +40,62 @@ QString RoomLog::path(const QString &room) const
 
 bool RoomLog::append(const QString &room, const QString &nick, const QString &text)
 {
+    queue(room, nick, text);
+    return flush();
+}
+
+void RoomLog::queue(const QString &room, const QString &nick, const QString &text)
+{
     if (!m_enabled)
-        return true;
-    const QString folder = LogFiles::roomsFolder(m_dataFolder);
-    if (!QDir().mkpath(folder))
-        return false;
-    const QString file = path(room);
+        return;
+    // The path of a room is worked out once per run: a busy room writes a line every moment.
+    auto known = m_paths.constFind(room);
+    if (known == m_paths.constEnd()) {
+        if (m_paths.size() >= 256)
+            m_paths.clear();
+        known = m_paths.insert(room, path(room));
+    }
+    const QString file = *known;
     const QDateTime now = m_clock();
-    QString lines;
+    auto pending = m_pending.find(file);
+    if (pending == m_pending.end()) {
+        pending = m_pending.insert(file, {room, QString(), now});
+        m_pendingOrder.append(file);
+    }
     const auto day = m_sessionDay.constFind(file);
-    const bool newSession = day == m_sessionDay.constEnd() || *day != now.date();
-    if (newSession)
-        lines = LogFormat::sessionLine(now, m_locale) + u"\r\n"_s;
-    lines += LogFormat::messageLine(now.time(), oneLine(nick), oneLine(text)) + u"\r\n"_s;
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = CodePage::toWindows1252(lines);
-    if (out.write(bytes) != bytes.size())
-        return false;
-    out.close();
-    if (newSession)
+    if (day == m_sessionDay.constEnd() || *day != now.date()) {
+        pending->text += LogFormat::sessionLine(now, m_locale) + u"\r\n"_s;
         m_sessionDay.insert(file, now.date());
-    if (m_index)
-        m_index->addLine(TConversationKind::Room, room, file, now);
-    return true;
+    }
+    pending->text += LogFormat::messageLine(now.time(), oneLine(nick), oneLine(text)) + u"\r\n"_s;
+    pending->last = now;
+}
+
+bool RoomLog::flush()
+{
+    if (m_pending.isEmpty())
+        return true;
+    const QHash<QString, TPending> pending = std::exchange(m_pending, {});
+    const QStringList order = std::exchange(m_pendingOrder, {});
+    if (!QDir().mkpath(LogFiles::roomsFolder(m_dataFolder))) {
+        // Nothing was written: the next line of each room starts with its session line again.
+        for (const QString &file : order)
+            m_sessionDay.remove(file);
+        return false;
+    }
+    bool written = true;
+    for (const QString &file : order) {
+        const TPending &lines = pending.value(file);
+        QFile out(file);
+        const QByteArray bytes = CodePage::toWindows1252(lines.text);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Append) || out.write(bytes) != bytes.size()) {
+            m_sessionDay.remove(file);
+            written = false;
+            continue;
+        }
+        out.close();
+        if (m_index)
+            m_index->addLine(TConversationKind::Room, lines.room, file, lines.last);
+    }
+    return written;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,8 +33,21 @@ public:
     // nickname or the text become blanks: one message is one line. True when written or when room
     // logs are off; false when the file cannot be written.
     bool append(const QString &room, const QString &nick, const QString &text);
+    // As append, but the line waits in memory until flush: a busy room's burst of lines is one write
+    // per room log, not an open, a write and a close per line.
+    void queue(const QString &room, const QString &nick, const QString &text);
+    bool hasPending() const { return !m_pending.isEmpty(); }
+    // Writes the waiting lines, in order, and tells the index once per log. False when a log could
+    // not be written (its lines are dropped, the others are still written).
+    bool flush();
 
 private:
+    struct TPending {
+        QString room;
+        QString text;
+        QDateTime last;
+    };
+
     QString m_dataFolder;
     ConversationIndex *m_index;
     bool m_enabled = true;
@@ -41,4 +55,8 @@ private:
     QLocale m_locale;
     // The day of the last session line written to each room's log in this run.
     QHash<QString, QDate> m_sessionDay;
+    // Lines waiting for flush, per log path, and the order in which the logs were first queued.
+    QHash<QString, TPending> m_pending;
+    QHash<QString, QString> m_paths; // room name -> log path
+    QStringList m_pendingOrder;
 };

@@ -90,10 +90,27 @@ TOrbeListBox::TOrbeListBox(QWidget *parent)
 
 void TOrbeListBox::setItemTexts(const QStringList &items)
 {
-    clear();
-    for (const QString &text : items) {
-        auto *item = new QListWidgetItem(text.section(u'\n', 0, 0), this);
-        item->setData(ItemTextRole, text);
+    // The rows are kept and only those whose text changed are touched: a list of thousands rebuilt
+    // after one member came or went costs a comparison per row, not an item made and freed per row.
+    // The current row stays only when it still holds the same text.
+    const int currentBefore = currentRow();
+    const QString current = itemText(currentBefore);
+    while (count() > items.size())
+        delete takeItem(count() - 1);
+    for (qsizetype row = 0; row < items.size(); ++row) {
+        const QString &text = items.at(row);
+        QListWidgetItem *it = item(int(row));
+        if (!it) {
+            it = new QListWidgetItem(text.section(u'\n', 0, 0), this);
+            it->setData(ItemTextRole, text);
+        } else if (it->data(ItemTextRole).toString() != text) {
+            it->setText(text.section(u'\n', 0, 0));
+            it->setData(ItemTextRole, text);
+        }
+    }
+    if (currentBefore >= 0 && itemText(currentBefore) != current) {
+        setCurrentRow(-1);
+        clearSelection();
     }
 }
 

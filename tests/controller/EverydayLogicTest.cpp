@@ -135,6 +135,19 @@ TEST(NameOrder, NamesSortAsAFrenchReaderExpects)
         << "one stable order for names the reader sees as equal";
 }
 
+TEST(NameOrder, SortingByKeysGivesTheOrderOfTheComparison)
+{
+    QStringList names{u"Lili"_s,   u"Léa_13"_s, u"bob"_s,  u"Alice"_s, u"émile"_s, u"Zoé"_s, u"demo10"_s,
+                      u"demo2"_s,  u"lea"_s,    u"Léa"_s,  u"LEA"_s,   u"Bob"_s,   u""_s,    u"12 ans"_s,
+                      u"2 ans"_s,  u"œuvre"_s,  u"oeuvre"_s, u"Ève"_s, u"eve"_s,   u"_x"_s,  u"zoe"_s};
+    for (int i = 0; i < 500; ++i)
+        names.append(u"m"_s + QString::number((i * 7919) % 500));
+    QStringList byCompare = names;
+    std::stable_sort(byCompare.begin(), byCompare.end(), NameOrder::less);
+    NameOrder::sort(names);
+    EXPECT_EQ(names, byCompare);
+}
+
 TEST(ReadableColours, ContrastIsTheUsualRatio)
 {
     EXPECT_NEAR(ReadableColours::contrast(Qt::black, Qt::white), 21.0, 0.01);

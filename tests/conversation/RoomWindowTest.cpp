@@ -136,6 +136,12 @@ protected:
     void TearDown() override { UiMessages::setHandler({}); }
 
     IRoomWindow &room() { return *m_window; }
+    // Member lines, then the turn of the event loop in which the list widget follows them.
+    void addMembers(const QStringList &params, bool fullList)
+    {
+        room().AddMembers(params, fullList);
+        QTRY_VERIFY(!m_window->memberListPending());
+    }
     QStringList keys() const { return m_window->list_membres->itemTexts(); }
 
     QTemporaryDir m_dir;
@@ -169,7 +175,7 @@ TEST_F(RoomWindowTest, EnteringARoomQueuesMessagesUntilTheMembersArrive)
     EXPECT_EQ(m_window->windowTitle(), u"Paris"_s);
     room().QueueRoomText({u"Julie"_s, u"0"_s, u"10"_s, u"0102bonjour"_s});
     room().QueueRoomText({u"Marc"_s, u"0"_s, u"11"_s, u"01"_s}); // too short: dropped when shown
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     room().FlushPendingMessages();
     EXPECT_TRUE(m_window->pendingMessages().isEmpty());
     EXPECT_EQ(conversationText(*m_window), u"Julie> bonjour"_s);
@@ -186,7 +192,7 @@ TEST_F(RoomWindowTest, EnteringARoomQueuesMessagesUntilTheMembersArrive)
 
 TEST_F(RoomWindowTest, MentionPlaysTheRoomSoundAndMarksTheTab)
 {
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     struct Case {
         bool tabSelected;
         bool appActive;
@@ -220,16 +226,34 @@ TEST_F(RoomWindowTest, FiftyOneMembersAskForTheListAgain)
     QStringList params{u"0"_s};
     for (int i = 0; i < 50; ++i)
         params += group(QString::number(1000 + i), u"m"_s + QString::number(i), u"1"_s);
-    room().AddMembers(params, true);
+    addMembers(params, true);
     EXPECT_TRUE(m_host->sent.isEmpty());
-    room().AddMembers(QStringList{u"0"_s} + group(u"2000"_s, u"nouveau"_s, u"0"_s), false);
+    addMembers(QStringList{u"0"_s} + group(u"2000"_s, u"nouveau"_s, u"0"_s), false);
     EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
+}
+
+TEST_F(RoomWindowTest, ABurstOfMemberLinesRebuildsTheListOnceAfterIt)
+{
+    // A crowded room sends its members in many lines read in one turn: the model takes each line at
+    // once, the list widget is rebuilt once, when the turn ends.
+    QStringList first{u"0"_s};
+    for (int i = 0; i < 300; ++i)
+        first += group(QString::number(1000 + i), u"m"_s + QString::number(i), u"1"_s);
+    room().AddMembers(first, true);
+    room().AddMembers(QStringList{u"0"_s} + group(u"2000"_s, u"nouveau"_s, u"0"_s), false);
+    room().RemoveMembers({u"0"_s, u"1000"_s});
+    EXPECT_TRUE(m_window->memberListPending());
+    EXPECT_EQ(m_window->list_membres->count(), 0);
+    EXPECT_EQ(room().FindMemberById(u"2000"_s).Pseudo, u"nouveau"_s);
+    QTRY_VERIFY(!m_window->memberListPending());
+    EXPECT_EQ(m_window->list_membres->count(), 300);
+    EXPECT_TRUE(m_window->panel_header_membres->text().startsWith(u"Membres [300;"_s));
 }
 
 TEST_F(RoomWindowTest, SortRadiosAndIgnoredMembersLast)
 {
     m_host->ignored = {u"Camille"_s};
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     m_window->RadioPseudo->setChecked(true);
     m_window->CheckInverse->setChecked(true);
     m_window->RadioPseudoClick();
@@ -287,7 +311,7 @@ TEST_F(RoomWindowTest, RoomStyleIsKeptPerRoom)
 
 TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
 {
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     // A sender link fills the input; Ctrl appends; the own alias does nothing.
     m_window->rich_salonJump(RoomConversation::hrefOfTag(u"10\nrose\nx\n"_s), u"Julie>"_s, false);
     EXPECT_EQ(m_window->text_envoi->text(), u"Julie> "_s);
@@ -383,7 +407,7 @@ TEST_F(RoomWindowTest, ForcedEntryNoticeAndEnterLeaveBox)
 
 TEST_F(RoomWindowTest, ListHintBubbleAndQuickNoteBalloon)
 {
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     ASSERT_TRUE(m_window->quickNotes().SetQuickNote(u"Julie"_s, u"ligne 1\nligne 2"_s));
     m_window->show();
     TOrbeListBox *list = m_window->list_membres;
@@ -423,7 +447,7 @@ TEST_F(RoomWindowTest, ListHintBubbleAndQuickNoteBalloon)
 TEST_F(RoomWindowTest, PrintsHeadedPagesToPdf)
 {
     room().EnterRoom(u"Paris"_s);
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     for (int i = 0; i < 150; ++i)
         room().ShowRoomMessage(u"10"_s, u"0102message numéro "_s + QString::number(i), u"Julie"_s);
     QPrinter printer(QPrinter::HighResolution);
@@ -476,7 +500,7 @@ TEST_F(RoomWindowTest, Screenshot)
     room().QueueRoomText({u"Julie"_s, u"0"_s, u"10"_s, u"0102bonjour tout le monde :)"_s});
     QStringList params = roomLine();
     params += group(u"15"_s, u"Zoé"_s, u"0"_s);
-    room().AddMembers(params, true);
+    addMembers(params, true);
     room().FlushPendingMessages();
     room().ShowRoomMessage(u"11"_s, u"0101salut Julie, ça va ?"_s, u"Marc"_s);
     room().ShowRoomMessage(u"12"_s, u"0000Merci de rester courtois."_s, u"Modo"_s);
@@ -495,7 +519,7 @@ TEST_F(RoomWindowTest, Screenshot)
 
 TEST_F(RoomWindowTest, ClickingASenderLinkInTheViewFillsTheInput)
 {
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     room().ShowRoomMessage(u"10"_s, u"0102bonjour"_s, u"Julie"_s);
     m_window->show();
     QApplication::processEvents();
@@ -525,7 +549,7 @@ protected:
         m_other = m_area.addSubWindow(new QLabel(u"autre"_s));
         m_area.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_area));
-        room().AddMembers(roomLine(), true);
+        addMembers(roomLine(), true);
         for (int i = 0; i < 200; ++i)
             room().ShowRoomMessage(u"10"_s, u"0102ligne %1"_s.arg(i), u"Julie"_s);
         QApplication::processEvents();
@@ -632,7 +656,7 @@ TEST_P(ExportThroughTheDialog, ChosenTypeGivesItsFormat)
 {
     const ExportCase &c = GetParam();
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    room().AddMembers(roomLine(), true);
+    addMembers(roomLine(), true);
     room().ShowRoomMessage(u"10"_s, u"0111bonjour :)"_s, u"Julie"_s);
     m_window->show();
     const QString typed = m_dir.filePath(c.typed);

@@ -77,6 +77,36 @@ TEST_F(RoomLogTest, OneMessageIsOneLine)
     EXPECT_TRUE(lines[1].startsWith("[20:15:00] b  ob> un  ** Session"));
 }
 
+TEST_F(RoomLogTest, QueuedLinesAreWrittenInOrderByOneFlush)
+{
+    m_log.queue(u"Accueil"_s, u"bob"_s, u"un"_s);
+    m_log.queue(u"Paris"_s, u"zoé"_s, u"deux"_s);
+    m_now = m_now.addSecs(1);
+    m_log.queue(u"Accueil"_s, u"bob"_s, u"trois"_s);
+    EXPECT_TRUE(m_log.hasPending());
+    EXPECT_TRUE(allFiles().isEmpty());
+    ASSERT_TRUE(m_log.flush());
+    EXPECT_FALSE(m_log.hasPending());
+    EXPECT_EQ(testsupport::readFile(rooms() + u"/Accueil.log"_s),
+              QByteArray("** Session d\xE9marr\xE9"
+                         "e le 03/06/2024 \xE0 20:15:00 **\r\n"
+                         "[20:15:00] bob> un\r\n"
+                         "[20:15:01] bob> trois\r\n"));
+    EXPECT_TRUE(testsupport::readFile(rooms() + u"/Paris.log"_s).endsWith("[20:15:00] zo\xE9> deux\r\n"));
+    EXPECT_TRUE(m_log.flush()); // nothing left: nothing written again
+    EXPECT_EQ(testsupport::readFile(rooms() + u"/Accueil.log"_s).count('\n'), 3);
+}
+
+TEST_F(RoomLogTest, AnUnwritableFolderIsReportedAndTheSessionLineComesAgain)
+{
+    // A file where the logs folder should be: nothing can be written under it.
+    ASSERT_TRUE(testsupport::writeFile(m_dir.filePath(u"logs"_s), "x"));
+    EXPECT_FALSE(m_log.append(u"Accueil"_s, u"bob"_s, u"perdu"_s));
+    ASSERT_TRUE(QFile::remove(m_dir.filePath(u"logs"_s)));
+    ASSERT_TRUE(m_log.append(u"Accueil"_s, u"bob"_s, u"retrouve"_s));
+    EXPECT_TRUE(testsupport::readFile(rooms() + u"/Accueil.log"_s).startsWith("** Session"));
+}
+
 TEST_F(RoomLogTest, WritesNothingWhenSwitchedOff)
 {
     m_log.setEnabled(false);

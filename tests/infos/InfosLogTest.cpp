@@ -1,4 +1,5 @@
 #include "InfosLog.h"
+#include "RenderLimits.h"
 #include "ChatRenderState.h"
 #include "ChatStyleTable.h"
 #include "TestSupport.h"
@@ -156,6 +157,21 @@ TEST(InfosLog, EachLineItsOwnParagraph)
     const QList<LogRun> runs = lastParagraph(document);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs.at(0).style, 38);
+}
+
+TEST(InfosLog, AServiceFloodKeepsTheNewestLinesEachCut)
+{
+    ChatRenderState::shared().reset();
+    QTextDocument document;
+    InfosLog log(&document);
+    const QString huge = u"0101"_s + QString(100000, u'a');
+    for (int i = 0; i < InfosLog::MaxLines + 10; ++i)
+        log.LogServiceText(i == InfosLog::MaxLines + 9 ? huge : u"0101ligne %1"_s.arg(i), u"08:00:00"_s);
+    EXPECT_EQ(document.blockCount(), InfosLog::MaxLines);
+    EXPECT_EQ(document.firstBlock().text(), u"[08:00:00]  ligne 10 "_s);
+    const QString last = joined(lastParagraph(document));
+    EXPECT_TRUE(last.endsWith(QString(10, u'a') + RenderLimits::CutMark() + u' ')) << last.right(40).toStdString();
+    EXPECT_LE(last.size(), RenderLimits::MaxShownCharacters + 30);
 }
 
 } // namespace
