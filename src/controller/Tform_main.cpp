@@ -2047,10 +2047,15 @@ void Tform_main::OpenPreferences(int page)
     QPointer<Tform_config> dialog = new Tform_config(context, this);
     m_configDialog = dialog;
     connect(dialog, &Tform_config::saved, m_spellCheck, &InputSpellCheck::followConfig);
-    // Highlight words saved there count from the next room line.
+    // Highlight words saved there count from the next room line; the open conversations hold the
+    // number of messages saved there at once.
     connect(dialog, &Tform_config::saved, this, [this] {
         if (m_mentions)
             m_mentions->reloadWords();
+        for (int i = 0; i < m_tab->count(); ++i) {
+            if (ConversationPane *pane = paneOfTab(i))
+                pane->setMessagesShown(Config().MaxLignesVue);
+        }
     });
     dialog->adjustSize();
     dialog->move(frameGeometry().center() - dialog->rect().center());

@@ -22,6 +22,12 @@ namespace {
 constexpr int kHintDuration = 2500;
 }
 
+void ConversationPane::setMessagesShown(int messages)
+{
+    m_model->setKeptInMemory(qMax(ConversationModel::DefaultKeptInMemory, 2 * messages));
+    m_view->setMaxMessages(messages);
+}
+
 ConversationPane::ConversationPane(ConversationModel *model, const QString &viewName, QWidget *parent)
     : QWidget(parent)
     , m_model(model)

@@ -23,6 +23,9 @@ public:
 
     ConversationView *view() const { return m_view; }
     ConversationModel *model() const { return m_model; }
+    // The messages the view holds ([General] MaxLignesVue); the model keeps twice as many in memory
+    // before older ones go to its spill file. Applies at once to an open conversation.
+    void setMessagesShown(int messages);
 
     // The private window prints "Impression d'un privé" with its own page header.
     void setPrivateConversation(bool on) { m_private = on; }

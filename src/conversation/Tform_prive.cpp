@@ -53,7 +53,6 @@ Tform_prive::Tform_prive(IRoomHost *host, const TPrivatePeer &peer, bool userOpe
     setObjectName(u"form_prive"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    m_model->setKeptInMemory(qMax(ConversationModel::DefaultKeptInMemory, 2 * host->config().MaxLignesVue));
     buildControls();
     m_conversation = std::make_unique<PrivateConversation>(m_model, host);
     m_conversation->setPeer(peer);
@@ -96,7 +95,7 @@ void Tform_prive::buildControls()
     connect(m_pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
     m_pane->setPrivateConversation(true);
     rich_prive = m_pane->view();
-    rich_prive->setMaxMessages(m_host->config().MaxLignesVue);
+    m_pane->setMessagesShown(m_host->config().MaxLignesVue);
 
     auto button = [this](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);

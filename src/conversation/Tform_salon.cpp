@@ -87,7 +87,6 @@ Tform_salon::Tform_salon(IRoomHost *host, QWidget *parent)
     setWindowTitle(u"Salon"_s);
     m_now = [] { return QTime::currentTime(); };
     m_openUrl = [](const QString &href) { QDesktopServices::openUrl(QUrl(href)); };
-    m_model->setKeptInMemory(qMax(ConversationModel::DefaultKeptInMemory, 2 * host->config().MaxLignesVue));
     m_memberListTimer.setSingleShot(true);
     m_memberListTimer.setInterval(0);
     connect(&m_memberListTimer, &QTimer::timeout, this, &Tform_salon::rebuildMemberListNow);
@@ -108,7 +107,7 @@ void Tform_salon::buildControls()
     // The tab strip shows how many messages the user has not seen.
     connect(m_pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
     rich_salon = m_pane->view();
-    rich_salon->setMaxMessages(m_host->config().MaxLignesVue);
+    m_pane->setMessagesShown(m_host->config().MaxLignesVue);
     m_view = std::make_unique<RoomConversation>(m_model);
 
     text_envoi = new ChatInputLine(this);

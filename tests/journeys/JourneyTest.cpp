@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -547,13 +548,22 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
     program().clickTab(main().MDITab()->indexOfWidget(window));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(window), kWait);
 
+    // The dialog opens on its page; the messages a view holds, changed there, apply to this open
+    // conversation as soon as OK is clicked.
     int page = -1;
     program().setModalInspector([&](QWidget *modal) {
-        if (auto *dialog = qobject_cast<Tform_config *>(modal))
+        if (auto *dialog = qobject_cast<Tform_config *>(modal)) {
             page = dialog->currentPage();
+            dialog->spin_lignes_vue->setValue(300);
+            QTest::mouseClick(dialog->btn_ok, Qt::LeftButton);
+        }
     });
+    ASSERT_NE(window->rich_prive->maxMessages(), 300);
     program().click(window->FlatButton4);
     QTRY_COMPARE_WITH_TIMEOUT(page, 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->rich_prive->maxMessages(), 300, kWait);
+    EXPECT_EQ(program().room()->rich_salon->maxMessages(), 300);
+    program().setModalInspector({});
 
     // Clear, then a new smiley: every picture of the view has its resource.
     QMenu *menu = window->findChild<QMenu *>(u"bsSkinPopupMenu1"_s);
