@@ -9,13 +9,14 @@
 SubWindowsInArea::SubWindowsInArea(QMdiArea *area)
     : QObject(area)
     , m_area(area)
+    , m_viewport(area->viewport())
 {
-    m_area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool SubWindowsInArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         fit();
     return false;
 }

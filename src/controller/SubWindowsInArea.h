@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QMdiArea;
+class QWidget;
 
 // Keeps the child windows that are neither maximised nor minimised inside the main window's area
 // when the area shrinks (a smaller main window, a second row of tabs, a panel of the status bar):
@@ -21,4 +22,7 @@ protected:
 
 private:
     QMdiArea *m_area;
+    // The area's viewport, compared by address only: its events also come while the area is being
+    // destroyed, when it is no longer a scroll area to ask.
+    QWidget *m_viewport;
 };
