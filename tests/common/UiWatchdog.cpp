@@ -70,7 +70,7 @@ void UiWatchdog::setStage(const QString &stage)
 
 void UiWatchdog::allowSlowStage(const QString &stage, qint64 maxGapMs)
 {
-    m_slowStages.insert(stage, maxGapMs);
+    m_slowStages.insert(stage, maxGapMs * Slowdown);
 }
 
 void UiWatchdog::restart()

@@ -39,7 +39,13 @@ public:
     // A pause a person takes for a hang. Gaps of a few hundred milliseconds come from the test
     // machine's load (the suite runs beside other programs) and are printed by ORBELIA_JOURNEY_TRACE;
     // the faults this catches (a loop between handlers, a quadratic list) hold it for seconds.
-    static constexpr qint64 MaxGapMs = 1000;
+    // A sanitized build runs the same code several times slower: its bounds grow by Slowdown.
+#ifdef ORBELIA_SANITIZED
+    static constexpr qint64 Slowdown = 3;
+#else
+    static constexpr qint64 Slowdown = 1;
+#endif
+    static constexpr qint64 MaxGapMs = 1000 * Slowdown;
 
 private:
     void tick();

@@ -227,12 +227,19 @@ TEST_F(Everyday, ClosingAMaximisedWebTabReturnsToTheTabTheUserCameFrom)
     ASSERT_TRUE(program().chooseMenuItem(main().action(u"ouspleincran1"_s)));
     QTRY_VERIFY_WITH_TIMEOUT(program().subWindowOf(room)->isMaximized(), kWait);
     const int tabs = main().MDITab()->count();
+    // The profile is the first web page shown: the web engine starts, as in the tab journey.
+    const QString engineStarts = u"the web engine starts"_s;
+    program().watchdog().allowSlowStage(engineStarts, 3000);
+    program().watchdog().setStage(engineStarts);
     program().click(room->btn_profil);
     QTRY_COMPARE_WITH_TIMEOUT(main().MDITab()->count(), tabs + 1, kWait);
     QWidget *page = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((page = main().MDITab()->window(main().MDITab()->currentIndex())) &&
                                  qobject_cast<Tform_browser *>(page) && program().inFront(page),
                              kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Tform_browser *>(page)->HasWebView(), kWait);
+    EXPECT_EQ(program().watchdog().slowStageExcess(), 0);
+    program().watchdog().setStage(u"closing the web tab"_s);
     EXPECT_TRUE(page->windowTitle().startsWith(u"Profil"_s));
     EXPECT_TRUE(program().subWindowOf(page)->isMaximized());
 

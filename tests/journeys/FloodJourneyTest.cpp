@@ -42,7 +42,7 @@ constexpr int kWait = 20000;
 // How soon after the end of a hostile answer the program must answer a ping, in time of the
 // program's thread (the program runs in this process, on this thread): the machine is shared, so the
 // wall clock says as much about the other programs as about this one; it is reported beside.
-constexpr int kPingAnswerMs = 2000;
+constexpr qint64 kPingAnswerMs = 2000 * UiWatchdog::Slowdown;
 
 qint64 threadCpuMs()
 {
