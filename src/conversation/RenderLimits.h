@@ -34,6 +34,8 @@
 //   friends answer, each field cut to its record's width or ChatGroups::MaxFieldCharacters;
 // - a room's member list (TListMembres) finds members by identifier through an index and sorts
 //   once per rebuild, so a list of thousands costs n log n, not n squared;
+// - the protection lists' log (InfosLog) keeps its newest InfosLog::MaxLines lines, each cut to
+//   InfosLog::MaxLineCharacters characters;
 // - the debug console (Tform_debug) is a ring of at most Tform_debug::MaxLines lines (plus a tenth,
 //   dropped at once), each cut to Tform_debug::MaxLineCharacters characters.
 // bench_conversation (BM_WorstMessage, BM_HostileFlood) and bench_controller (BM_DispatcherFlood)

@@ -11,6 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QString cut(const QString &text)
+{
+    if (text.size() <= InfosLog::MaxLineCharacters)
+        return text;
+    return text.left(InfosLog::MaxLineCharacters) + RenderLimits::CutMark();
+}
+
 bool isTwoDigits(const QString &code)
 {
     return code.size() == 2 && code.at(0).isDigit() && code.at(1).isDigit() && code.at(0).unicode() < 128 &&
@@ -60,7 +67,7 @@ void InfosLog::LogLine(const QString &text, int style)
     // One edit block for the whole line: the document is laid out once, when it ends.
     m_view.beginUpdate();
     m_view.startParagraph();
-    m_view.appendText(style, RenderLimits::shownText(text));
+    m_view.appendText(style, cut(text));
     m_view.appendText(0, u" "_s);
     m_view.endUpdate();
     finish();
@@ -68,7 +75,7 @@ void InfosLog::LogLine(const QString &text, int style)
 
 void InfosLog::LogServiceText(const QString &text, const QString &time, const TRenderOptions &options)
 {
-    const TServiceText service = splitCodes(rewriteMailNotice(RenderLimits::shownText(text)));
+    const TServiceText service = splitCodes(rewriteMailNotice(cut(text)));
     // One edit block for the whole line: the document is laid out once, when it ends.
     m_view.beginUpdate();
     m_view.startParagraph();

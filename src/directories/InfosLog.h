@@ -14,8 +14,10 @@ class InfosLog
 {
 public:
     // The log keeps its newest MaxLines lines (the oldest go first); one line shows at most
-    // RenderLimits::MaxShownCharacters characters of what it was given, the cut marked.
+    // MaxLineCharacters characters of what it was given, the cut marked. The service's notices are
+    // a sentence or two; the log is a narrow pane read at a glance.
     static constexpr int MaxLines = 5000;
+    static constexpr qsizetype MaxLineCharacters = 500;
 
     explicit InfosLog(QTextDocument *document);
 

@@ -171,7 +171,7 @@ TEST(InfosLog, AServiceFloodKeepsTheNewestLinesEachCut)
     EXPECT_EQ(document.firstBlock().text(), u"[08:00:00]  ligne 10 "_s);
     const QString last = joined(lastParagraph(document));
     EXPECT_TRUE(last.endsWith(QString(10, u'a') + RenderLimits::CutMark() + u' ')) << last.right(40).toStdString();
-    EXPECT_LE(last.size(), RenderLimits::MaxShownCharacters + 30);
+    EXPECT_LE(last.size(), InfosLog::MaxLineCharacters + 30);
 }
 
 } // namespace
