@@ -1,7 +1,8 @@
 // Hostile lines through the real dispatcher of the real program: the main window made by the start-up
 // code of main(), logged in to a real orbelia-server with its room window open, the user search and
 // the room list open too; each line goes to the dispatcher as the session hands it over (command and
-// fields as texts) and the interface handles its events and redraws every 100 lines. Times are the
+// fields read from the line's bytes into a typed event) and the interface handles its events and
+// redraws every 100 lines. Times are the
 // CPU time of this thread (the machine is shared); the wall time is reported beside it.
 //
 // BM_DispatcherFlood      10,000 hostile lines: 500,000 characters of wave text, 500,000 characters
@@ -9,6 +10,8 @@
 //                         5,000 members and one of 10,000 rooms (goal: under 2 s), against 10,000
 //                         plain one-format room messages of 60 characters in the same run (ratio).
 
+#include "ChatLineCodec.h"
+#include "ChatLineView.h"
 #include "LocalServer.h"
 #include "ProgramUnderTest.h"
 #include "TestSupport.h"
@@ -100,6 +103,16 @@ std::vector<Line> hostileLines()
     return lines;
 }
 
+// The lines as the server sends them, without their line feeds.
+std::vector<QByteArray> encoded(const std::vector<Line> &lines)
+{
+    std::vector<QByteArray> out;
+    out.reserve(lines.size());
+    for (const Line &line : lines)
+        out.push_back(ChatLineCodec::encode(line.command, line.params).chopped(1));
+    return out;
+}
+
 struct Program {
     QTemporaryDir dir;
     LocalServer server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
@@ -125,8 +138,9 @@ struct Program {
         });
     }
 
-    // CPU and wall time (ms) of the lines through the dispatcher, events handled every 100 lines.
-    std::pair<double, double> feed(const std::vector<Line> &lines)
+    // CPU and wall time (ms) of the lines through the dispatcher, events handled every 100 lines. Each
+    // line is read from its bytes as the session reads a line of the connection.
+    std::pair<double, double> feed(const std::vector<QByteArray> &lines)
     {
         CommandDispatcher &dispatcher = program->main().Dispatcher();
         CpuTimer cpu;
@@ -134,7 +148,9 @@ struct Program {
         wall.start();
         cpu.start();
         for (size_t i = 0; i < lines.size(); ++i) {
-            dispatcher.ChatCommande(lines[i].command, lines[i].params);
+            ChatLineView view;
+            if (view.parse(lines[i]))
+                dispatcher.handle(ChatEvents::decode(view));
             if (i % 100 == 99)
                 QCoreApplication::processEvents();
         }
@@ -154,9 +170,9 @@ void BM_DispatcherFlood(benchmark::State &state)
     for (int i = 0; i < 10000; ++i)
         plain.push_back(
             {u"70"_s, roomMessage(u"0100"_s + repeated(u"Salut a tous, on se voit ce soir ? "_s, 60))});
-    const std::vector<Line> hostile = hostileLines();
+    const std::vector<QByteArray> hostile = encoded(hostileLines());
     for (auto _ : state) {
-        const auto [plainCpu, plainWall] = p.feed(plain);
+        const auto [plainCpu, plainWall] = p.feed(encoded(plain));
         const auto [cpu, wall] = p.feed(hostile);
         state.SetIterationTime(cpu / 1e3);
         state.counters["plain_cpu_ms"] = plainCpu;

@@ -211,8 +211,9 @@ void BM_Dispatch_HandlersReadTheirFields(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-// The same handlers fed with texts, as long as the command dispatcher takes OnChatCommande: the
-// session then makes the texts of every field of every line (and the event too).
+// The same handlers fed with texts, as when something listens to OnChatCommande: the session then
+// makes the texts of every field of every line (and the event too). The program's dispatcher takes
+// the typed events; only tests' peers listen for the texts.
 void BM_Texts_HandlersReadTheirFields(benchmark::State &state)
 {
     LineDispatcher dispatcher;

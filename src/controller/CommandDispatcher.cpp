@@ -1,7 +1,8 @@
 #include "CommandDispatcher.h"
 
 #include "ChatCommands.h"
-#include "ChatGroups.h"
+#include "ChatLineCodec.h"
+#include "ChatLineView.h"
 #include "IDispatcherHost.h"
 #include "IFriends.h"
 #include "IPrivateWindow.h"
@@ -20,6 +21,11 @@ namespace {
 
 // Style of the protection log's notices.
 constexpr int NoticeStyle = 38;
+
+template <class... Handlers> struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
@@ -131,150 +137,129 @@ void CommandDispatcher::serverEndedSession()
     m_host.OpenDebugConsole();
 }
 
-void CommandDispatcher::ChatCommande(const QString &commande, const QStringList &p)
+void CommandDispatcher::ChatCommande(const QString &commande, const QStringList &params)
 {
-    const int code = ChatCommands::codeOf(commande);
-    switch (code) {
-    case int(In::Identity):
-        identity(p);
-        return;
-    case int(In::ConnectionError):
-        serverEndedSession();
-        return;
-    case int(In::AccessRefused):
-        serverEndedSession();
-        m_host.ShowAccessRefused();
-        return;
-    case int(In::IgnoreAck):
-        if (at(p, 0) == u"-1"_s)
-            m_host.CountStatistic(u"NbrGiveIgn"_s);
-        return;
-    case int(In::NoEffect19):
-        return;
-    case int(In::PrivateModeEcho):
-        if (at(p, 0) == u"2"_s) {
-            QStringList idents;
-            for (int i = 0; i < m_host.privateWindowCount(); ++i) {
-                if (IPrivateWindow *w = m_host.privateWindow(i))
-                    idents.append(w->ident());
-            }
-            if (!idents.isEmpty())
-                SendLine(ChatCommands::keepPrivates(idents));
-        }
-        return;
-    case int(In::RoomEntered40):
-    case int(In::RoomEntered41):
-    case int(In::RoomEntered):
-        roomEntered(p);
-        return;
-    case int(In::SearchByNickResults):
-    case int(In::SearchByCityResults):
-        searchResults(p);
-        return;
-    case int(In::RoomMessage):
-        roomMessage(p, false);
-        return;
-    case int(In::RoomMessageReplay):
-        roomMessage(p, true);
-        return;
-    case int(In::ServiceInfo):
-        if (IProtectionLists *prot = m_host.protectionLists(); prot && !p.isEmpty())
-            prot->LogServiceText(p.at(0), u"[Info Caramail]"_s);
-        return;
-    case int(In::PrivateMessage):
-        privateMessage(p);
-        return;
-    case int(In::OwnPrivateEcho):
-        ownPrivateEcho(p, false);
-        return;
-    case int(In::OwnPrivateEchoBusy):
-        ownPrivateEcho(p, true);
-        return;
-    case int(In::CorrespondentGone): {
-        const int n = FindPrivateWindow(at(p, 0), QString());
-        if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
-            w->ShowCorrespondentGone();
-        return;
-    }
-    case int(In::PrivateRefused): {
-        const int n = FindPrivateWindow(at(p, 0), QString());
-        if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
-            w->ShowPrivateRefused(at(p, 1));
-        return;
-    }
-    case int(In::RoomNotice):
-        roomNotice(p);
-        return;
-    case int(In::Profile):
-        profile(p);
-        return;
-    case int(In::OwnStatus):
-        if (!p.isEmpty()) {
-            m_session.Identity().setStatus(p.at(0));
-            if (IFriends *friends = m_host.friends())
-                friends->ShowStatus(m_session.Identity().Status());
-            m_host.setStatusPanel(4, u"Status : "_s + p.at(0));
-        }
-        return;
-    case int(In::RoomMembers):
-        members(p);
-        return;
-    case int(In::RoomListAll):
-    case int(In::RoomListPermanent):
-        if (IRoomList *list = m_host.roomList())
-            list->FillRoomList(p);
-        return;
-    case int(In::Welcome):
-        m_cache.setNotInChat(false);
-        SendLine(ChatCommands::sessionStart(m_session.TempID()));
-        m_host.OpenSessionWindows();
-        return;
-    case int(In::ConnectedCount):
-        if (IUserSearch *search = m_host.userSearch())
-            search->ShowConnectedCount(at(p, 0));
-        return;
-    case int(In::FriendPresence):
-        if (IFriends *friends = m_host.friends()) {
-            if (at(p, 0) == u"-1"_s) {
-                friends->SetFriends(p);
-            } else if (at(p, 0) == u"0"_s) {
-                m_host.PlayGeneralSound(u"Notify"_s);
-                friends->SetFriends(p);
-            }
-        }
-        return;
-    case int(In::FriendInfo):
-        if (IFriends *friends = m_host.friends()) {
-            const QString kind = at(p, 0);
-            if (kind == u"0"_s || kind == u"-1"_s) {
-                QStringList line = p;
-                if (kind == u"0"_s && line.size() == 8)
-                    line.append(QString());
-                friends->UpdateFriends(line);
-            } else if (kind == u"1"_s) {
-                friends->FriendsGone(p);
-            }
-        }
-        return;
-    case int(In::Ping):
-        m_cache.SendNow(ChatCommands::pingAnswer());
-        return;
-    case int(In::NoRoom):
-        if (LastRoom.isEmpty())
-            JoinRoom(u"France"_s, u"0"_s);
-        return;
-    default:
-        return; // unknown commands are ignored
-    }
+    // The line as the session would have read it from the connection.
+    QByteArray bytes = ChatLineCodec::encode(commande, params);
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    ChatLineView view;
+    if (view.parse(bytes))
+        handle(ChatEvents::decode(view));
 }
 
-void CommandDispatcher::identity(const QStringList &p)
+void CommandDispatcher::handle(const ChatEvents::Event &event)
+{
+    namespace E = ChatEvents;
+    std::visit(
+        Overloaded{
+            [this](const E::Identity &e) { identity(e.ident.toString()); },
+            [this](const E::ConnectionError &) { serverEndedSession(); },
+            [this](const E::AccessRefused &) {
+                serverEndedSession();
+                m_host.ShowAccessRefused();
+            },
+            [this](const E::IgnoreAck &e) {
+                if (e.tookEffect())
+                    m_host.CountStatistic(u"NbrGiveIgn"_s);
+            },
+            [this](const E::PrivateModeEcho &e) {
+                if (!e.noNewPrivates())
+                    return;
+                QStringList idents;
+                for (int i = 0; i < m_host.privateWindowCount(); ++i) {
+                    if (IPrivateWindow *w = m_host.privateWindow(i))
+                        idents.append(w->ident());
+                }
+                if (!idents.isEmpty())
+                    SendLine(ChatCommands::keepPrivates(idents));
+            },
+            [this](const E::RoomEntered &e) { roomEntered(e.room.toString()); },
+            [this](const E::SearchResults &e) { searchResults(e.params.toStringList()); },
+            [this](const E::RoomMessage &e) { roomMessage(e); },
+            [this](const E::ServiceInfo &e) {
+                if (IProtectionLists *prot = m_host.protectionLists())
+                    prot->LogServiceText(e.text.toString(), u"[Info Caramail]"_s);
+            },
+            [this](const E::PrivateMessage &e) { privateMessage(e); },
+            [this](const E::PrivateEcho &e) { ownPrivateEcho(e); },
+            [this](const E::CorrespondentGone &e) {
+                const int n = FindPrivateWindow(e.ident.toString(), QString());
+                if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
+                    w->ShowCorrespondentGone();
+            },
+            [this](const E::PrivateRefused &e) {
+                const int n = FindPrivateWindow(e.ident.toString(), QString());
+                if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
+                    w->ShowPrivateRefused(e.alias.toString());
+            },
+            [this](const E::RoomNotice &e) { roomNotice(e); },
+            [this](const E::Profile &e) { profile(e); },
+            [this](const E::OwnStatus &e) {
+                const QString status = e.text.toString();
+                m_session.Identity().setStatus(status);
+                if (IFriends *friends = m_host.friends())
+                    friends->ShowStatus(m_session.Identity().Status());
+                m_host.setStatusPanel(4, u"Status : "_s + status);
+            },
+            [this](const E::MemberList &e) { members(e); },
+            [this](const E::RoomList &e) {
+                if (IRoomList *list = m_host.roomList())
+                    list->FillRoomList(e.params.toStringList());
+            },
+            [this](const E::Welcome &) {
+                m_cache.setNotInChat(false);
+                SendLine(ChatCommands::sessionStart(m_session.TempID()));
+                m_host.OpenSessionWindows();
+            },
+            [this](const E::ConnectedCount &e) {
+                if (IUserSearch *search = m_host.userSearch())
+                    search->ShowConnectedCount(e.count.toString());
+            },
+            [this](const E::FriendPresence &e) {
+                IFriends *friends = m_host.friends();
+                if (!friends)
+                    return;
+                if (e.kind == "-1"_L1) {
+                    friends->SetFriends(e.params.toStringList());
+                } else if (e.kind == "0"_L1) {
+                    m_host.PlayGeneralSound(u"Notify"_s);
+                    friends->SetFriends(e.params.toStringList());
+                }
+            },
+            [this](const E::FriendInfo &e) {
+                IFriends *friends = m_host.friends();
+                if (!friends)
+                    return;
+                if (e.kind == "0"_L1 || e.kind == "-1"_L1) {
+                    QStringList line = e.params.toStringList();
+                    if (e.kind == "0"_L1 && line.size() == 8)
+                        line.append(QString());
+                    friends->UpdateFriends(line);
+                } else if (e.kind == "1"_L1) {
+                    friends->FriendsGone(e.params.toStringList());
+                }
+            },
+            [this](const E::Ping &) { m_cache.SendNow(ChatCommands::pingAnswer()); },
+            [this](const E::NoRoom &) {
+                if (LastRoom.isEmpty())
+                    JoinRoom(u"France"_s, u"0"_s);
+            },
+            // Known lines that ask for nothing, lines too short for their handler, unknown commands.
+            [](const E::NoEffect &) {},
+            [](const E::Malformed &) {},
+            [](const E::Unknown &) {},
+        },
+        event);
+}
+
+void CommandDispatcher::identity(const QString &ownIdent)
 {
     TChatIdentity &me = m_session.Identity();
     // 1. Own identifier and own profile.
     m_cache.resetDirectCount();
-    me.setChatID(at(p, 0));
-    SendLine(ChatCommands::profileRequest(at(p, 0)));
+    me.setChatID(ownIdent);
+    SendLine(ChatCommands::profileRequest(ownIdent));
     // 2. Status bar, friends' status, tray and menus.
     m_host.setStatusPanel(0, u"Alias : "_s + me.Alias());
     m_host.setStatusPanel(1, u"Age : "_s + me.Age());
@@ -328,9 +313,8 @@ void CommandDispatcher::identity(const QStringList &p)
     }
 }
 
-void CommandDispatcher::roomEntered(const QStringList &p)
+void CommandDispatcher::roomEntered(const QString &room)
 {
-    const QString room = at(p, 1);
     IRoomWindow *window = m_host.roomWindow();
     if (!ForcedRoom.isEmpty()) {
         if (room != ForcedRoom && ForcedToggle) {
@@ -384,21 +368,24 @@ void CommandDispatcher::searchResults(const QStringList &p)
         friends->ClearPollFlag();
 }
 
-void CommandDispatcher::roomMessage(const QStringList &p, bool replay)
+void CommandDispatcher::roomMessage(const ChatEvents::RoomMessage &e)
 {
     IRoomWindow *window = m_host.roomWindow();
-    if (!ForcedRoom.isEmpty() || !window || IgnoreList.contains(at(p, 2)))
+    if (!ForcedRoom.isEmpty() || !window)
         return;
-    if (replay || MembersLoading) {
+    const QString alias = e.alias.toString();
+    if (IgnoreList.contains(alias))
+        return;
+    if (e.replayed || MembersLoading) {
         TSalonText text;
-        text.Ident = at(p, 0).left(20);
-        text.Indicateur = at(p, 1).left(1);
-        text.Pseudo = at(p, 2).left(32);
-        text.Texte = at(p, 3);
+        text.Ident = e.ident.toString(20);
+        text.Indicateur = e.flag.toString(1);
+        text.Pseudo = alias.left(32);
+        text.Texte = e.text.toString();
         window->QueueRoomText(text);
         return;
     }
-    window->ShowRoomMessage(at(p, 0), at(p, 3), at(p, 2));
+    window->ShowRoomMessage(e.ident.toString(), e.text.toString(), alias);
 }
 
 bool CommandDispatcher::isClientAnnouncement(const QString &text)
@@ -406,11 +393,11 @@ bool CommandDispatcher::isClientAnnouncement(const QString &text)
     return text.contains(u"::XZV.::"_s) || text.contains(u"!rapJ'utilise"_s);
 }
 
-void CommandDispatcher::privateMessage(const QStringList &p)
+void CommandDispatcher::privateMessage(const ChatEvents::PrivateMessage &e)
 {
-    const QString ident = at(p, 0);
-    const QString alias = at(p, 2);
-    QString text = at(p, 3);
+    const QString ident = e.ident.toString();
+    const QString alias = e.alias.toString();
+    QString text = e.text.toString();
     const bool fromOther = ident != m_session.Identity().ChatID();
     // Announcements of other clients of the same kind go to the debug console.
     if (fromOther && text.contains(u"::XZV.::"_s)) {
@@ -435,32 +422,34 @@ void CommandDispatcher::privateMessage(const QStringList &p)
     window->ShowPrivateLine(text, false);
 }
 
-void CommandDispatcher::ownPrivateEcho(const QStringList &p, bool busyNotice)
+void CommandDispatcher::ownPrivateEcho(const ChatEvents::PrivateEcho &e)
 {
-    const QString ident = at(p, 0);
-    const QString alias = at(p, 2);
+    const QString ident = e.ident.toString();
+    const QString alias = e.alias.toString();
+    const QString text = e.text.toString();
     const int n = FindPrivateWindow(ident, alias);
     IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
     if (!window) {
-        if (m_pending.addLine(ident, alias, at(p, 3), true))
+        if (m_pending.addLine(ident, alias, text, true))
             SendLine(ChatCommands::profileRequest(ident));
         return;
     }
-    window->ShowPrivateLine(at(p, 3), true);
-    if (busyNotice)
-        window->ShowBusyNotice(at(p, 4));
+    window->ShowPrivateLine(text, true);
+    if (e.busy)
+        window->ShowBusyNotice(e.reason.toString());
 }
 
-void CommandDispatcher::roomNotice(const QStringList &p)
+void CommandDispatcher::roomNotice(const ChatEvents::RoomNotice &e)
 {
-    const QString kind = at(p, 0);
+    using Kind = ChatEvents::RoomNotice::Kind;
     IProtectionLists *prot = m_host.protectionLists();
     const QString stamp = u"["_s + m_host.currentTime() + u"] "_s;
-    if (kind == u"5"_s) {
+    if (e.kind == Kind::Ejected) {
         if (prot)
-            prot->LogLine(stamp + at(p, 2) + u" a été éjecté(e) par "_s + at(p, 4), NoticeStyle, true);
-    } else if (kind == u"6"_s) {
-        const QString who = at(p, 2);
+            prot->LogLine(stamp + e.alias.toString() + u" a été éjecté(e) par "_s + e.by.toString(), NoticeStyle,
+                          true);
+    } else if (e.kind == Kind::IgnoredYou) {
+        const QString who = e.alias.toString();
         m_host.CountStatistic(u"NbrGotIgn"_s);
         if (prot)
             prot->LogLine(stamp + u"Vous avez été ignoré par "_s + who, NoticeStyle, true);
@@ -477,14 +466,14 @@ void CommandDispatcher::roomNotice(const QStringList &p)
     }
 }
 
-void CommandDispatcher::profile(const QStringList &p)
+void CommandDispatcher::profile(const ChatEvents::Profile &e)
 {
-    const std::optional<PendingPrivates::Entry> entry = m_pending.take(at(p, 0));
+    const std::optional<PendingPrivates::Entry> entry = m_pending.take(e.ident.toString());
     if (!entry)
         return;
-    const QString age = at(p, 2);
-    const QString sexe = at(p, 3);
-    const QString ville = at(p, 4);
+    const QString age = e.age.toString();
+    const QString sexe = e.sex.toString();
+    const QString ville = e.city.toString();
     QList<PendingPrivates::Line> lines = entry->lines;
     if (entry->userOpened || lines.isEmpty()) {
         m_host.ScreenPrivate(entry->ident, entry->alias, true, QString(), false, ville, sexe, age);
@@ -503,16 +492,17 @@ void CommandDispatcher::profile(const QStringList &p)
     }
 }
 
-void CommandDispatcher::members(const QStringList &p)
+void CommandDispatcher::members(const ChatEvents::MemberList &e)
 {
+    using Kind = ChatEvents::MemberList::Kind;
     if (!ForcedRoom.isEmpty())
         return;
     IRoomWindow *window = m_host.roomWindow();
-    const QString kind = at(p, 0);
-    const QString who = ChatGroups::movingMemberAlias(p);
-    if (kind == u"0"_s && !MembersLoading) {
-        if (!window)
-            return;
+    if (!window || e.kind == Kind::Other)
+        return;
+    const QStringList p = e.params.toStringList();
+    const QString who = e.movingAlias.toString(32);
+    if (e.kind == Kind::ListOrArrival && !MembersLoading) {
         window->AddMembers(p, false);
         if (window->CheckEnterLeave()) {
             window->AppendBlank();
@@ -520,9 +510,7 @@ void CommandDispatcher::members(const QStringList &p)
                                        u" est entré dans le salon."_s,
                                    u"00"_s, false, u"08"_s);
         }
-    } else if (kind == u"1"_s) {
-        if (!window)
-            return;
+    } else if (e.kind == Kind::Departure) {
         window->RemoveMembers(p);
         if (window->CheckEnterLeave() && !MembersLoading) {
             window->AppendBlank();
@@ -530,9 +518,7 @@ void CommandDispatcher::members(const QStringList &p)
                                        u" a quitté le salon."_s,
                                    u"00"_s, false, u"05"_s);
         }
-    } else if (kind == u"0"_s) {
-        if (!window)
-            return;
+    } else {
         window->AddMembers(p, true);
         MembersLoading = false;
         window->FlushPendingMessages();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatEvents.h"
 #include "PendingPrivates.h"
 #include "SendCache.h"
 
@@ -31,6 +32,10 @@ public:
     void ToggleIgnore(const QString &alias);
 
     // --- Events ----------------------------------------------------------------------------------
+    // A line of the chat server, read into its typed event: the handler of each command makes texts
+    // of the fields it uses only.
+    void handle(const ChatEvents::Event &event);
+    // The same for a line given as texts (the command and its fields), read as the session reads it.
     void ChatCommande(const QString &commande, const QStringList &params);
     // Every connect of the session.
     void SessionConnectStarting();
@@ -82,15 +87,15 @@ public:
     static bool isClientAnnouncement(const QString &text);
 
 private:
-    void identity(const QStringList &p);
-    void roomEntered(const QStringList &p);
+    void identity(const QString &ownIdent);
+    void roomEntered(const QString &room);
     void searchResults(const QStringList &p);
-    void roomMessage(const QStringList &p, bool replay);
-    void privateMessage(const QStringList &p);
-    void ownPrivateEcho(const QStringList &p, bool busyNotice);
-    void roomNotice(const QStringList &p);
-    void profile(const QStringList &p);
-    void members(const QStringList &p);
+    void roomMessage(const ChatEvents::RoomMessage &e);
+    void privateMessage(const ChatEvents::PrivateMessage &e);
+    void ownPrivateEcho(const ChatEvents::PrivateEcho &e);
+    void roomNotice(const ChatEvents::RoomNotice &e);
+    void profile(const ChatEvents::Profile &e);
+    void members(const ChatEvents::MemberList &e);
     void reconnect();
     void serverEndedSession();
     static QString at(const QStringList &p, int i) { return i < p.size() ? p.at(i) : QString(); }

@@ -28,19 +28,11 @@ InputSpellCheck::InputSpellCheck(Tform_main &main)
         refreshNicknames();
     });
     // The member list changes with these lines, which the dispatcher has handled by now.
-    connect(main.Caramail(), &TCaramail::OnChatCommande, this, [this](const QString &commande) {
-        using In = ChatCommands::In;
-        switch (ChatCommands::codeOf(commande)) {
-        case int(In::RoomMembers):
-        case int(In::RoomNotice):
-        case int(In::RoomEntered):
-        case int(In::RoomEntered40):
-        case int(In::RoomEntered41):
+    connect(main.Caramail(), &TCaramail::OnChatEvent, this, [this](const ChatEvents::Event &event) {
+        if (std::holds_alternative<ChatEvents::MemberList>(event) ||
+            std::holds_alternative<ChatEvents::RoomNotice>(event) ||
+            std::holds_alternative<ChatEvents::RoomEntered>(event))
             refreshNicknames();
-            break;
-        default:
-            break;
-        }
     });
     attachToWindows();
 }

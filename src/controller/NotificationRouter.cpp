@@ -1,6 +1,6 @@
 #include "NotificationRouter.h"
 
-#include "ChatCommands.h"
+#include "ChatEvents.h"
 #include "CommandDispatcher.h"
 #include "DesktopNotifier.h"
 #include "INotificationHost.h"
@@ -11,13 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using In = ChatCommands::In;
-
-QString field(const QStringList &p, int i)
-{
-    return i < p.size() ? p.at(i) : QString();
-}
 
 // A room or private text starts with its four style digits.
 QString messageText(const QString &text)
@@ -37,7 +30,7 @@ NotificationRouter::NotificationRouter(INotificationHost &host, TCaramail *sessi
 {
     makeNotifier(bus);
     if (session)
-        connect(session, &TCaramail::OnChatCommande, this, &NotificationRouter::afterCommand);
+        connect(session, &TCaramail::OnChatEvent, this, &NotificationRouter::afterEvent);
     if (mail)
         connect(mail, &UnreadMailWatcher::CheckFinished, this, &NotificationRouter::mailChecked);
 }
@@ -67,36 +60,26 @@ void NotificationRouter::send(const TNotifyEvent &event)
         emit notified(event.conversation);
 }
 
-void NotificationRouter::afterCommand(const QString &commande, const QStringList &p)
+void NotificationRouter::afterEvent(const ChatEvents::Event &event)
 {
-    switch (ChatCommands::codeOf(commande)) {
-    case int(In::PrivateMessage):
-        privateLine(field(p, 0), field(p, 2), field(p, 3));
-        break;
-    case int(In::RoomMessage): {
+    if (const auto *e = std::get_if<ChatEvents::PrivateMessage>(&event)) {
+        privateLine(e->ident.toString(), e->alias.toString(), e->text.toString());
+    } else if (const auto *e = std::get_if<ChatEvents::RoomMessage>(&event); e && !e->replayed) {
         // A line of the room that names the user (the replay of earlier lines on entering does not).
-        const QString alias = field(p, 2);
+        const QString alias = e->alias.toString();
         const QString room = m_host.roomName();
-        const QString text = messageText(field(p, 3));
-        if (room.isEmpty() || !m_dispatcher.ForcedRoom.isEmpty() || m_host.isIgnored(alias) ||
-            !NotificationPolicy::mentions(text, m_host.ownAlias()))
-            break;
-        send({TNotifyKind::Mention, NotificationPolicy::roomKey(room), alias, text});
-        break;
-    }
-    case int(In::FriendPresence):
+        const QString text = messageText(e->text.toString());
+        if (!room.isEmpty() && m_dispatcher.ForcedRoom.isEmpty() && !m_host.isIgnored(alias) &&
+            NotificationPolicy::mentions(text, m_host.ownAlias()))
+            send({TNotifyKind::Mention, NotificationPolicy::roomKey(room), alias, text});
+    } else if (const auto *e = std::get_if<ChatEvents::FriendPresence>(&event); e && e->kind == "0"_L1) {
         // "0": friends of the notify list who just arrived, "pseudo:..." from p1.
-        if (field(p, 0) == u"0"_s) {
-            for (qsizetype i = 1; i < p.size(); ++i) {
-                const QString entry = p.at(i);
-                const QString alias = entry.left(entry.indexOf(u':')).left(32);
-                if (!alias.isEmpty())
-                    send({TNotifyKind::FriendArrival, NotificationPolicy::friendKey(alias), alias, {}});
-            }
+        for (const ChatField &entry : e->params.mid(1)) {
+            const QString text = entry.toString();
+            const QString alias = text.left(text.indexOf(u':')).left(32);
+            if (!alias.isEmpty())
+                send({TNotifyKind::FriendArrival, NotificationPolicy::friendKey(alias), alias, {}});
         }
-        break;
-    default:
-        break;
     }
     if (!m_waiting.isEmpty())
         settleWaiting();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChatEvents.h"
+
 #include <QDBusConnection>
 #include <QHash>
 #include <QObject>
@@ -35,7 +37,7 @@ public:
     DesktopNotifier *notifier() const { return m_notifier; }
 
     // One received line, after the dispatcher.
-    void afterCommand(const QString &commande, const QStringList &params);
+    void afterEvent(const ChatEvents::Event &event);
     // An unread-mail check ended.
     void mailChecked();
     // The user is in a conversation now: its notification on screen has nothing more to tell.

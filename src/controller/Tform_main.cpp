@@ -132,7 +132,7 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
 
     m_caramail = new TCaramail(this);
     m_caramail->setObjectName(u"Caramail"_s);
-    connect(m_caramail, &TCaramail::OnChatCommande, this, &Tform_main::CaramailChatCommande);
+    connect(m_caramail, &TCaramail::OnChatEvent, this, &Tform_main::CaramailChatEvent);
     connect(m_caramail, &TCaramail::OnConnect, this, &Tform_main::CaramailConnect);
     connect(m_caramail, &TCaramail::Connected, this, &Tform_main::CaramailConnected);
     connect(m_caramail, &TCaramail::Disconnected, this, &Tform_main::CaramailDisconnected);
@@ -1222,11 +1222,11 @@ void Tform_main::RequestPrivateWith(const QString &ident, const QString &pseudo)
     m_dispatcher->RequestPrivateWith(ident, pseudo);
 }
 
-void Tform_main::CaramailChatCommande(const QString &commande, const QStringList &params)
+void Tform_main::CaramailChatEvent(const ChatEvents::Event &event)
 {
-    if (ChatCommands::is(commande, ChatCommands::In::Welcome))
+    if (std::holds_alternative<ChatEvents::Welcome>(event))
         m_loginInProgress = false;
-    m_dispatcher->ChatCommande(commande, params);
+    m_dispatcher->handle(event);
 }
 
 void Tform_main::OpenSessionWindows()

@@ -195,7 +195,7 @@ public:
     void RestoreFromTray();
 
     // Session events.
-    void CaramailChatCommande(const QString &commande, const QStringList &params);
+    void CaramailChatEvent(const ChatEvents::Event &event);
     void CaramailConnect();
     void CaramailConnected();
     void CaramailDisconnected();

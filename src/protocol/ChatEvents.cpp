@@ -69,8 +69,8 @@ Event decode(const ChatLineView &line)
             return malformed(4);
         return PrivateEcho{p[0], p[2], p[3], ChatField(), false};
     case code(FromServer::OwnPrivateEchoBusy):
-        if (n < 5)
-            return malformed(5);
+        if (n < 4)
+            return malformed(4);
         return PrivateEcho{p[0], p[2], p[3], p[4], true};
     case code(FromServer::CorrespondentGone):
         if (n < 1)
@@ -84,8 +84,8 @@ Event decode(const ChatLineView &line)
         if (n < 1)
             return malformed(1);
         if (p[0] == "5"_L1) {
-            if (n < 5)
-                return malformed(5);
+            if (n < 3)
+                return malformed(3);
             return RoomNotice{RoomNotice::Kind::Ejected, p[0], p[2], p[4]};
         }
         if (p[0] == "6"_L1) {
@@ -100,8 +100,8 @@ Event decode(const ChatLineView &line)
             return malformed(1);
         return ServiceInfo{p[0]};
     case code(FromServer::Profile):
-        if (n < 5)
-            return malformed(5);
+        if (n < 4)
+            return malformed(4);
         return Profile{p[0], p[2], p[3], p[4]};
     case code(FromServer::OwnStatus):
         if (n < 1)

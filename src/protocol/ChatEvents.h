@@ -12,9 +12,11 @@ class ChatLineView;
 // client handles, holding views of the fields it needs (see ChatField: valid while the line's bytes
 // are, so a handler keeps toString() of what it stores).
 //
-// Each command has a required number of parameters: up to the last one its handler reads. A line
-// with fewer is a Malformed event (handlers ignore it), never a read past the end; parameters
-// beyond those read are ignored; a present but empty field is an empty view. Codes the client does
+// Each command has a required number of parameters: up to the last one its handler reads, or one
+// fewer when that last one may be empty (a city, a reason, who ejected): a line ending with a tab
+// has no last field, so a server writing an empty last field sends one field fewer. A line with
+// fewer is a Malformed event (handlers ignore it), never a read past the end; parameters beyond
+// those read are ignored; a present but empty field, or an optional one absent, is an empty view. Codes the client does
 // not handle, and commands that are not a plain number, are Unknown. Answers made of groups (member
 // lists, search results, room lists, friends) carry their parameters for the group readers
 // (ChatGroups), which take the fields of an incomplete last group apart.
@@ -85,8 +87,8 @@ struct PrivateMessage {
 };
 
 // 73 (the user's own private message echoed), 79 (the same, the correspondent being busy): p0 the
-// correspondent's identifier, p1 unused, p2 alias, p3 text; for 79 p4 the busy reason. Requires 4
-// for 73, 5 for 79.
+// correspondent's identifier, p1 unused, p2 alias, p3 text; for 79 p4 the busy reason (may be
+// absent). Requires 4.
 struct PrivateEcho {
     ChatField ident;
     ChatField alias;
@@ -106,8 +108,8 @@ struct PrivateRefused {
     ChatField alias;
 };
 
-// 76: p0 the kind. "5" someone was ejected: p2 who, p4 by whom (requires 5). "6" the user was
-// ignored by p2 (requires 3). Other kinds (requires 1) carry no names.
+// 76: p0 the kind. "5" someone was ejected: p2 who, p4 by whom (may be absent; requires 3). "6" the
+// user was ignored by p2 (requires 3). Other kinds (requires 1) carry no names.
 struct RoomNotice {
     enum class Kind { Ejected, IgnoredYou, Other };
     Kind kind = Kind::Other;
@@ -121,7 +123,7 @@ struct ServiceInfo {
     ChatField text;
 };
 
-// 82: p0 identifier, p1 unused, p2 age, p3 sex code, p4 city. Requires 5.
+// 82: p0 identifier, p1 unused, p2 age, p3 sex code, p4 city (may be absent). Requires 4.
 struct Profile {
     ChatField ident;
     ChatField age;

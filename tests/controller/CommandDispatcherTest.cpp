@@ -57,9 +57,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, JoinAnswer,
                          ::testing::Values(RoomNameCase{"instance_0", u"France#0"_s, u"France"_s},
                                            RoomNameCase{"instance_2", u"Paris#2"_s, u"Paris 2"_s},
                                            RoomNameCase{"instance_10", u"Paris#10"_s, u"Paris 10"_s},
-                                           RoomNameCase{"no_instance", u"Lyon"_s, u"Lyon"_s},
-                                           RoomNameCase{"missing", QString(), QString()}),
+                                           RoomNameCase{"no_instance", u"Lyon"_s, u"Lyon"_s}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A join answer without its room (the line ends after the kind) enters no room and asks for nothing.
+TEST(CommandDispatcherTest, AJoinAnswerWithoutItsRoomIsIgnored)
+{
+    Chat c;
+    c.d.ChatCommande(u"40"_s, {u"x"_s, QString()});
+    EXPECT_TRUE(c.host.room->calls.isEmpty());
+    EXPECT_FALSE(c.d.MembersLoading);
+    EXPECT_TRUE(c.sent().isEmpty());
+}
 
 TEST(CommandDispatcherTest, ForcedEntrySequence)
 {

@@ -1,4 +1,6 @@
 #include "NotificationRouter.h"
+#include "ChatLineCodec.h"
+#include "ChatLineView.h"
 #include "CommandDispatcher.h"
 #include "DesktopNotifier.h"
 #include "DispatcherFakes.h"
@@ -60,10 +62,16 @@ struct Routed {
         session.identity.setAlias(u"moi"_s);
         line(u"100"_s, {});
     }
+    // A line of the server, as the session hands it to the dispatcher, then to the router.
     void line(const QString &command, const QStringList &params)
     {
-        d.ChatCommande(command, params);
-        router.afterCommand(command, params);
+        QByteArray bytes = ChatLineCodec::encode(command, params);
+        bytes.chop(1);
+        ChatLineView view;
+        ASSERT_TRUE(view.parse(bytes));
+        const ChatEvents::Event event = ChatEvents::decode(view);
+        d.handle(event);
+        router.afterEvent(event);
     }
     QStringList keys() const
     {
