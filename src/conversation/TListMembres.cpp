@@ -67,7 +67,6 @@ bool TListMembres::UpdateMember(const QString &ident, const QString &moderateur,
 
 bool TListMembres::AddMembers(const QStringList &params, bool fullList, const IgnoreTest &isIgnored)
 {
-    const bool hadMembers = !m_members.isEmpty();
     if (fullList)
         m_members.clear();
     const ChatGroups::TMemberList list = ChatGroups::readMembers(params);
@@ -75,7 +74,7 @@ bool TListMembres::AddMembers(const QStringList &params, bool fullList, const Ig
     if (list.members.partial && list.members.partialFields >= kMinimumPartialFields)
         groups.append(*list.members.partial);
     if (groups.isEmpty())
-        return fullList && hadMembers;
+        return fullList;
     // Members found by their identifier through an index made once per answer: a list of thousands
     // of members costs as many look-ups, not thousands of scans of the list. Those who left go.
     m_members.removeIf([](const TMembreInfo &m) { return m.Ident == kLeft; });

@@ -37,7 +37,8 @@ public:
 
     // A member list line (85, the whole parameter list with p0). Groups of nine fields from p1; a
     // last group that lacks fields is taken only when it holds the identifier, nickname and sex.
-    // False when the line changed nothing (a partial line without a whole group).
+    // False when the line changed nothing: a partial line without a whole group. A full list always
+    // counts, even an empty one (it ends the wait for the room's members).
     bool AddMembers(const QStringList &params, bool fullList, const IgnoreTest &isIgnored);
     // Marks as left every member whose identifier equals a field after p0; false when none was here.
     bool RemoveMembers(const QStringList &params);

@@ -388,9 +388,7 @@ void Tform_salon::EnterRoom(const QString &roomName)
 
 void Tform_salon::AddMembers(const QStringList &params, bool fullList)
 {
-    // A full list is shown even when empty: it ends the wait for the room's members.
-    if (m_members.AddMembers(params, fullList, [this](const QString &p) { return m_host->IsIgnored(p); }) ||
-        fullList)
+    if (m_members.AddMembers(params, fullList, [this](const QString &p) { return m_host->IsIgnored(p); }))
         RebuildMemberList();
 }
 
