@@ -33,6 +33,7 @@ CommandDispatcher::CommandDispatcher(ISessionPort &session, IDispatcherHost &hos
     : m_session(session)
     , m_host(host)
     , m_cache(session)
+    , m_presence(m_cache, session)
 {
     m_cache.setSizeObserver([this](int n) { m_host.setStatusPanel(5, u"Cache : "_s + QString::number(n)); });
 }
@@ -51,8 +52,8 @@ int CommandDispatcher::JoinRoom(const QString &room, const QString &kind)
     if (room.isEmpty())
         return -1;
     SendLine(u"40\t"_s + ChatCommands::field(room) + u'\t' + kind);
-    LastRoom = room;
-    LastRoomKind = kind;
+    m_lastRoom = room;
+    m_lastRoomKind = kind;
     m_session.Identity().setSalon(room);
     return 1;
 }
@@ -79,21 +80,48 @@ void CommandDispatcher::RequestPrivateWith(const QString &ident, const QString &
         SendLine(ChatCommands::profileRequest(ident));
 }
 
+QStringList CommandDispatcher::openIdentifiers()
+{
+    QStringList idents;
+    for (int i = 0; i < m_host.privateWindowCount(); ++i) {
+        if (IPrivateWindow *window = m_host.privateWindow(i))
+            idents.append(window->ident());
+    }
+    return idents;
+}
+
+bool CommandDispatcher::setIgnored(const QString &alias, bool ignored)
+{
+    if (ignored) {
+        if (m_ignoreList.contains(alias))
+            return false;
+        m_ignoreList.append(alias);
+        return true;
+    }
+    return m_ignoreList.removeAll(alias) > 0;
+}
+
+bool CommandDispatcher::mayAnswerFilter(const QString &alias)
+{
+    if (m_filterReplied.contains(alias))
+        return false;
+    m_filterReplied.append(alias);
+    return true;
+}
+
 bool CommandDispatcher::IsIgnored(const QString &alias) const
 {
-    return IgnoreList.contains(alias);
+    return m_ignoreList.contains(alias);
 }
 
 void CommandDispatcher::ToggleIgnore(const QString &alias)
 {
     if (alias.isEmpty())
         return;
-    if (IgnoreList.removeAll(alias) > 0) {
+    if (setIgnored(alias, false))
         SendLine(ChatCommands::stopIgnoring(alias));
-    } else {
-        IgnoreList.append(alias);
+    else if (setIgnored(alias, true))
         SendLine(ChatCommands::ignore(alias));
-    }
     if (IRoomWindow *room = m_host.roomWindow())
         room->RebuildMemberList();
 }
@@ -116,8 +144,8 @@ void CommandDispatcher::ChatConnectionLost()
 
 void CommandDispatcher::UserDisconnected()
 {
-    ForcedRoom.clear();
-    ForcedToggle = false;
+    m_forcedRoom.clear();
+    m_forcedToggle = false;
     // Nothing goes out until the next welcome; the cache is kept. Leaving the chat first means the
     // close that follows is not taken for a lost connection.
     m_cache.setNotInChat(true);
@@ -242,7 +270,7 @@ void CommandDispatcher::handle(const ChatEvents::Event &event)
             },
             [this](const E::Ping &) { m_cache.SendNow(ChatCommands::pingAnswer()); },
             [this](const E::NoRoom &) {
-                if (LastRoom.isEmpty())
+                if (m_lastRoom.isEmpty())
                     JoinRoom(u"France"_s, u"0"_s);
             },
             // Known lines that ask for nothing, lines too short for their handler, unknown commands.
@@ -271,75 +299,56 @@ void CommandDispatcher::identity(const QString &ownIdent)
         friends->ShowStatus(me.Status());
     m_host.IdentityShown(me.Alias());
     // 3. Back into the last room, or into the start room.
-    if (!LastRoom.isEmpty())
-        RejoinRoom = LastRoom;
-    if (LastRoomKind.isEmpty())
-        LastRoomKind = u"0"_s;
+    if (!m_lastRoom.isEmpty())
+        m_rejoinRoom = m_lastRoom;
+    if (m_lastRoomKind.isEmpty())
+        m_lastRoomKind = u"0"_s;
     if (me.Salon() == u"france"_s)
-        me.setSalon(DefaultRoom);
-    if (!RejoinRoom.isEmpty())
-        JoinRoom(RejoinRoom, LastRoomKind);
+        me.setSalon(m_defaultRoom);
+    if (!m_rejoinRoom.isEmpty())
+        JoinRoom(m_rejoinRoom, m_lastRoomKind);
     else
-        JoinRoom(me.Salon(), LastRoomKind);
+        JoinRoom(me.Salon(), m_lastRoomKind);
     // 4. The room list.
     const TConfig &config = m_host.config();
     if (!config.DoNothing)
         SendLine(config.ListPerm ? ChatCommands::roomListPermanent() : ChatCommands::roomListAll());
     // 5. The presence mode chosen before a reconnection.
-    switch (m_host.checkedPresence()) {
-    case IDispatcherHost::Presence::Normal:
-        break;
-    case IDispatcherHost::Presence::NoNewPrivates:
-        m_host.selectPresence(IDispatcherHost::Presence::Normal);
-        m_host.selectPresence(IDispatcherHost::Presence::NoNewPrivates);
-        break;
-    case IDispatcherHost::Presence::Busy:
-        m_host.checkPresence(IDispatcherHost::Presence::Busy);
-        PresenceMode = 2;
-        Busy = true;
-        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Busy));
-        SavedStatus = me.Status();
-        SendLine(ChatCommands::busyStatus(BusyReason));
-        break;
-    case IDispatcherHost::Presence::AnsweringMachine:
-        m_host.selectPresence(IDispatcherHost::Presence::Normal);
-        m_host.selectPresence(IDispatcherHost::Presence::AnsweringMachine);
-        break;
-    }
+    m_presence.enter(m_presence.mode(), PresenceModes::Origin::Reconnection, {}, openIdentifiers());
     // 6. The message of the update information.
-    if (!InfoMessage.isEmpty()) {
+    if (!m_infoMessage.isEmpty()) {
         if (IProtectionLists *prot = m_host.protectionLists())
-            prot->LogServiceText(InfoMessage, u"[Info Orbelia]"_s);
+            prot->LogServiceText(m_infoMessage, u"[Info Orbelia]"_s);
     }
 }
 
 void CommandDispatcher::roomEntered(const QString &room)
 {
     IRoomWindow *window = m_host.roomWindow();
-    if (!ForcedRoom.isEmpty()) {
-        if (room != ForcedRoom && ForcedToggle) {
-            ForcedToggle = false;
+    if (!m_forcedRoom.isEmpty()) {
+        if (room != m_forcedRoom && m_forcedToggle) {
+            m_forcedToggle = false;
             m_host.setRoomTabCaption(u"[Attendez SVP]"_s);
             if (window)
                 window->ShowForcedEntryWait();
             return;
         }
-        if (room != ForcedRoom) {
-            ForcedToggle = true;
+        if (room != m_forcedRoom) {
+            m_forcedToggle = true;
             SendLine(ChatCommands::joinRoom(m_session.Identity().Alias(), true));
             return;
         }
-        ForcedRoom.clear();
-        ForcedToggle = false;
+        m_forcedRoom.clear();
+        m_forcedToggle = false;
         m_host.showRoomWindow();
     }
     const QString name = roomDisplayName(room);
     m_host.setStatusPanel(6, u"Salon : "_s + name);
     m_host.setRoomTabCaption(name);
-    ForcedRoom.clear();
+    m_forcedRoom.clear();
     if (window) {
-        LastRoom = name;
-        MembersLoading = true;
+        m_lastRoom = name;
+        m_membersLoading = true;
         window->EnterRoom(name);
     }
     SendLine(ChatCommands::memberListRequest());
@@ -371,12 +380,12 @@ void CommandDispatcher::searchResults(const QStringList &p)
 void CommandDispatcher::roomMessage(const ChatEvents::RoomMessage &e)
 {
     IRoomWindow *window = m_host.roomWindow();
-    if (!ForcedRoom.isEmpty() || !window)
+    if (!m_forcedRoom.isEmpty() || !window)
         return;
     const QString alias = e.alias.toString();
-    if (IgnoreList.contains(alias))
+    if (m_ignoreList.contains(alias))
         return;
-    if (e.replayed || MembersLoading) {
+    if (e.replayed || m_membersLoading) {
         TSalonText text;
         text.Ident = e.ident.toString(20);
         text.Indicateur = e.flag.toString(1);
@@ -410,7 +419,7 @@ void CommandDispatcher::privateMessage(const ChatEvents::PrivateMessage &e)
         m_host.Debug(u"["_s + m_host.currentTime() + u"] "_s + alias + u"> "_s + text, QelDWarning);
         return;
     }
-    if (IgnoreList.contains(alias))
+    if (m_ignoreList.contains(alias))
         return;
     const int n = FindPrivateWindow(ident, alias);
     IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
@@ -461,7 +470,7 @@ void CommandDispatcher::roomNotice(const ChatEvents::RoomNotice &e)
                     window->ShowIgnoredBy();
             }
         }
-        if (m_host.config().Revenge && !who.isEmpty() && !IgnoreList.contains(who))
+        if (m_host.config().Revenge && !who.isEmpty() && !m_ignoreList.contains(who))
             ToggleIgnore(who);
     }
 }
@@ -495,14 +504,14 @@ void CommandDispatcher::profile(const ChatEvents::Profile &e)
 void CommandDispatcher::members(const ChatEvents::MemberList &e)
 {
     using Kind = ChatEvents::MemberList::Kind;
-    if (!ForcedRoom.isEmpty())
+    if (!m_forcedRoom.isEmpty())
         return;
     IRoomWindow *window = m_host.roomWindow();
     if (!window || e.kind == Kind::Other)
         return;
     const QStringList p = e.params.toStringList();
     const QString who = e.movingAlias.toString(32);
-    if (e.kind == Kind::ListOrArrival && !MembersLoading) {
+    if (e.kind == Kind::ListOrArrival && !m_membersLoading) {
         window->AddMembers(p, false);
         if (window->CheckEnterLeave()) {
             window->AppendBlank();
@@ -512,7 +521,7 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
         }
     } else if (e.kind == Kind::Departure) {
         window->RemoveMembers(p);
-        if (window->CheckEnterLeave() && !MembersLoading) {
+        if (window->CheckEnterLeave() && !m_membersLoading) {
             window->AppendBlank();
             window->ShowStyledText(u"[NOTIFY] - ["_s + m_host.currentTime() + u"] "_s + who +
                                        u" a quitté le salon."_s,
@@ -520,7 +529,7 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
         }
     } else {
         window->AddMembers(p, true);
-        MembersLoading = false;
+        m_membersLoading = false;
         window->FlushPendingMessages();
         m_host.RoomJoined();
     }
@@ -540,8 +549,8 @@ void CommandDispatcher::reconnect()
     m_host.PlayGeneralSound(u"Deconnexion"_s);
     m_host.Debug(u"Connexion au serveur de Chat perdue : reconnexion"_s, QelDWarning);
     m_session.setState(QelJsessionID);
-    ForcedRoom.clear();
-    ForcedToggle = false;
+    m_forcedRoom.clear();
+    m_forcedToggle = false;
     m_session.Connect();
     if (IFriends *friends = m_host.friends())
         friends->ClearPollFlag();
@@ -549,13 +558,13 @@ void CommandDispatcher::reconnect()
 
 void CommandDispatcher::Forcer_timerTimer()
 {
-    if (!ForcedRoom.isEmpty())
-        SendLine(ChatCommands::joinRoom(ForcedRoom, false));
+    if (!m_forcedRoom.isEmpty())
+        SendLine(ChatCommands::joinRoom(m_forcedRoom, false));
 }
 
 void CommandDispatcher::TimerVerifConnexTimer()
 {
-    FilterReplied.clear();
+    m_filterReplied.clear();
     if (m_host.roomWindow() && !NotInChat())
         SendLine(ChatCommands::connectedCountRequest());
 }
@@ -566,36 +575,11 @@ void CommandDispatcher::Timer_OccupeTimer()
     const int limit = m_host.config().TimeOccupe;
     if (limit > 30 || NotInChat() || !m_session.IsConnected())
         return;
-    if (Busy) {
-        IdleMinutes = 0;
-        return;
-    }
-    ++IdleMinutes;
-    if (IdleMinutes == limit) {
-        m_host.checkPresence(IDispatcherHost::Presence::Busy);
-        PresenceMode = 2;
-        Busy = true;
-        AutoBusy = true;
-        SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Busy));
-        SavedStatus = m_session.Identity().Status();
-        SendLine(ChatCommands::awayStatus());
-    }
+    m_presence.idleMinute(limit);
 }
 
 void CommandDispatcher::ReturnFromAutoBusy()
 {
-    IdleMinutes = 0;
-    if (!AutoBusy)
-        return;
-    m_host.checkPresence(IDispatcherHost::Presence::Normal);
-    PresenceMode = 0;
-    if (m_session.Identity().Status() != SavedStatus) {
-        SendLine(ChatCommands::setStatus(SavedStatus));
-        SavedStatus.clear();
-    }
-    SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Normal));
-    if (m_restartBusyTimer)
+    if (m_presence.userActive() && m_restartBusyTimer)
         m_restartBusyTimer();
-    Busy = false;
-    AutoBusy = false;
 }

@@ -2,6 +2,7 @@
 
 #include "ChatEvents.h"
 #include "PendingPrivates.h"
+#include "PresenceModes.h"
 #include "SendCache.h"
 
 #include <QString>
@@ -55,29 +56,39 @@ public:
     // Called when Timer_Occupe must be restarted.
     void setBusyTimerRestart(std::function<void()> restart) { m_restartBusyTimer = std::move(restart); }
 
-    // --- State -----------------------------------------------------------------------------------
+    // --- State ---------------------------------------------------------------------------------
     SendCache &Cache() { return m_cache; }
     const SendCache &Cache() const { return m_cache; }
     bool NotInChat() const { return m_cache.NotInChat(); }
     // Conversations waiting for their correspondent's profile.
     const PendingPrivates &pendingPrivates() const { return m_pending; }
-    QString DefaultRoom = QStringLiteral("france");
-    QString LastRoom;
-    QString LastRoomKind;
-    QString RejoinRoom;
-    QString ForcedRoom;
-    bool ForcedToggle = false;
-    bool MembersLoading = false;
-    QStringList IgnoreList;
-    QString InfoMessage;
-    // Presence.
-    int IdleMinutes = 0;
-    bool Busy = false;
-    bool AutoBusy = false;
-    QString SavedStatus;
-    QString BusyReason;
-    int PresenceMode = 0;
-    QStringList FilterReplied;
+    // The presence mode, its saved status and the idle minutes.
+    PresenceModes &presence() { return m_presence; }
+    const PresenceModes &presence() const { return m_presence; }
+
+    // The room a login without a last room enters instead of the service's "france" (the update
+    // information may name another).
+    QString defaultRoom() const { return m_defaultRoom; }
+    void setDefaultRoom(const QString &room) { m_defaultRoom = room; }
+    // The room asked for last (the one a reconnection goes back to).
+    QString lastRoom() const { return m_lastRoom; }
+    // A room the user insists on entering: asked again every 3 s until the service lets the user in
+    // ("" when none).
+    QString forcedRoom() const { return m_forcedRoom; }
+    void forceRoom(const QString &room) { m_forcedRoom = room; }
+    // Whether the forced room was refused once since it was asked.
+    bool forcedRefused() const { return m_forcedToggle; }
+    // Between a join answer and the end of the member list that follows it.
+    bool membersLoading() const { return m_membersLoading; }
+    // The people ignored in this session (exact names).
+    const QStringList &ignoreList() const { return m_ignoreList; }
+    // Adds or removes a name; false when the list already was so.
+    bool setIgnored(const QString &alias, bool ignored);
+    // The message of the update information, shown in the protection lists' log after each login.
+    QString infoMessage() const { return m_infoMessage; }
+    void setInfoMessage(const QString &text) { m_infoMessage = text; }
+    // Whether a filter's automatic answer may go to that person: once per 30 s tick at most.
+    bool mayAnswerFilter(const QString &alias);
 
     // The room name of a join answer: '#' become spaces, and the instance " 0" at the end is
     // dropped ("France#0" -> "France", "Paris#2" -> "Paris 2", "Paris#10" stays "Paris 10").
@@ -97,6 +108,8 @@ private:
     void profile(const ChatEvents::Profile &e);
     void members(const ChatEvents::MemberList &e);
     void reconnect();
+    // The identifiers of the open private conversations.
+    QStringList openIdentifiers();
     void serverEndedSession();
     static QString at(const QStringList &p, int i) { return i < p.size() ? p.at(i) : QString(); }
 
@@ -104,5 +117,16 @@ private:
     IDispatcherHost &m_host;
     SendCache m_cache;
     PendingPrivates m_pending;
+    PresenceModes m_presence;
     std::function<void()> m_restartBusyTimer;
+    QString m_defaultRoom = QStringLiteral("france");
+    QString m_lastRoom;
+    QString m_lastRoomKind;
+    QString m_rejoinRoom;
+    QString m_forcedRoom;
+    bool m_forcedToggle = false;
+    bool m_membersLoading = false;
+    QStringList m_ignoreList;
+    QString m_infoMessage;
+    QStringList m_filterReplied;
 };

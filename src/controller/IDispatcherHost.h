@@ -20,9 +20,6 @@ class IDispatcherHost
 public:
     virtual ~IDispatcherHost() = default;
 
-    // Presence modes of the "Privés" menu.
-    enum class Presence { Normal, NoNewPrivates, Busy, AnsweringMachine };
-
     // --- Windows (nullptr when absent) -----------------------------------------------------------
     virtual IRoomWindow *roomWindow() = 0;
     virtual IRoomList *roomList() = 0;
@@ -48,11 +45,6 @@ public:
     virtual void setStatusPanel(int index, const QString &text) = 0;
     // After the identity: tray hint and the session menu items enabled.
     virtual void IdentityShown(const QString &alias) = 0;
-    virtual Presence checkedPresence() const = 0;
-    // Checks a presence item and runs its handler.
-    virtual void selectPresence(Presence mode) = 0;
-    // Checks a presence item without running its handler.
-    virtual void checkPresence(Presence mode) = 0;
     virtual void ShowAccessRefused() = 0;
     // The server ended the session (11, 13): what the session kept for itself goes (the login in
     // progress, the presence mode), as on a disconnection by the user.

@@ -69,7 +69,7 @@ void NotificationRouter::afterEvent(const ChatEvents::Event &event)
         const QString alias = e->alias.toString();
         const QString room = m_host.roomName();
         const QString text = messageText(e->text.toString());
-        if (!room.isEmpty() && m_dispatcher.ForcedRoom.isEmpty() && !m_host.isIgnored(alias) &&
+        if (!room.isEmpty() && m_dispatcher.forcedRoom().isEmpty() && !m_host.isIgnored(alias) &&
             NotificationPolicy::mentions(text, m_host.ownAlias()))
             send({TNotifyKind::Mention, NotificationPolicy::roomKey(room), alias, text});
     } else if (const auto *e = std::get_if<ChatEvents::FriendPresence>(&event); e && e->kind == "0"_L1) {

@@ -2,34 +2,56 @@
 
 #include "PrivateScreening.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-class CommandDispatcher;
+class IChatOutput;
 class ISessionPort;
 
-// The presence modes of the "Privés" menu and its filters. The handlers run after their item was
-// checked; the main window skips them when the item was checked already. The state lives in the
-// dispatcher (PresenceMode, Busy, SavedStatus, BusyReason) since it re-applies the mode after a
-// reconnection.
-class PresenceModes
+// The one presence state of the session: the mode of the "Privés" menu, the status it saved, the busy
+// reason, the idle minutes and whether busy was entered automatically; with the filters of new
+// private conversations. Every mode is entered through enter(); the menu follows changed().
+class PresenceModes : public QObject
 {
+    Q_OBJECT
+
 public:
-    PresenceModes(CommandDispatcher &dispatcher, ISessionPort &session);
+    // The numbers are those the private windows know: 0 normal ... 3 answering machine.
+    enum class Mode { Normal = 0, NoNewPrivates = 1, Busy = 2, AnsweringMachine = 3 };
+    // Who enters the mode: the user (the menu), the idle timer, or the login after a reconnection
+    // (the mode chosen before goes to the service again).
+    enum class Origin { User, Idle, Reconnection };
 
-    // "Fonctionnement Normal": mode 0, the saved status back, "26\t0".
-    void Normal();
-    // "Pas de nouveau privé": mode 1, the saved status back, "26\t2", then the open conversations
-    // kept with "19\t0\t" and each identifier followed by a tab (the line goes even with none).
-    void NoNewPrivates(const QStringList &openIdentifiers);
-    // "Occupé(e)": mode 2 with the reason typed (trimmed; empty when the box was cancelled).
-    void Busy(const QString &reason);
-    // "Répondeur": mode 3, the saved status back, "26\t0".
-    void AnsweringMachine();
+    PresenceModes(IChatOutput &output, ISessionPort &session, QObject *parent = nullptr);
 
+    Mode mode() const { return m_mode; }
+    bool isBusy() const { return m_mode == Mode::Busy; }
+    // Busy entered by the idle timer (any activity of the user ends it).
+    bool isAutomatic() const { return m_automatic; }
+    QString savedStatus() const { return m_savedStatus; }
+    QString busyReason() const { return m_busyReason; }
+    int idleMinutes() const { return m_idleMinutes; }
+
+    // Enters a mode and tells the service:
+    // - Normal and AnsweringMachine: the saved status back, "26\t0";
+    // - NoNewPrivates: the saved status back, "26\t2", then "19\t0\t" with each kept conversation's
+    //   identifier followed by a tab (the line goes even with none);
+    // - Busy by the user: "26\t1", the status saved once, the reason (trimmed) as busy status;
+    // - Busy by the idle timer: "26\t1", the status saved, the away status.
+    // By the user, entering the mode already in force does nothing. After a reconnection the mode in
+    // force goes again (busy with the reason kept).
+    void enter(Mode mode, Origin origin = Origin::User, const QString &reason = {},
+               const QStringList &keptIdentifiers = {});
+    // One minute of the busy timer while connected in the chat: after `limit` idle minutes, busy
+    // comes by itself. Busy already resets the count.
+    void idleMinute(int limit);
+    // An action of the user: the idle count starts again, and an automatic busy ends (the saved status
+    // back, "26\t0"). True when it ended one.
+    bool userActive();
     // The session ended (the user's disconnect, or the server's): back to the normal mode with no
     // status saved, so that the next session starts afresh.
-    void SessionEnded();
+    void sessionEnded();
 
     // The filters: the men filter is on its own; the women and unknown filters clear each other
     // when checked, as the menu groups them.
@@ -38,11 +60,21 @@ public:
     void toggleWomen();
     void toggleUnknown();
 
+signals:
+    // The mode or the filters changed.
+    void changed();
+
 private:
     void restoreStatus();
+    void setMode(Mode mode, bool automatic);
 
-    CommandDispatcher &m_dispatcher;
+    IChatOutput &m_output;
     ISessionPort &m_session;
-    PrivateScreening::TFilters m_filters;
+    Mode m_mode = Mode::Normal;
+    bool m_automatic = false;
+    QString m_savedStatus;
     bool m_statusSaved = false;
+    QString m_busyReason;
+    int m_idleMinutes = 0;
+    PrivateScreening::TFilters m_filters;
 };

@@ -73,11 +73,9 @@ bool PrivateScreening::Screen(const QString &ident, const QString &alias, bool u
                     lists->LogLine(stamp + u"FILTRAGE de "_s + alias + u", Texte: "_s + message, LogStyle,
                                    false);
             }
-            if (m_dispatcher.FilterReplied.contains(alias))
-                return false;
-            m_dispatcher.SendLine(ChatCommands::privateAutoReply(ident, u"[AUTO-REPLY] "_s + me.Alias() +
-                                                                            u" n'accepte pas les privés."_s));
-            m_dispatcher.FilterReplied.append(alias);
+            if (m_dispatcher.mayAnswerFilter(alias))
+                m_dispatcher.SendLine(ChatCommands::privateAutoReply(
+                    ident, u"[AUTO-REPLY] "_s + me.Alias() + u" n'accepte pas les privés."_s));
             return false;
         }
     }

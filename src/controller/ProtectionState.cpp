@@ -27,7 +27,7 @@ bool ProtectionState::isOwn(const QString &alias) const
 
 bool ProtectionState::IsIgnored(const QString &alias) const
 {
-    return !isOwn(alias) && m_dispatcher.IgnoreList.contains(alias);
+    return !isOwn(alias) && m_dispatcher.ignoreList().contains(alias);
 }
 
 bool ProtectionState::IsBanned(const QString &alias) const
@@ -42,7 +42,7 @@ void ProtectionState::Ignore(const QString &alias)
 {
     if (isOwn(alias))
         return;
-    m_dispatcher.IgnoreList.append(alias);
+    m_dispatcher.setIgnored(alias, true);
     if (IRoomWindow *room = m_host.roomWindow())
         room->RebuildMemberList();
 }
@@ -51,7 +51,7 @@ void ProtectionState::Unignore(const QString &alias)
 {
     if (isOwn(alias))
         return;
-    if (!m_dispatcher.IgnoreList.removeOne(alias))
+    if (!m_dispatcher.setIgnored(alias, false))
         return;
     if (IRoomWindow *room = m_host.roomWindow())
         room->RebuildMemberList();
@@ -119,5 +119,5 @@ void ProtectionState::AddToNotify(const QString &alias)
 
 QStringList ProtectionState::IgnoreList() const
 {
-    return m_dispatcher.IgnoreList;
+    return m_dispatcher.ignoreList();
 }

@@ -22,17 +22,17 @@ int RoomListHost::JoinRoom(const QString &room, const QString &kind)
 
 QString RoomListHost::forcedRoom() const
 {
-    return m_main.Dispatcher().ForcedRoom;
+    return m_main.Dispatcher().forcedRoom();
 }
 
 void RoomListHost::setForcedRoom(const QString &room)
 {
-    m_main.Dispatcher().ForcedRoom = room;
+    m_main.Dispatcher().forceRoom(room);
 }
 
 QString RoomListHost::defaultRoom() const
 {
-    return m_main.Dispatcher().DefaultRoom;
+    return m_main.Dispatcher().defaultRoom();
 }
 
 void RoomListHost::showRoomWindow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IChatOutput.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ class ISessionPort;
 // go straight to the session; later ones wait in a first-in first-out cache that tick() (called
 // every 100 ms) drains at one line per nine ticks. tick() also notices a lost connection and then
 // answers that the session must be reconnected; the cache is emptied by then.
-class SendCache
+class SendCache : public IChatOutput
 {
 public:
     static constexpr int DirectLines = 7;
@@ -33,7 +35,7 @@ public:
     int DirectSendCount() const { return m_directSendCount; }
 
     // Sends or caches one line (dropped while not in the chat).
-    void SendLine(const QString &line);
+    void SendLine(const QString &line) override;
     // Sends one line at once, past the waiting ones and outside the count of direct lines (dropped
     // while not in the chat): the answer to the service's ping, which keeps the session open only if
     // it comes soon, whatever else waits to go.

@@ -152,7 +152,6 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, *this);
     m_protection = std::make_unique<ProtectionState>(*m_dispatcher, *this, *m_port);
     m_screening = std::make_unique<PrivateScreening>(*m_dispatcher, *this, *m_port, *m_protection);
-    m_presence = std::make_unique<PresenceModes>(*m_dispatcher, *m_port);
     m_macros = std::make_unique<TMacros>(DataFolder::resolve(m_folder, u"macros.qel"_s));
     m_soundPlayer = new QtSoundPlayer(this);
     m_askBusyReason = [this] {
@@ -274,7 +273,7 @@ void Tform_main::startUp(const Options &options)
     DataFolder::setPath(m_folder);
     m_stats.LoadTodayStats();
     // 2-3. Working lists and default room (QRandomGenerator::global() seeds itself).
-    m_dispatcher->DefaultRoom = u"france"_s;
+    m_dispatcher->setDefaultRoom(u"france"_s);
     // 4. Caption with the version.
     m_version = QCoreApplication::applicationVersion();
     if (m_version.isEmpty())
@@ -324,7 +323,6 @@ void Tform_main::startUp(const Options &options)
     if (QAction *item = m_skinsGroup->actions().value(m_currentSkin))
         item->setChecked(true);
     // 12. Splash.
-    m_dispatcher->AutoBusy = false;
     QSplashScreen *splash = nullptr;
     if (options.showSplash) {
         splash = new QSplashScreen(Tform_apropos::splashPicture(m_version));
@@ -336,7 +334,6 @@ void Tform_main::startUp(const Options &options)
     m_smileys->setInsertTarget([this](const QString &text) { return InsertIntoInput(text); });
     // 14. Macros, presence mode and configuration.
     m_macros->LoadMacros();
-    m_dispatcher->PresenceMode = 0;
     m_configStore.LoadConfig();
     // 15. Splash closed, strip sized.
     if (splash) {
@@ -368,8 +365,8 @@ void Tform_main::buildMenus()
 
     QMenu *modules = bar->addMenu(u"&Modules"_s);
     modules->setObjectName(u"Modules1"_s);
-    connect(addItem(modules, u"SM_Connexion"_s, u"&Connexion"_s, QKeySequence(u"Ctrl+K"_s)),
-            &QAction::triggered, this, &Tform_main::SM_ConnexionClick);
+    m_menu.connection = addItem(modules, u"SM_Connexion"_s, u"&Connexion"_s, QKeySequence(u"Ctrl+K"_s));
+    connect(m_menu.connection, &QAction::triggered, this, &Tform_main::SM_ConnexionClick);
     const std::pair<const char16_t *, const char16_t *> display[] = {
         {u"SM_A_Debug", u"Afficher le &debug"},
         {u"SM_A_Salons", u"Afficher la &liste des salons"},
@@ -416,8 +413,8 @@ void Tform_main::buildMenus()
             });
     connect(addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s), &QAction::triggered, this,
             &Tform_main::ClearWebCookies);
-    connect(addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s), &QAction::triggered, this,
-            &Tform_main::AfficherMultilines1Click);
+    m_menu.multilines = addItem(outils, u"AfficherMultilines1"_s, u"Afficher &Multilines"_s);
+    connect(m_menu.multilines, &QAction::triggered, this, &Tform_main::AfficherMultilines1Click);
     connect(addItem(outils, u"AfficherStats1"_s, u"Afficher &Stats"_s), &QAction::triggered, this,
             &Tform_main::AfficherStats1Click);
 
@@ -431,43 +428,34 @@ void Tform_main::buildMenus()
         {u"Occupe1", u"&Occupé(e) ...", u"Ctrl+O"},
         {u"Repondeur1", u"&Répondeur", u"Ctrl+R"},
     };
-    for (const auto &[name, caption, key] : modes) {
+    for (size_t i = 0; i < std::size(modes); ++i) {
+        const auto &[name, caption, key] = modes[i];
         QAction *item = addItem(prives, QString::fromUtf16(name), QString::fromUtf16(caption),
                                 QKeySequence(QString::fromUtf16(key)));
         item->setCheckable(true);
         item->setActionGroup(presence);
+        m_menu.presence[i] = item;
     }
-    m_actions.value(u"FonctionnementNormal1"_s)->setChecked(true);
+    m_menu.presence[0]->setChecked(true);
     QMenu *filtre = prives->addMenu(u"Filtrer les privés"_s);
     filtre->setObjectName(u"Filtrerlesprivs1"_s);
-    for (const auto &[name, caption] : {std::pair{u"PasdePVdeshommes1", u"Pas de PV des Hommes"},
-                                        std::pair{u"PasdePVdesfemmes1", u"Pas de PV des Femmes"},
-                                        std::pair{u"PasdePVdesinconnus1", u"Pas de PV des Inconnus"}})
-        addItem(filtre, QString::fromUtf16(name), QString::fromUtf16(caption))->setCheckable(true);
-    addItem(prives, u"Configurationdurpondeur1"_s, u"&Configuration du répondeur ..."_s);
-    // The presence handlers run when the user checks another item; checking it again does nothing.
-    const std::pair<const char16_t *, void (Tform_main::*)()> presenceHandlers[] = {
-        {u"FonctionnementNormal1", &Tform_main::FonctionnementNormal1Click},
-        {u"Pasdenouveaupriv1", &Tform_main::Pasdenouveaupriv1Click},
-        {u"Occupe1", &Tform_main::Occupe1Click},
-        {u"Repondeur1", &Tform_main::Repondeur1Click},
-        {u"PasdePVdeshommes1", &Tform_main::PasdePVdeshommes1Click},
-        {u"PasdePVdesfemmes1", &Tform_main::PasdePVdesfemmes1Click},
-        {u"PasdePVdesinconnus1", &Tform_main::PasdePVdesinconnus1Click},
-        {u"Configurationdurpondeur1", &Tform_main::Configurationdurpondeur1Click},
-    };
-    for (const auto &[name, handler] : presenceHandlers) {
-        QAction *item = m_actions.value(QString::fromUtf16(name));
-        if (item->actionGroup()) {
-            connect(item, &QAction::toggled, this, [this, handler](bool on) {
-                if (on && !m_presenceQuiet)
-                    (this->*handler)();
-            });
-        } else {
-            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        }
-    }
-
+    m_menu.noMen = addItem(filtre, u"PasdePVdeshommes1"_s, u"Pas de PV des Hommes"_s);
+    m_menu.noWomen = addItem(filtre, u"PasdePVdesfemmes1"_s, u"Pas de PV des Femmes"_s);
+    m_menu.noUnknown = addItem(filtre, u"PasdePVdesinconnus1"_s, u"Pas de PV des Inconnus"_s);
+    for (QAction *item : {m_menu.noMen, m_menu.noWomen, m_menu.noUnknown})
+        item->setCheckable(true);
+    // The user's choices go to the presence state; the check marks follow the state (showPresence),
+    // so a mode the program enters by itself never runs a handler of the menu.
+    connect(m_menu.presence[0], &QAction::triggered, this, &Tform_main::FonctionnementNormal1Click);
+    connect(m_menu.presence[1], &QAction::triggered, this, &Tform_main::Pasdenouveaupriv1Click);
+    connect(m_menu.presence[2], &QAction::triggered, this, &Tform_main::Occupe1Click);
+    connect(m_menu.presence[3], &QAction::triggered, this, &Tform_main::Repondeur1Click);
+    connect(m_menu.noMen, &QAction::triggered, this, &Tform_main::PasdePVdeshommes1Click);
+    connect(m_menu.noWomen, &QAction::triggered, this, &Tform_main::PasdePVdesfemmes1Click);
+    connect(m_menu.noUnknown, &QAction::triggered, this, &Tform_main::PasdePVdesinconnus1Click);
+    connect(addItem(prives, u"Configurationdurpondeur1"_s, u"&Configuration du répondeur ..."_s),
+            &QAction::triggered, this, &Tform_main::Configurationdurpondeur1Click);
+    connect(&m_dispatcher->presence(), &PresenceModes::changed, this, &Tform_main::showPresence);
 
     QMenu *fenetres = bar->addMenu(u"Fenêtres"_s);
     fenetres->setObjectName(u"Fenetres1"_s);
@@ -494,7 +482,7 @@ void Tform_main::buildMenus()
 
     QMenu *scripts = bar->addMenu(u"Scripts"_s);
     scripts->setObjectName(u"Scripts1"_s);
-    addItem(scripts, u"Concepteurdescripts1"_s, u"&Concepteur de scripts"_s);
+    m_menu.scriptDesigner = addItem(scripts, u"Concepteurdescripts1"_s, u"&Concepteur de scripts"_s);
 
     QMenu *aide = bar->addMenu(u"Aide"_s);
     aide->setObjectName(u"Aide1"_s);
@@ -668,7 +656,7 @@ void Tform_main::OpenConnexDialog()
         OpenMailbox();
     });
     connect(m_connex, &Tform_connex::ConnexionCaptionReset, this,
-            [this] { m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s); });
+            [this] { m_menu.connection->setText(u"&Connexion"_s); });
     connect(m_connex, &Tform_connex::ReleaseRequested, this, [this] {
         // The dialog is released when the user connects: DefaultRoom and InfoMessage must be settled.
         WaitForUpdateCheck();
@@ -677,9 +665,9 @@ void Tform_main::OpenConnexDialog()
         ReleaseWindow(dialog);
     });
     // While the dialog exists the connect item is disabled.
-    m_actions.value(u"SM_Connexion"_s)->setEnabled(false);
+    m_menu.connection->setEnabled(false);
     connect(m_connex, &QObject::destroyed, this,
-            [this] { m_actions.value(u"SM_Connexion"_s)->setEnabled(true); });
+            [this] { m_menu.connection->setEnabled(true); });
     AddWindowTab(m_connex, TabRules::IconConnex);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_connex->parentWidget())) {
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -819,7 +807,7 @@ void Tform_main::MDITabChange(int index)
     if (child && s.clearActivity)
         child->setActivityFlag(false);
     if (s.multilines != TabRules::Multilines::Unchanged)
-        m_actions.value(u"AfficherMultilines1"_s)->setEnabled(s.multilines == TabRules::Multilines::Enable);
+        m_menu.multilines->setEnabled(s.multilines == TabRules::Multilines::Enable);
     if (s.maximiseChildren)
         maximiseChildren();
     if (child && s.focusWindow)
@@ -918,8 +906,8 @@ bool Tform_main::eventFilter(QObject *watched, QEvent *event)
 
 void Tform_main::SM_ConnexionClick()
 {
-    m_dispatcher->ForcedRoom.clear();
-    QAction *item = m_actions.value(u"SM_Connexion"_s);
+    m_dispatcher->forceRoom({});
+    QAction *item = m_menu.connection;
     if (item->text() != u"&Connexion"_s) {
         m_userDisconnect = true;
         m_dispatcher->UserDisconnected();
@@ -1063,8 +1051,8 @@ void Tform_main::StartUpdateCheck()
     m_updateCheck->setAddresses(addresses.updateAddresses);
     m_updateCheck->setCounterAddress(addresses.downloadCounter);
     m_updateCheck->setCurrentVersion(m_version);
-    m_updateCheck->DefaultRoom = m_dispatcher->DefaultRoom;
-    m_updateCheck->InfoMessage = m_dispatcher->InfoMessage;
+    m_updateCheck->DefaultRoom = m_dispatcher->defaultRoom();
+    m_updateCheck->InfoMessage = m_dispatcher->infoMessage();
     connect(m_updateCheck, &CheckForUpdate::OnDebug, this,
             [this](const QString &text) { CaramailDebug(text, QelDError); });
     connect(m_updateCheck, &CheckForUpdate::finished, this, &Tform_main::UpdateCheckFinished);
@@ -1079,8 +1067,8 @@ void Tform_main::WaitForUpdateCheck()
 
 void Tform_main::UpdateCheckFinished()
 {
-    m_dispatcher->DefaultRoom = m_updateCheck->DefaultRoom;
-    m_dispatcher->InfoMessage = m_updateCheck->InfoMessage;
+    m_dispatcher->setDefaultRoom(m_updateCheck->DefaultRoom);
+    m_dispatcher->setInfoMessage(m_updateCheck->InfoMessage);
     if (!m_updateCheck->updateAvailable())
         return;
     // Offered once the connection start (which may be waiting for the check) has gone on. The program
@@ -1348,7 +1336,7 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
         return;
     }
     // The echo of a line the user wrote is a conversation the user opened: no filter answers it.
-    if (existing >= 0 || !m_screening->Screen(ident, alias, userOpened || echo, text, sexe, m_presence->filters()))
+    if (existing >= 0 || !m_screening->Screen(ident, alias, userOpened || echo, text, sexe, m_dispatcher->presence().filters()))
         return;
     // An empty text is a conversation the user opened.
     const bool byUser = userOpened || text.isEmpty();
@@ -1404,49 +1392,18 @@ void Tform_main::IdentityShown(const QString &alias)
         m_actions.value(name)->setEnabled(true);
 }
 
-IDispatcherHost::Presence Tform_main::checkedPresence() const
+void Tform_main::showPresence()
 {
-    if (m_actions.value(u"Pasdenouveaupriv1"_s)->isChecked())
-        return Presence::NoNewPrivates;
-    if (m_actions.value(u"Occupe1"_s)->isChecked())
-        return Presence::Busy;
-    if (m_actions.value(u"Repondeur1"_s)->isChecked())
-        return Presence::AnsweringMachine;
-    return Presence::Normal;
-}
-
-void Tform_main::checkPresence(Presence mode)
-{
-    static const char16_t *const names[] = {u"FonctionnementNormal1", u"Pasdenouveaupriv1", u"Occupe1",
-                                            u"Repondeur1"};
-    const QScopedValueRollback<bool> quiet(m_presenceQuiet, true);
-    m_actions.value(QString::fromUtf16(names[int(mode)]))->setChecked(true);
-}
-
-void Tform_main::selectPresence(Presence mode)
-{
-    if (checkedPresence() == mode)
-        return;
-    checkPresence(mode);
-    switch (mode) {
-    case Presence::Normal:
-        FonctionnementNormal1Click();
-        break;
-    case Presence::NoNewPrivates:
-        Pasdenouveaupriv1Click();
-        break;
-    case Presence::Busy:
-        Occupe1Click();
-        break;
-    case Presence::AnsweringMachine:
-        Repondeur1Click();
-        break;
-    }
+    const PresenceModes &presence = m_dispatcher->presence();
+    m_menu.presenceItem(presence.mode())->setChecked(true);
+    m_menu.noMen->setChecked(presence.filters().men);
+    m_menu.noWomen->setChecked(presence.filters().women);
+    m_menu.noUnknown->setChecked(presence.filters().unknown);
 }
 
 void Tform_main::FonctionnementNormal1Click()
 {
-    m_presence->Normal();
+    m_dispatcher->presence().enter(PresenceModes::Mode::Normal);
 }
 
 void Tform_main::Pasdenouveaupriv1Click()
@@ -1456,17 +1413,22 @@ void Tform_main::Pasdenouveaupriv1Click()
         if (IPrivateWindow *window = privateWindow(i))
             idents.append(window->ident());
     }
-    m_presence->NoNewPrivates(idents);
+    m_dispatcher->presence().enter(PresenceModes::Mode::NoNewPrivates, PresenceModes::Origin::User, {}, idents);
 }
 
 void Tform_main::Occupe1Click()
 {
-    m_presence->Busy(m_askBusyReason ? m_askBusyReason() : QString());
+    PresenceModes &presence = m_dispatcher->presence();
+    // Busy already: the reason is not asked again.
+    if (presence.isBusy())
+        return;
+    const QString reason = m_askBusyReason ? m_askBusyReason() : QString();
+    presence.enter(PresenceModes::Mode::Busy, PresenceModes::Origin::User, reason);
 }
 
 void Tform_main::Repondeur1Click()
 {
-    m_presence->AnsweringMachine();
+    m_dispatcher->presence().enter(PresenceModes::Mode::AnsweringMachine);
 }
 
 void Tform_main::Configurationdurpondeur1Click()
@@ -1476,22 +1438,17 @@ void Tform_main::Configurationdurpondeur1Click()
 
 void Tform_main::PasdePVdeshommes1Click()
 {
-    m_presence->toggleMen();
-    m_actions.value(u"PasdePVdeshommes1"_s)->setChecked(m_presence->filters().men);
+    m_dispatcher->presence().toggleMen();
 }
 
 void Tform_main::PasdePVdesfemmes1Click()
 {
-    m_presence->toggleWomen();
-    m_actions.value(u"PasdePVdesfemmes1"_s)->setChecked(m_presence->filters().women);
-    m_actions.value(u"PasdePVdesinconnus1"_s)->setChecked(m_presence->filters().unknown);
+    m_dispatcher->presence().toggleWomen();
 }
 
 void Tform_main::PasdePVdesinconnus1Click()
 {
-    m_presence->toggleUnknown();
-    m_actions.value(u"PasdePVdesfemmes1"_s)->setChecked(m_presence->filters().women);
-    m_actions.value(u"PasdePVdesinconnus1"_s)->setChecked(m_presence->filters().unknown);
+    m_dispatcher->presence().toggleUnknown();
 }
 
 void Tform_main::RoomJoined()
@@ -1522,8 +1479,7 @@ void Tform_main::SessionEnded()
     m_connection->sessionEnded();
     m_loginInProgress = false;
     // The presence mode and the status it saved belonged to the session that ended.
-    m_presence->SessionEnded();
-    checkPresence(Presence::Normal);
+    m_dispatcher->presence().sessionEnded();
 }
 
 void Tform_main::ShowAccessRefused()
@@ -1637,7 +1593,7 @@ QString Tform_main::ownCity() const
 
 int Tform_main::presenceMode() const
 {
-    return m_dispatcher->PresenceMode;
+    return int(m_dispatcher->presence().mode());
 }
 
 bool Tform_main::IsFriend(const QString &alias) const
@@ -1905,7 +1861,7 @@ void Tform_main::CaramailConnect()
 
 void Tform_main::CaramailConnected()
 {
-    m_actions.value(u"SM_Connexion"_s)->setText(u"Dé&connexion"_s);
+    m_menu.connection->setText(u"Dé&connexion"_s);
     menuBar()->findChild<QMenu *>(u"Privs1"_s)->setEnabled(true);
     if (m_debug && m_caramail->State() == QelSChat) {
         m_debug->setChatEnabled(true);
@@ -1926,13 +1882,13 @@ void Tform_main::CaramailDisconnected()
     }
     if (IFriends *f = friends())
         f->StopPollTimer();
-    m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s);
+    m_menu.connection->setText(u"&Connexion"_s);
     menuBar()->findChild<QMenu *>(u"Privs1"_s)->setEnabled(false);
     if (m_debug) {
         m_debug->setChatEnabled(false);
         for (const QString &name : MenuState::sessionItems())
             m_actions.value(name)->setEnabled(false);
-        m_actions.value(u"Concepteurdescripts1"_s)->setEnabled(false);
+        m_menu.scriptDesigner->setEnabled(false);
     }
 }
 
@@ -1945,7 +1901,7 @@ void Tform_main::CaramailDebug(const QString &text, TQelDebug kind)
 void Tform_main::CaramailError(TQelError erreur, TQelState state)
 {
     Q_UNUSED(state);
-    m_actions.value(u"SM_Connexion"_s)->setText(u"&Connexion"_s);
+    m_menu.connection->setText(u"&Connexion"_s);
     CaramailDebug(TCaramail::ErrorText(erreur), QelDError);
 }
 

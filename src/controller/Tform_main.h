@@ -6,6 +6,7 @@
 #include "ConfigStore.h"
 #include "IDispatcherHost.h"
 #include "IRoomHost.h"
+#include "MainMenuActions.h"
 #include "ISoundPlayer.h"
 #include "PasswordCipher.h"
 #include "PresenceModes.h"
@@ -122,7 +123,7 @@ public:
     void setSoundPlayer(ISoundPlayer *player) { m_soundPlayer = player; }
     // Asks the busy reason (tests answer instead of the input box).
     void setBusyReasonAsker(std::function<QString()> ask) { m_askBusyReason = std::move(ask); }
-    PresenceModes &PresenceHandlers() { return *m_presence; }
+    PresenceModes &PresenceHandlers() { return m_dispatcher->presence(); }
     ProtectionState &Protection() { return *m_protection; }
     // Menu handlers of the presence modes and filters.
     void FonctionnementNormal1Click();
@@ -297,9 +298,6 @@ public:
                        const QString &ville, const QString &sexe, const QString &age) override;
     void setStatusPanel(int index, const QString &text) override;
     void IdentityShown(const QString &alias) override;
-    Presence checkedPresence() const override;
-    void selectPresence(Presence mode) override;
-    void checkPresence(Presence mode) override;
     void ShowAccessRefused() override;
     void SessionEnded() override;
     void Debug(const QString &text, TQelDebug kind) override { CaramailDebug(text, kind); }
@@ -376,6 +374,9 @@ private:
     QMdiArea *m_mdi = nullptr;
     QList<QLabel *> m_panels;
     QHash<QString, QAction *> m_actions;
+    MainMenuActions m_menu;
+    // The check marks of "Privés" follow the presence state.
+    void showPresence();
     QMenu *m_skinsMenu = nullptr;
     QActionGroup *m_skinsGroup = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
@@ -401,12 +402,10 @@ private:
 
     std::unique_ptr<ProtectionState> m_protection;
     std::unique_ptr<PrivateScreening> m_screening;
-    std::unique_ptr<PresenceModes> m_presence;
     std::unique_ptr<TMacros> m_macros;
     ISoundPlayer *m_soundPlayer = nullptr;
     std::function<QString()> m_askBusyReason;
     QPointer<QWidget> m_lastActivePrivate;
-    bool m_presenceQuiet = false;
     // Set while the program selects a tab or arranges windows: the activations it causes are its
     // own and run no selection.
     bool m_selecting = false;

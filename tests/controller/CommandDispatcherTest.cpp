@@ -47,8 +47,8 @@ TEST_P(JoinAnswer, NamesTheRoom)
     c.d.ChatCommande(u"40"_s, {u"x"_s, GetParam().key});
     EXPECT_EQ(c.host.panels[6], u"Salon : "_s + GetParam().shown);
     EXPECT_EQ(c.host.tabCaption, GetParam().shown);
-    EXPECT_EQ(c.d.LastRoom, GetParam().shown);
-    EXPECT_TRUE(c.d.MembersLoading);
+    EXPECT_EQ(c.d.lastRoom(), GetParam().shown);
+    EXPECT_TRUE(c.d.membersLoading());
     EXPECT_EQ(c.host.room->calls, QStringList{u"EnterRoom(%1)"_s.arg(GetParam().shown)});
     EXPECT_EQ(c.sent(), QStringList{u"85"_s});
 }
@@ -66,17 +66,17 @@ TEST(CommandDispatcherTest, AJoinAnswerWithoutItsRoomIsIgnored)
     Chat c;
     c.d.ChatCommande(u"40"_s, {u"x"_s, QString()});
     EXPECT_TRUE(c.host.room->calls.isEmpty());
-    EXPECT_FALSE(c.d.MembersLoading);
+    EXPECT_FALSE(c.d.membersLoading());
     EXPECT_TRUE(c.sent().isEmpty());
 }
 
 TEST(CommandDispatcherTest, ForcedEntrySequence)
 {
     Chat c;
-    c.d.ForcedRoom = u"Paris"_s;
+    c.d.forceRoom(u"Paris"_s);
     c.d.ChatCommande(u"40"_s, {u"x"_s, u"Lyon"_s});
     EXPECT_EQ(c.sent(), QStringList{u"40\tmoi\t1"_s});
-    EXPECT_TRUE(c.d.ForcedToggle);
+    EXPECT_TRUE(c.d.forcedRefused());
     c.d.ChatCommande(u"41"_s, {u"x"_s, u"moi"_s});
     EXPECT_EQ(c.host.tabCaption, u"[Attendez SVP]"_s);
     EXPECT_EQ(c.host.room->calls, QStringList{u"ShowForcedEntryWait"_s});
@@ -86,8 +86,8 @@ TEST(CommandDispatcherTest, ForcedEntrySequence)
     c.d.ChatCommande(u"85"_s, {u"0"_s, u"ID1"_s, u"0"_s, u"bob"_s});
     EXPECT_EQ(c.host.room->calls.size(), 1);
     c.d.ChatCommande(u"40"_s, {u"x"_s, u"Paris"_s});
-    EXPECT_TRUE(c.d.ForcedRoom.isEmpty());
-    EXPECT_FALSE(c.d.ForcedToggle);
+    EXPECT_TRUE(c.d.forcedRoom().isEmpty());
+    EXPECT_FALSE(c.d.forcedRefused());
     EXPECT_TRUE(c.host.events.contains(u"showRoomWindow"_s));
     EXPECT_EQ(c.host.tabCaption, u"Paris"_s);
     EXPECT_EQ(c.sent().last(), u"85"_s);
@@ -98,7 +98,7 @@ TEST(CommandDispatcherTest, NoRoomJoinsFranceOnlyWithoutALastRoom)
     Chat c;
     c.d.ChatCommande(u"500"_s, {});
     EXPECT_EQ(c.sent(), QStringList{u"40\tFrance\t0"_s});
-    EXPECT_EQ(c.d.LastRoom, u"France"_s);
+    EXPECT_EQ(c.d.lastRoom(), u"France"_s);
     EXPECT_EQ(c.session.identity.Salon(), u"France"_s);
     c.session.written.clear();
     c.d.ChatCommande(u"500"_s, {});
@@ -266,7 +266,7 @@ TEST(CommandDispatcherTest, ReconnectionRejoinsTheLastRoom)
     c.d.ChatCommande(u"0"_s, {u"ME1"_s});
     EXPECT_TRUE(c.sent().contains(u"40\tfrance\t0"_s));
     c.d.ChatCommande(u"40"_s, {u"x"_s, u"Paris#2"_s});
-    ASSERT_EQ(c.d.LastRoom, u"Paris 2"_s);
+    ASSERT_EQ(c.d.lastRoom(), u"Paris 2"_s);
     // The connection drops; the automatic reconnection keeps the windows.
     c.session.connected = false;
     c.d.ChatConnectionLost();
@@ -290,10 +290,11 @@ TEST(CommandDispatcherTest, IdentityFillsThePanelsAndReappliesBusy)
     c.session.identity.setSexe(1);
     c.session.identity.setVille(u"Lyon"_s);
     c.session.identity.setStatus(u"là"_s);
-    c.host.presence = IDispatcherHost::Presence::Busy;
-    c.d.BusyReason = u"au tel"_s;
+    // Busy in the session before (what it sent then is dropped: not in the chat yet).
+    c.d.presence().enter(PresenceModes::Mode::Busy, PresenceModes::Origin::User, u"au tel"_s);
+    c.session.written.clear();
     c.host.cfg.ListPerm = false;
-    c.d.InfoMessage = u"Bienvenue"_s;
+    c.d.setInfoMessage(u"Bienvenue"_s);
     c.d.ChatCommande(u"0"_s, {u"ME1"_s});
     EXPECT_EQ(c.host.panels[0], u"Alias : moi"_s);
     EXPECT_EQ(c.host.panels[2], u"Sexe : F"_s);
@@ -303,7 +304,7 @@ TEST(CommandDispatcherTest, IdentityFillsThePanelsAndReappliesBusy)
     EXPECT_TRUE(sent.contains(u"90"_s));
     EXPECT_TRUE(sent.contains(u"26\t64"_s));
     EXPECT_TRUE(sent.contains(u"84\toccupé(e) au tel"_s));
-    EXPECT_TRUE(c.d.Busy);
+    EXPECT_TRUE(c.d.presence().isBusy());
     EXPECT_TRUE(c.host.events.contains(u"IdentityShown(moi)"_s));
     EXPECT_EQ(c.host.protection->calls, QStringList{u"Service(Bienvenue,[Info Orbelia])"_s});
 }

@@ -230,13 +230,6 @@ public:
     {
         events << QStringLiteral("IdentityShown(%1)").arg(alias);
     }
-    Presence checkedPresence() const override { return presence; }
-    void selectPresence(Presence m) override
-    {
-        presence = m;
-        events << QStringLiteral("select(%1)").arg(int(m));
-    }
-    void checkPresence(Presence m) override { presence = m; }
     void ShowAccessRefused() override { events << QStringLiteral("AccessRefused"); }
     void SessionEnded() override { events << QStringLiteral("SessionEnded"); }
     void Debug(const QString &t, TQelDebug kind) override
@@ -257,6 +250,5 @@ public:
     QStringList events, debug, sounds, stats;
     QString panels[7];
     QString tabCaption;
-    Presence presence = Presence::Normal;
     TConfig cfg;
 };

@@ -90,7 +90,7 @@ TEST(SendCacheTest, TheConnectResetsTheDirectCount)
 TEST(SendCacheTest, ServerClosingWithLinesCachedReconnectsAtTheNextDueWrite)
 {
     InChat c;
-    c.d.ForcedRoom = u"Paris"_s;
+    c.d.forceRoom(u"Paris"_s);
     for (int i = 0; i < 12; ++i)
         c.d.SendLine(u"L%1"_s.arg(i));
     ASSERT_GT(c.d.Cache().size(), 0);
@@ -103,7 +103,7 @@ TEST(SendCacheTest, ServerClosingWithLinesCachedReconnectsAtTheNextDueWrite)
     EXPECT_EQ(c.d.Cache().size(), 0);
     EXPECT_EQ(c.host.sounds, QStringList{u"Deconnexion"_s});
     EXPECT_EQ(c.session.state, QelJsessionID);
-    EXPECT_TRUE(c.d.ForcedRoom.isEmpty());
+    EXPECT_TRUE(c.d.forcedRoom().isEmpty());
     EXPECT_EQ(c.host.panels[5], u"Cache : 0"_s);
     // The windows stay open.
     EXPECT_FALSE(c.host.events.contains(u"CloseSessionWindows"_s));
@@ -167,11 +167,10 @@ TEST_P(AutoBusy, AfterTimeOccupeIdleMinutes)
     c.session.identity.setStatus(u"Dispo"_s);
     for (int m = 0; m < GetParam().minutes; ++m)
         c.d.Timer_OccupeTimer();
-    EXPECT_EQ(c.d.Busy, GetParam().busy);
-    EXPECT_EQ(c.d.AutoBusy, GetParam().busy);
+    EXPECT_EQ(c.d.presence().isBusy(), GetParam().busy);
+    EXPECT_EQ(c.d.presence().isAutomatic(), GetParam().busy);
     EXPECT_EQ(c.session.written.contains(u"84\tAbsent(e)..."_s), GetParam().busy);
     EXPECT_EQ(c.session.written.contains(u"26\t64"_s), GetParam().busy);
-    EXPECT_EQ(c.host.presence == IDispatcherHost::Presence::Busy, GetParam().busy);
     EXPECT_EQ(c.host.stats.count(u"TempsPasse"_s), GetParam().minutes);
 }
 
@@ -191,15 +190,15 @@ TEST(SendCacheTest, ReturnFromAutoBusyRestoresTheStatus)
     c.d.setBusyTimerRestart([&restarts] { ++restarts; });
     c.d.Timer_OccupeTimer();
     c.d.Timer_OccupeTimer();
-    ASSERT_TRUE(c.d.AutoBusy);
+    ASSERT_TRUE(c.d.presence().isAutomatic());
     c.session.identity.setStatus(u"Absent(e)..."_s); // the server's echo
     c.session.written.clear();
     c.d.ReturnFromAutoBusy();
     EXPECT_EQ(c.session.written, (QStringList{u"84\tDispo"_s, u"26\t0"_s}));
-    EXPECT_FALSE(c.d.Busy);
-    EXPECT_FALSE(c.d.AutoBusy);
+    EXPECT_FALSE(c.d.presence().isBusy());
+    EXPECT_FALSE(c.d.presence().isAutomatic());
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(c.host.presence, IDispatcherHost::Presence::Normal);
+    EXPECT_EQ(c.d.presence().mode(), PresenceModes::Mode::Normal);
 }
 
 TEST(SendCacheTest, NoAutoBusyWhileNotConnected)
@@ -208,7 +207,7 @@ TEST(SendCacheTest, NoAutoBusyWhileNotConnected)
     c.host.cfg.TimeOccupe = 1;
     c.session.connected = false;
     c.d.Timer_OccupeTimer();
-    EXPECT_FALSE(c.d.Busy);
+    EXPECT_FALSE(c.d.presence().isBusy());
 }
 
 TEST(SendCacheTest, ForcedEntryRepeatsTheJoinAndVerifAsksTheCount)
@@ -216,14 +215,15 @@ TEST(SendCacheTest, ForcedEntryRepeatsTheJoinAndVerifAsksTheCount)
     InChat c;
     c.d.Forcer_timerTimer();
     EXPECT_TRUE(c.session.written.isEmpty());
-    c.d.ForcedRoom = u"Paris"_s;
+    c.d.forceRoom(u"Paris"_s);
     c.d.Forcer_timerTimer();
     c.d.Forcer_timerTimer();
     EXPECT_EQ(c.session.written, (QStringList{u"40\tParis\t0"_s, u"40\tParis\t0"_s}));
     c.session.written.clear();
-    c.d.FilterReplied = {u"bob"_s};
+    ASSERT_TRUE(c.d.mayAnswerFilter(u"bob"_s));
+    ASSERT_FALSE(c.d.mayAnswerFilter(u"bob"_s));
     c.d.TimerVerifConnexTimer();
-    EXPECT_TRUE(c.d.FilterReplied.isEmpty());
+    EXPECT_TRUE(c.d.mayAnswerFilter(u"bob"_s)) << "the filters may answer bob again";
     EXPECT_TRUE(c.session.written.isEmpty()) << "no room window: no count asked";
     c.host.room = std::make_unique<FakeRoom>();
     c.d.TimerVerifConnexTimer();

@@ -123,7 +123,7 @@ TEST(PrivateEndToEndTest, TwoClientsTalkInPrivate)
     QTRY_VERIFY_WITH_TIMEOUT(textOf(aliceSide).contains(u"bob> Salut Alice, ici Bob"_s), 10000);
 
     // Bob goes busy: Alice's next line brings her the busy notice.
-    bob->selectPresence(IDispatcherHost::Presence::Busy);
+    bob->action(u"Occupe1"_s)->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(bob->Caramail()->Identity().Status(), u"occupé(e) au travail"_s, 10000);
     say(aliceSide, u"tu es là ?"_s);
     QTRY_VERIFY_WITH_TIMEOUT(

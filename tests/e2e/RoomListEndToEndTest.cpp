@@ -142,15 +142,15 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     demo->Forcer_timer()->setInterval(200);
     ASSERT_TRUE(selectRoom(demoRooms, u"Paris#0"_s));
     demoRooms->FlatButton4Click();
-    EXPECT_EQ(demo->Dispatcher().ForcedRoom, u"Paris#0"_s);
+    EXPECT_EQ(demo->Dispatcher().forcedRoom(), u"Paris#0"_s);
     QTRY_VERIFY_WITH_TIMEOUT(joins(u"demo"_s, u"Paris#1"_s) >= 2, 15000);
     EXPECT_EQ(joins(u"demo"_s, u"Paris#0"_s), 0);
-    EXPECT_FALSE(demo->Dispatcher().ForcedRoom.isEmpty());
+    EXPECT_FALSE(demo->Dispatcher().forcedRoom().isEmpty());
 
     // Alice leaves: the next attempt gets Demo in, and the forced entry ends.
     alice->JoinRoom(u"Marseille#0"_s, u"0"_s);
     QTRY_COMPARE_WITH_TIMEOUT(joins(u"demo"_s, u"Paris#0"_s), 1, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(demo->Dispatcher().ForcedRoom.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(demo->Dispatcher().forcedRoom().isEmpty(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(demo->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000);
     const int attempts = joins(u"demo"_s, u"Paris#1"_s);
     QTest::qWait(600);

@@ -74,23 +74,27 @@ TEST_F(MainWindowPrivate, OnlySoundsOfTheSoundsFolderPlay)
 
 TEST_F(MainWindowPrivate, BusyItemAsksTheReasonOnceAndTheModeFollows)
 {
+    using Mode = PresenceModes::Mode;
+    const PresenceModes &presence = window->PresenceHandlers();
     window->action(u"Occupe1"_s)->trigger();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(window->Dispatcher().PresenceMode, 2);
-    EXPECT_TRUE(window->Dispatcher().Busy);
-    EXPECT_EQ(window->Dispatcher().BusyReason, u"au tél"_s);
+    EXPECT_EQ(presence.mode(), Mode::Busy);
+    EXPECT_EQ(presence.busyReason(), u"au tél"_s);
     // The item already checked: nothing runs again.
     window->action(u"Occupe1"_s)->trigger();
     EXPECT_EQ(asked, 1);
     window->action(u"Repondeur1"_s)->trigger();
-    EXPECT_EQ(window->Dispatcher().PresenceMode, 3);
-    EXPECT_FALSE(window->Dispatcher().Busy);
-    EXPECT_EQ(window->checkedPresence(), IDispatcherHost::Presence::AnsweringMachine);
-    // Checking an item without its handler (a disconnection) leaves the mode.
-    window->checkPresence(IDispatcherHost::Presence::Normal);
-    EXPECT_EQ(window->Dispatcher().PresenceMode, 3);
-    window->selectPresence(IDispatcherHost::Presence::NoNewPrivates);
-    EXPECT_EQ(window->Dispatcher().PresenceMode, 1);
+    EXPECT_EQ(presence.mode(), Mode::AnsweringMachine);
+    EXPECT_FALSE(presence.isBusy());
+    EXPECT_TRUE(window->action(u"Repondeur1"_s)->isChecked());
+    // The check marks follow a mode the program enters by itself (the end of the session), and no
+    // handler of the menu runs for it.
+    window->PresenceHandlers().sessionEnded();
+    EXPECT_TRUE(window->action(u"FonctionnementNormal1"_s)->isChecked());
+    EXPECT_EQ(asked, 1);
+    window->action(u"Pasdenouveaupriv1"_s)->trigger();
+    EXPECT_EQ(presence.mode(), Mode::NoNewPrivates);
+    EXPECT_TRUE(window->action(u"Pasdenouveaupriv1"_s)->isChecked());
 }
 
 TEST_F(MainWindowPrivate, WomenAndUnknownFiltersClearEachOther)

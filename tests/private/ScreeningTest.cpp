@@ -64,7 +64,7 @@ protected:
     CommandDispatcher dispatcher{session, host};
     ProtectionState protection{dispatcher, host, session};
     PrivateScreening screening{dispatcher, host, session, protection};
-    PresenceModes presence{dispatcher, session};
+    PresenceModes &presence = dispatcher.presence();
 };
 
 } // namespace
@@ -289,51 +289,81 @@ TEST_F(Screening, AddToNotifyGoesToTheFriendsWindowWhenItExists)
 
 TEST_F(Screening, NoNewPrivatesWithoutWindowsSends26Then19)
 {
-    presence.NoNewPrivates({});
+    using Mode = PresenceModes::Mode;
+    presence.enter(Mode::NoNewPrivates);
     EXPECT_EQ(sent(), (QStringList{u"26\t2"_s, u"19\t0\t"_s}));
-    EXPECT_EQ(dispatcher.PresenceMode, 1);
-    presence.NoNewPrivates({u"41"_s, u"42"_s});
+    EXPECT_EQ(presence.mode(), Mode::NoNewPrivates);
+    // Chosen again, the mode already in force sends nothing.
+    presence.enter(Mode::NoNewPrivates, PresenceModes::Origin::User, {}, {u"41"_s});
+    EXPECT_TRUE(sent().isEmpty());
+    presence.enter(Mode::Normal);
+    sent();
+    presence.enter(Mode::NoNewPrivates, PresenceModes::Origin::User, {}, {u"41"_s, u"42"_s});
     EXPECT_EQ(sent(), (QStringList{u"26\t2"_s, u"19\t0\t41\t42\t"_s}));
 }
 
 TEST_F(Screening, BusyWithAnEmptyReasonAndBack)
 {
-    presence.Busy(u"   "_s);
+    presence.enter(PresenceModes::Mode::Busy, PresenceModes::Origin::User, u"   "_s);
     EXPECT_EQ(sent(), (QStringList{u"26\t64"_s, u"84\toccupé(e) "_s}));
-    EXPECT_TRUE(dispatcher.Busy);
-    EXPECT_EQ(dispatcher.PresenceMode, 2);
-    EXPECT_EQ(dispatcher.SavedStatus, u"dispo"_s);
+    EXPECT_TRUE(presence.isBusy());
+    EXPECT_EQ(presence.mode(), PresenceModes::Mode::Busy);
+    EXPECT_EQ(presence.savedStatus(), u"dispo"_s);
     // The service echoes the new status; going back restores the saved one.
     session.identity.setStatus(u"occupé(e) "_s);
-    presence.Normal();
+    presence.enter(PresenceModes::Mode::Normal);
     EXPECT_EQ(sent(), (QStringList{u"84\tdispo"_s, u"26\t0"_s}));
-    EXPECT_FALSE(dispatcher.Busy);
-    EXPECT_EQ(dispatcher.PresenceMode, 0);
-    EXPECT_TRUE(dispatcher.SavedStatus.isEmpty());
+    EXPECT_FALSE(presence.isBusy());
+    EXPECT_EQ(presence.mode(), PresenceModes::Mode::Normal);
+    EXPECT_TRUE(presence.savedStatus().isEmpty());
 }
 
 TEST_F(Screening, BusyReasonIsTrimmedAndKept)
 {
-    presence.Busy(u"  au tél  "_s);
+    presence.enter(PresenceModes::Mode::Busy, PresenceModes::Origin::User, u"  au tél  "_s);
     EXPECT_EQ(sent(), (QStringList{u"26\t64"_s, u"84\toccupé(e) au tél"_s}));
-    EXPECT_EQ(dispatcher.BusyReason, u"au tél"_s);
+    EXPECT_EQ(presence.busyReason(), u"au tél"_s);
 }
 
 TEST_F(Screening, NoStatusIsRestoredWhenNoneWasSaved)
 {
-    presence.AnsweringMachine();
+    presence.enter(PresenceModes::Mode::AnsweringMachine);
     EXPECT_EQ(sent(), QStringList{u"26\t0"_s});
-    EXPECT_EQ(dispatcher.PresenceMode, 3);
-    presence.Normal();
+    EXPECT_EQ(presence.mode(), PresenceModes::Mode::AnsweringMachine);
+    presence.enter(PresenceModes::Mode::Normal);
     EXPECT_EQ(sent(), QStringList{u"26\t0"_s});
 }
 
 TEST_F(Screening, EmptyStatusSavedBeforeBusyComesBack)
 {
     session.identity.setStatus(QString());
-    presence.Busy(u"x"_s);
+    presence.enter(PresenceModes::Mode::Busy, PresenceModes::Origin::User, u"x"_s);
     session.identity.setStatus(u"occupé(e) x"_s);
     sent();
-    presence.AnsweringMachine();
+    presence.enter(PresenceModes::Mode::AnsweringMachine);
     EXPECT_EQ(sent(), (QStringList{u"84\t"_s, u"26\t0"_s}));
+}
+
+// After a reconnection the mode in force goes to the service again, as the menu would send it; the
+// normal mode sends nothing.
+TEST_F(Screening, AReconnectionSendsTheModeInForceAgain)
+{
+    using Mode = PresenceModes::Mode;
+    const struct {
+        Mode mode;
+        QStringList lines;
+    } cases[] = {
+        {Mode::Normal, {}},
+        {Mode::NoNewPrivates, {u"26\t0"_s, u"26\t2"_s, u"19\t0\t41\t"_s}},
+        {Mode::AnsweringMachine, {u"26\t0"_s, u"26\t0"_s}},
+        {Mode::Busy, {u"26\t64"_s, u"84\toccupé(e) en réunion"_s}},
+    };
+    for (const auto &c : cases) {
+        presence.sessionEnded();
+        presence.enter(c.mode, PresenceModes::Origin::User, u"en réunion"_s, {u"41"_s});
+        sent();
+        presence.enter(presence.mode(), PresenceModes::Origin::Reconnection, {}, {u"41"_s});
+        EXPECT_EQ(sent(), c.lines) << int(c.mode);
+        EXPECT_EQ(presence.mode(), c.mode);
+    }
 }

@@ -194,8 +194,8 @@ TEST_F(SkinsWindowTest, UpdateCheckSettlesDefaultRoomAndMessageAndOffersANewerVe
     QSignalSpy finished(w.UpdateCheck(), &CheckForUpdate::finished);
     ASSERT_TRUE(w.UpdateCheck()->isFinished() || finished.wait(10000));
     EXPECT_EQ(w.UpdateCheck()->informationAddress(), m_web.url(u"/b/update.nfo"_s));
-    EXPECT_EQ(w.Dispatcher().DefaultRoom, u"Paris"_s);
-    EXPECT_EQ(w.Dispatcher().InfoMessage, u"Nouveautés"_s);
+    EXPECT_EQ(w.Dispatcher().defaultRoom(), u"Paris"_s);
+    EXPECT_EQ(w.Dispatcher().infoMessage(), u"Nouveautés"_s);
     // The offer is a question; "Non" opens nothing and counts nothing.
     QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
     EXPECT_TRUE(m_messages.at(0).contains(u"9.0"_s));
