@@ -160,7 +160,8 @@ void CommandDispatcher::serverEndedSession()
     UserDisconnected();
     m_session.Disconnect();
     m_session.setState(QelJsessionID);
-    m_host.SessionEnded();
+    if (m_hooks.sessionEnded)
+        m_hooks.sessionEnded();
     m_host.CloseSessionWindows();
     m_host.OpenDebugConsole();
 }
@@ -531,7 +532,8 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
         window->AddMembers(p, true);
         m_membersLoading = false;
         window->FlushPendingMessages();
-        m_host.RoomJoined();
+        if (m_hooks.roomJoined)
+            m_hooks.roomJoined();
     }
 }
 
@@ -580,6 +582,6 @@ void CommandDispatcher::Timer_OccupeTimer()
 
 void CommandDispatcher::ReturnFromAutoBusy()
 {
-    if (m_presence.userActive() && m_restartBusyTimer)
-        m_restartBusyTimer();
+    if (m_presence.userActive() && m_hooks.restartBusyTimer)
+        m_hooks.restartBusyTimer();
 }

@@ -53,8 +53,17 @@ public:
     void Timer_OccupeTimer();
     // Before a user message or a new status.
     void ReturnFromAutoBusy();
-    // Called when Timer_Occupe must be restarted.
-    void setBusyTimerRestart(std::function<void()> restart) { m_restartBusyTimer = std::move(restart); }
+    // What the session that owns the dispatcher keeps on its side.
+    struct SessionHooks {
+        std::function<void()> restartBusyTimer; // Timer_Occupe must start again
+        // The server ended the session (11, 13): what the session kept for itself goes (the login in
+        // progress, the presence mode), as on a disconnection by the user.
+        std::function<void()> sessionEnded;
+        // The room's member list has come in full: the session is in a room again.
+        std::function<void()> roomJoined;
+    };
+    void setSessionHooks(SessionHooks hooks) { m_hooks = std::move(hooks); }
+    void setBusyTimerRestart(std::function<void()> restart) { m_hooks.restartBusyTimer = std::move(restart); }
 
     // --- State ---------------------------------------------------------------------------------
     SendCache &Cache() { return m_cache; }
@@ -118,7 +127,7 @@ private:
     SendCache m_cache;
     PendingPrivates m_pending;
     PresenceModes m_presence;
-    std::function<void()> m_restartBusyTimer;
+    SessionHooks m_hooks;
     QString m_defaultRoom = QStringLiteral("france");
     QString m_lastRoom;
     QString m_lastRoomKind;

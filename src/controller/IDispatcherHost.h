@@ -46,11 +46,6 @@ public:
     // After the identity: tray hint and the session menu items enabled.
     virtual void IdentityShown(const QString &alias) = 0;
     virtual void ShowAccessRefused() = 0;
-    // The server ended the session (11, 13): what the session kept for itself goes (the login in
-    // progress, the presence mode), as on a disconnection by the user.
-    virtual void SessionEnded() = 0;
-    // The room's member list has come in full: the session is in a room again.
-    virtual void RoomJoined() {}
     virtual void Debug(const QString &text, TQelDebug kind) = 0;
     // Sound keys of sons.qel General: "Deconnexion", "Notify".
     virtual void PlayGeneralSound(const QString &key) = 0;

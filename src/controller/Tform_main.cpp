@@ -2,7 +2,8 @@
 
 #include "SubWindowsInArea.h"
 
-#include "CaramailSessionPort.h"
+#include "ChatSession.h"
+#include "ConnectionNotice.h"
 #include "ChatColors.h"
 #include "ChatCommands.h"
 #include "DataFolder.h"
@@ -130,9 +131,10 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
         UiMessages::error(self, u"Impossible d'enregistrer le fichier %1.\n%2"_s.arg(fileName, message));
     });
 
-    m_caramail = new TCaramail(this);
-    m_caramail->setObjectName(u"Caramail"_s);
-    connect(m_caramail, &TCaramail::OnChatEvent, this, &Tform_main::CaramailChatEvent);
+    // The session first: its handlers of the session component's signals run before the window's.
+    m_session = new ChatSession(m_folder, *this, this);
+    m_caramail = m_session->Caramail();
+    m_dispatcher = &m_session->dispatcher();
     connect(m_caramail, &TCaramail::OnConnect, this, &Tform_main::CaramailConnect);
     connect(m_caramail, &TCaramail::Connected, this, &Tform_main::CaramailConnected);
     connect(m_caramail, &TCaramail::Disconnected, this, &Tform_main::CaramailDisconnected);
@@ -148,37 +150,11 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     connect(m_caramail, &TCaramail::JSessionIDChanged, m_web, &WebAccountServices::SetJSessionID);
     m_mailWatcher = new UnreadMailWatcher(&m_configStore.config(), m_caramail, [this] { return protectionLists(); },
                                           this);
-    m_port = std::make_unique<CaramailSessionPort>(*m_caramail);
-    m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, *this);
-    m_protection = std::make_unique<ProtectionState>(*m_dispatcher, *this, *m_port);
-    m_screening = std::make_unique<PrivateScreening>(*m_dispatcher, *this, *m_port, *m_protection);
-    m_macros = std::make_unique<TMacros>(DataFolder::resolve(m_folder, u"macros.qel"_s));
     m_soundPlayer = new QtSoundPlayer(this);
     m_askBusyReason = [this] {
         return QInputDialog::getText(this, u"Spécifier la raison"_s, u"Raison (laisser vide si aucune)"_s);
     };
-    m_connection = new ConnectionNotice(this);
-    connect(m_connection, &ConnectionNotice::changed, this, &Tform_main::showConnectionState);
-    connect(m_caramail, &TCaramail::ConnectStarting, this, [this] {
-        m_dispatcher->SessionConnectStarting();
-        m_userDisconnect = false;
-        m_loginInProgress = true;
-    });
-
-    // Timers of the session: the send cache, the forced entry, the connected count, the busy mode.
-    const auto makeTimer = [this](const QString &name, int interval, void (CommandDispatcher::*handler)()) {
-        auto *timer = new QTimer(this);
-        timer->setObjectName(name);
-        timer->setInterval(interval);
-        connect(timer, &QTimer::timeout, this, [this, handler] { ((*m_dispatcher).*handler)(); });
-        timer->start();
-        return timer;
-    };
-    m_envoiCache = makeTimer(u"EnvoiCache"_s, 100, &CommandDispatcher::EnvoiCacheTimer);
-    m_forcerTimer = makeTimer(u"Forcer_timer"_s, 3000, &CommandDispatcher::Forcer_timerTimer);
-    m_timerVerifConnex = makeTimer(u"TimerVerifConnex"_s, 30000, &CommandDispatcher::TimerVerifConnexTimer);
-    m_timerOccupe = makeTimer(u"Timer_Occupe"_s, 60000, &CommandDispatcher::Timer_OccupeTimer);
-    m_dispatcher->setBusyTimerRestart([this] { m_timerOccupe->start(); });
+    connect(m_session->connectionNotice(), &ConnectionNotice::changed, this, &Tform_main::showConnectionState);
 
     // Tab strip above the multi-document area.
     auto *central = new QWidget(this);
@@ -264,6 +240,10 @@ Tform_main::~Tform_main()
     m_notifications.reset();
     // The child windows go first, while the menus their departure updates still exist.
     delete takeCentralWidget();
+    // Then the session, which the windows were still allowed to call.
+    delete m_session;
+    m_caramail = nullptr;
+    m_dispatcher = nullptr;
 }
 
 void Tform_main::startUp(const Options &options)
@@ -333,7 +313,7 @@ void Tform_main::startUp(const Options &options)
     m_smileys = new Tform_smileys(this);
     m_smileys->setInsertTarget([this](const QString &text) { return InsertIntoInput(text); });
     // 14. Macros, presence mode and configuration.
-    m_macros->LoadMacros();
+    m_session->macros().LoadMacros();
     m_configStore.LoadConfig();
     // 15. Splash closed, strip sized.
     if (splash) {
@@ -811,7 +791,7 @@ void Tform_main::MDITabChange(int index)
     if (s.maximiseChildren)
         maximiseChildren();
     if (child && s.focusWindow)
-        child->focusForTab(m_loginInProgress);
+        child->focusForTab(m_session->LoginInProgress());
     if (child && s.target == TabRules::SendTarget::Room)
         m_currentSend = {child->sendTargetName(), u"Salon"_s, u"0"_s};
     else if (child && s.target == TabRules::SendTarget::Private)
@@ -909,12 +889,7 @@ void Tform_main::SM_ConnexionClick()
     m_dispatcher->forceRoom({});
     QAction *item = m_menu.connection;
     if (item->text() != u"&Connexion"_s) {
-        m_userDisconnect = true;
-        m_dispatcher->UserDisconnected();
-        m_connection->sessionEnded();
-        m_caramail->Disconnect();
-        m_caramail->setState(QelJsessionID);
-        SessionEnded();
+        m_session->disconnectByUser();
         CloseSessionWindows();
         OpenDebugConsole();
         return;
@@ -924,10 +899,7 @@ void Tform_main::SM_ConnexionClick()
 
 void Tform_main::SM_A_QuitterClick()
 {
-    m_userDisconnect = true;
-    m_dispatcher->UserDisconnected();
-    if (m_caramail->IsConnected())
-        m_caramail->Disconnect();
+    m_session->leave();
     CloseSessionWindows();
     quitNow();
 }
@@ -1210,13 +1182,6 @@ void Tform_main::RequestPrivateWith(const QString &ident, const QString &pseudo)
     m_dispatcher->RequestPrivateWith(ident, pseudo);
 }
 
-void Tform_main::CaramailChatEvent(const ChatEvents::Event &event)
-{
-    if (std::holds_alternative<ChatEvents::Welcome>(event))
-        m_loginInProgress = false;
-    m_dispatcher->handle(event);
-}
-
 void Tform_main::OpenSessionWindows()
 {
     // 1. No tab change handling and no drawing while the windows come.
@@ -1336,7 +1301,7 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
         return;
     }
     // The echo of a line the user wrote is a conversation the user opened: no filter answers it.
-    if (existing >= 0 || !m_screening->Screen(ident, alias, userOpened || echo, text, sexe, m_dispatcher->presence().filters()))
+    if (existing >= 0 || !m_session->screening().Screen(ident, alias, userOpened || echo, text, sexe, m_dispatcher->presence().filters()))
         return;
     // An empty text is a conversation the user opened.
     const bool byUser = userOpened || text.isEmpty();
@@ -1451,11 +1416,6 @@ void Tform_main::PasdePVdesinconnus1Click()
     m_dispatcher->presence().toggleUnknown();
 }
 
-void Tform_main::RoomJoined()
-{
-    m_connection->roomJoined();
-}
-
 void Tform_main::showConnectionState(bool restoring)
 {
     if (!m_connectionPanel) {
@@ -1464,22 +1424,14 @@ void Tform_main::showConnectionState(bool restoring)
         m_connectionPanel->setStyleSheet(u"QLabel { color: #b00000; font-weight: bold; }"_s);
         statusBar()->addPermanentWidget(m_connectionPanel);
     }
-    m_connectionPanel->setText(m_connection->text());
+    m_connectionPanel->setText(m_session->connectionNotice()->text());
     m_connectionPanel->setVisible(restoring);
     if (restoring)
         setStatusPanel(6, u"Salon : hors ligne"_s);
     for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
         if (auto *child = dynamic_cast<IChildWindow *>(sub->widget()))
-            child->setConnectionLost(restoring, m_connection->text());
+            child->setConnectionLost(restoring, m_session->connectionNotice()->text());
     }
-}
-
-void Tform_main::SessionEnded()
-{
-    m_connection->sessionEnded();
-    m_loginInProgress = false;
-    // The presence mode and the status it saved belonged to the session that ended.
-    m_dispatcher->presence().sessionEnded();
 }
 
 void Tform_main::ShowAccessRefused()
@@ -1516,47 +1468,47 @@ QString Tform_main::ownIdent() const
 
 bool Tform_main::IsIgnored(const QString &alias) const
 {
-    return m_protection->IsIgnored(alias);
+    return m_session->protection().IsIgnored(alias);
 }
 
 bool Tform_main::IsBanned(const QString &alias) const
 {
-    return m_protection->IsBanned(alias);
+    return m_session->protection().IsBanned(alias);
 }
 
 void Tform_main::Ignore(const QString &alias)
 {
-    m_protection->Ignore(alias);
+    m_session->protection().Ignore(alias);
 }
 
 void Tform_main::Unignore(const QString &alias)
 {
-    m_protection->Unignore(alias);
+    m_session->protection().Unignore(alias);
 }
 
 void Tform_main::ToggleIgnore(const QString &alias)
 {
-    m_protection->ToggleIgnore(alias);
+    m_session->protection().ToggleIgnore(alias);
 }
 
 void Tform_main::ToggleBan(const QString &alias)
 {
-    m_protection->ToggleBan(alias);
+    m_session->protection().ToggleBan(alias);
 }
 
 void Tform_main::AddBan(const QString &alias)
 {
-    m_protection->AddBan(alias);
+    m_session->protection().AddBan(alias);
 }
 
 void Tform_main::AddToNotify(const QString &alias)
 {
-    m_protection->AddToNotify(alias);
+    m_session->protection().AddToNotify(alias);
 }
 
 QStringList Tform_main::IgnoreList() const
 {
-    return m_protection->IgnoreList();
+    return m_session->protection().IgnoreList();
 }
 
 Tform_prive *Tform_main::LastActivePrivate() const
@@ -1566,7 +1518,7 @@ Tform_prive *Tform_main::LastActivePrivate() const
 
 QString Tform_main::ExpandMacro(const QString &name) const
 {
-    return m_macros->ExpandMacro(name);
+    return m_session->macros().ExpandMacro(name);
 }
 
 QString Tform_main::ownSexCode() const
@@ -1854,7 +1806,6 @@ void Tform_main::AddFavouriteRoom(const QString &room)
 
 void Tform_main::CaramailConnect()
 {
-    m_loginInProgress = true;
     if (m_debug)
         m_debug->setChatEnabled(false);
 }
@@ -1874,12 +1825,6 @@ void Tform_main::CaramailConnected()
 
 void Tform_main::CaramailDisconnected()
 {
-    // The chat connection closed while nobody asked for it: the send cache's timer reconnects at
-    // its next tick (a close while the cache is empty would otherwise go unnoticed).
-    if (!m_userDisconnect && !m_dispatcher->NotInChat()) {
-        m_dispatcher->ChatConnectionLost();
-        m_connection->connectionLost();
-    }
     if (IFriends *f = friends())
         f->StopPollTimer();
     m_menu.connection->setText(u"&Connexion"_s);
@@ -1996,7 +1941,7 @@ void Tform_main::OpenPreferences(int page)
     Tform_config::Context context;
     context.store = &m_configStore;
     context.sounds = &m_sounds;
-    context.macros = m_macros.get();
+    context.macros = &m_session->macros();
     context.soundList = m_soundList;
     context.colourOf = [](const QString &name) { return ColorFromName(name); };
     context.playSound = [this](const QString &fileName) { PlaySoundFile(fileName); };

@@ -2,6 +2,7 @@
 
 #include "ChildWindow.h"
 #include "ConnectionNotice.h"
+#include "ChatSession.h"
 #include "CommandDispatcher.h"
 #include "ConfigStore.h"
 #include "IDispatcherHost.h"
@@ -117,14 +118,14 @@ public:
     // The private window activated last (nullptr when none is left).
     Tform_prive *LastActivePrivate() const;
     // The macros of macros.qel (the preferences page adds and deletes them here).
-    TMacros &Macros() { return *m_macros; }
+    TMacros &Macros() { return m_session->macros(); }
     QString ExpandMacro(const QString &name) const override;
     // Where sounds are played (tests record them).
     void setSoundPlayer(ISoundPlayer *player) { m_soundPlayer = player; }
     // Asks the busy reason (tests answer instead of the input box).
     void setBusyReasonAsker(std::function<QString()> ask) { m_askBusyReason = std::move(ask); }
     PresenceModes &PresenceHandlers() { return m_dispatcher->presence(); }
-    ProtectionState &Protection() { return *m_protection; }
+    ProtectionState &Protection() { return m_session->protection(); }
     // Menu handlers of the presence modes and filters.
     void FonctionnementNormal1Click();
     void Pasdenouveaupriv1Click();
@@ -156,7 +157,7 @@ public:
     QString VersionText() const { return m_version; }
     QLabel *StatusPanel(int index) const { return m_panels.value(index); }
     TcurrentSend CurrentSend() const { return m_currentSend; }
-    bool LoginInProgress() const { return m_loginInProgress; }
+    bool LoginInProgress() const { return m_session->LoginInProgress(); }
     QSystemTrayIcon *TrayIcon() const { return m_tray; }
     int TabRowCount() const { return m_tabRows; }
     // Desktop notifications of what arrives while the window is not in front, and the spell check
@@ -196,7 +197,6 @@ public:
     void RestoreFromTray();
 
     // Session events.
-    void CaramailChatEvent(const ChatEvents::Event &event);
     void CaramailConnect();
     void CaramailConnected();
     void CaramailDisconnected();
@@ -210,10 +210,12 @@ public:
     bool ConnectWithIdentity(const QString &alias);
 
     // --- Timers of the session ---------------------------------------------------------------------
-    QTimer *EnvoiCache() const { return m_envoiCache; }
-    QTimer *Forcer_timer() const { return m_forcerTimer; }
-    QTimer *TimerVerifConnex() const { return m_timerVerifConnex; }
-    QTimer *Timer_Occupe() const { return m_timerOccupe; }
+    QTimer *EnvoiCache() const { return m_session->EnvoiCache(); }
+    QTimer *Forcer_timer() const { return m_session->Forcer_timer(); }
+    QTimer *TimerVerifConnex() const { return m_session->TimerVerifConnex(); }
+    QTimer *Timer_Occupe() const { return m_session->Timer_Occupe(); }
+    // The chat session without its windows.
+    ChatSession &Session() const { return *m_session; }
 
     // --- IRoomHost ---------------------------------------------------------------------------------
     QString ownAlias() const override;
@@ -299,14 +301,12 @@ public:
     void setStatusPanel(int index, const QString &text) override;
     void IdentityShown(const QString &alias) override;
     void ShowAccessRefused() override;
-    void SessionEnded() override;
     void Debug(const QString &text, TQelDebug kind) override { CaramailDebug(text, kind); }
     void PlayGeneralSound(const QString &key) override;
     void CountStatistic(const QString &name) override;
     QString currentTime() const override;
-    void RoomJoined() override;
     // Whether the lost chat connection is being restored (the status bar and the windows follow).
-    ConnectionNotice *connectionNotice() const { return m_connection; }
+    ConnectionNotice *connectionNotice() const { return m_session->connectionNotice(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -352,23 +352,18 @@ private:
     QPointer<QProgressDialog> m_skinsDialog;
     int m_tabRows = 0;
     bool m_firstShowDone = false;
-    bool m_loginInProgress = false;
-    bool m_userDisconnect = false;
     TcurrentSend m_currentSend;
     std::function<void()> m_quit;
 
+    ChatSession *m_session = nullptr;
+    // The session's component and dispatcher, as the session made them.
     TCaramail *m_caramail = nullptr;
-    std::unique_ptr<CaramailSessionPort> m_port;
-    std::unique_ptr<CommandDispatcher> m_dispatcher;
+    CommandDispatcher *m_dispatcher = nullptr;
     // What the protection lists and room list windows ask of the main window.
     std::unique_ptr<InfosHost> m_infosHost;
     std::unique_ptr<RoomListHost> m_roomListHost;
     std::unique_ptr<UserSearchHost> m_userSearchHost;
     std::unique_ptr<FriendsHost> m_friendsHost;
-    QTimer *m_envoiCache = nullptr;
-    QTimer *m_forcerTimer = nullptr;
-    QTimer *m_timerVerifConnex = nullptr;
-    QTimer *m_timerOccupe = nullptr;
     QWidget *m_panelTab = nullptr;
     TMDITab *m_tab = nullptr;
     QMdiArea *m_mdi = nullptr;
@@ -400,9 +395,6 @@ private:
     std::unique_ptr<WebEngineCookieStore> m_webCookies;
     UnreadMailWatcher *m_mailWatcher = nullptr;
 
-    std::unique_ptr<ProtectionState> m_protection;
-    std::unique_ptr<PrivateScreening> m_screening;
-    std::unique_ptr<TMacros> m_macros;
     ISoundPlayer *m_soundPlayer = nullptr;
     std::function<QString()> m_askBusyReason;
     QPointer<QWidget> m_lastActivePrivate;
@@ -416,7 +408,6 @@ private:
     std::unique_ptr<KeychainVault> m_vault;
     // The offline state: what the status bar and the room and private windows show of it.
     void showConnectionState(bool restoring);
-    ConnectionNotice *m_connection = nullptr;
     QLabel *m_connectionPanel = nullptr;
     // Closes a web page window: the tab the user came from (or the one selected) is in front again,
     // as it was (maximised or not); the closing causes no selection of its own.

@@ -332,6 +332,9 @@ TEST(CommandDispatcherTest, ConnectionErrorsEndTheSession)
     for (const QString &code : {u"11"_s, u"13"_s}) {
         Chat c;
         c.host.events.clear();
+        CommandDispatcher::SessionHooks hooks;
+        hooks.sessionEnded = [&c] { c.host.events << u"SessionEnded"_s; };
+        c.d.setSessionHooks(hooks);
         // The close of the connection is seen while the line is handled, as the session reports it.
         c.session.onDisconnect = [&c] {
             if (!c.d.NotInChat())

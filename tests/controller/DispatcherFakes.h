@@ -231,7 +231,6 @@ public:
         events << QStringLiteral("IdentityShown(%1)").arg(alias);
     }
     void ShowAccessRefused() override { events << QStringLiteral("AccessRefused"); }
-    void SessionEnded() override { events << QStringLiteral("SessionEnded"); }
     void Debug(const QString &t, TQelDebug kind) override
     {
         debug << QStringLiteral("%1:%2").arg(int(kind)).arg(t);

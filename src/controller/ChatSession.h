@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ChatEvents.h"
+#include "QelTypes.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CaramailSessionPort;
+class CommandDispatcher;
+class ConnectionNotice;
+class IDispatcherHost;
+class ISessionPort;
+class PresenceModes;
+class PrivateScreening;
+class ProtectionState;
+class QTimer;
+class TCaramail;
+class TMacros;
+
+// The chat session without its windows: the session component and its port, the send cache and the
+// command dispatcher, the protections (ignores, bans, anti-spam), the screening of new private
+// conversations, the presence state, the macros, the four session timers and the login flags. It
+// owns that state; the windows reach it through IDispatcherHost, and the main window observes the
+// signals and calls the routines.
+class ChatSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // dataFolder ends with '/' (macros.qel, BANS.qel...).
+    ChatSession(const QString &dataFolder, IDispatcherHost &windows, QObject *parent = nullptr);
+    ~ChatSession() override;
+
+    TCaramail *Caramail() const { return m_caramail; }
+    ISessionPort &port() const;
+    CommandDispatcher &dispatcher() const { return *m_dispatcher; }
+    ProtectionState &protection() const { return *m_protection; }
+    PrivateScreening &screening() const { return *m_screening; }
+    PresenceModes &presence() const;
+    TMacros &macros() const { return *m_macros; }
+    // Whether the lost chat connection is being restored.
+    ConnectionNotice *connectionNotice() const { return m_connection; }
+
+    // The session timers: the send cache (100 ms), the forced entry (3 s), the connected count
+    // (30 s) and the busy mode (60 s).
+    QTimer *EnvoiCache() const { return m_envoiCache; }
+    QTimer *Forcer_timer() const { return m_forcerTimer; }
+    QTimer *TimerVerifConnex() const { return m_timerVerifConnex; }
+    QTimer *Timer_Occupe() const { return m_timerOccupe; }
+
+    // From the connect until the welcome of the chat, or the end of the session.
+    bool LoginInProgress() const { return m_loginInProgress; }
+
+    // Every chat line of the program goes out here, through the send cache.
+    void SendLine(const QString &line);
+    // The user's disconnect: no automatic reconnection, the presence mode and the login go.
+    void disconnectByUser();
+    // The program quits: the connection closes, nothing reconnects.
+    void leave();
+signals:
+    // A line of the chat server, after the dispatcher handled it.
+    void chatEvent(const ChatEvents::Event &event);
+
+private:
+    void disconnected();
+    // The server ended the session, or the user did: what the session kept for itself goes (the
+    // login in progress, the presence mode and the status it saved).
+    void sessionEnded();
+    // The room's member list came in full: the session is in a room again.
+    void roomJoined();
+
+    TCaramail *m_caramail = nullptr;
+    std::unique_ptr<CaramailSessionPort> m_port;
+    std::unique_ptr<CommandDispatcher> m_dispatcher;
+    std::unique_ptr<ProtectionState> m_protection;
+    std::unique_ptr<PrivateScreening> m_screening;
+    std::unique_ptr<TMacros> m_macros;
+    ConnectionNotice *m_connection = nullptr;
+    QTimer *m_envoiCache = nullptr;
+    QTimer *m_forcerTimer = nullptr;
+    QTimer *m_timerVerifConnex = nullptr;
+    QTimer *m_timerOccupe = nullptr;
+    bool m_loginInProgress = false;
+    bool m_userDisconnect = false;
+};
