@@ -1,6 +1,6 @@
 #include "Tform_main.h"
 
-#include "SubWindowsInArea.h"
+#include "WindowManager.h"
 
 #include "ChatSession.h"
 #include "ConnectionNotice.h"
@@ -156,59 +156,24 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     };
     connect(m_session->connectionNotice(), &ConnectionNotice::changed, this, &Tform_main::showConnectionState);
 
-    // Tab strip above the multi-document area.
+    // The tab strip above the multi-document area, and the child windows.
     auto *central = new QWidget(this);
-    m_panelTab = new QWidget(central);
-    m_panelTab->setObjectName(u"Panel_Tab"_s);
-    m_panelTab->setAutoFillBackground(true);
-    QPalette pal = m_panelTab->palette();
-    pal.setColor(QPalette::Window, QColor(TMDITab::BrushColour));
-    m_panelTab->setPalette(pal);
-    m_tab = new TMDITab(m_panelTab);
-    m_tab->setIcons(TabIcons::tabIcons());
-    auto *panelLayout = new QVBoxLayout(m_panelTab);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(m_tab);
-    m_mdi = new QMdiArea(central);
-    m_mdi->setObjectName(u"ClientArea"_s);
-    // Windows larger than the area (tiled, cascaded, on a small screen) are scrolled to: they never
-    // make the main window grow past the screen.
-    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // When the area shrinks, the windows in it shrink with it (down to their minimum size).
-    new SubWindowsInArea(m_mdi);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_panelTab);
-    layout->addWidget(m_mdi, 1);
+    m_windows = new WindowManager(central, this);
+    m_windows->setParent(this);
+    m_tab = m_windows->tabStrip();
+    m_mdi = m_windows->area();
+    m_panelTab = m_windows->panel();
     setCentralWidget(central);
-
-    connect(m_tab, &TMDITab::currentChanged, this, &Tform_main::MDITabChange);
-    connect(m_tab, &TMDITab::mouseReleased, this, &Tform_main::MDITabMouseUp);
-    connect(m_tab, &TMDITab::tabsChanged, this, &Tform_main::ResizeTabStrip);
-    // A window the user activates inside the area (a click on its frame, the area's own choice when
-    // another closes) selects its tab; activations the program causes while it selects or arranges
-    // are its own and change nothing.
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
-        if (!sub || m_selecting)
-            return;
-        const int index = m_tab->indexOf(sub);
-        if (index >= 0 && index != m_tab->currentIndex())
-            selectTab(index);
-    });
-
-    // The program sent to the background leaves the conversation in front; brought back, returns
-    // to it.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        auto *child = dynamic_cast<IChildWindow *>(m_windowInFront.data());
-        if (!child)
-            return;
-        if (state == Qt::ApplicationActive)
-            child->conversationReturned();
+    m_windows->setLoginInProgress([this] { return m_session->LoginInProgress(); });
+    m_windows->setWindowCloser([this](QWidget *window) {
+        if (m_webCameFrom.contains(window))
+            closeWebWindow(window);
         else
-            child->conversationLeft();
+            m_windows->ReleaseWindow(window);
     });
+    connect(m_windows, &WindowManager::sessionWindowChanged, this, &Tform_main::setDisplayItem);
+    connect(m_windows, &WindowManager::multilinesAllowed, this,
+            [this](bool allowed) { m_menu.multilines->setEnabled(allowed); });
 
     buildMenus();
     buildStatusBar();
@@ -235,12 +200,16 @@ Tform_main::~Tform_main()
     IniFile::setErrorHandler({});
     m_tab->disconnect(this);
     m_mdi->disconnect(this);
+    m_tab->disconnect(m_windows);
+    m_mdi->disconnect(m_windows);
     m_caramail->disconnect(this);
     // The router listens to the area and the focus too, and asks about tabs that are going now.
     m_notifications.reset();
     // The child windows go first, while the menus their departure updates still exist.
     delete takeCentralWidget();
-    // Then the session, which the windows were still allowed to call.
+    // Then the window lists and the session, which the windows were still allowed to call.
+    delete m_windows;
+    m_windows = nullptr;
     delete m_session;
     m_caramail = nullptr;
     m_dispatcher = nullptr;
@@ -386,7 +355,7 @@ void Tform_main::buildMenus()
     connect(addItem(outils, u"Accedezvotreboitemail1"_s, u"&Accedez à votre boite mail"_s), &QAction::triggered,
             this, [this] {
                 // Tab 1, the News window, and its mailbox button.
-                if (auto *news = qobject_cast<Tform_browser *>(m_sessionWindows.value(TChildKind::News).data())) {
+                if (auto *news = qobject_cast<Tform_browser *>(m_windows->SessionWindow(TChildKind::News))) {
                     focusFixed(TChildKind::News);
                     news->FlatButton1->click();
                 }
@@ -532,54 +501,32 @@ void Tform_main::buildTray()
 
 int Tform_main::AddWindowTab(QWidget *window, int icon)
 {
-    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(TabIcons::icon(icon));
-    m_tab->addTab(sub, icon);
-    sub->show();
-    ResizeTabStrip();
-    return m_tab->currentIndex();
+    return m_windows->AddWindowTab(window, icon);
 }
 
 void Tform_main::ReleaseWindow(QWidget *window)
 {
-    if (!window)
-        return;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-        sub->hide();
-        sub->deleteLater();
-    } else {
-        window->deleteLater();
-    }
+    m_windows->ReleaseWindow(window);
 }
 
 void Tform_main::SetSessionWindow(TChildKind kind, QWidget *window, int icon)
 {
-    if (QWidget *old = m_sessionWindows.value(kind))
-        ReleaseWindow(old);
-    m_sessionWindows.insert(kind, window);
-    AddWindowTab(window, icon);
-    setDisplayItem(kind, true);
-    connect(window, &QObject::destroyed, this, [this, kind] { setDisplayItem(kind, false); });
+    m_windows->SetSessionWindow(kind, window, icon);
 }
 
 QWidget *Tform_main::SessionWindow(TChildKind kind) const
 {
-    return m_sessionWindows.value(kind);
+    return m_windows->SessionWindow(kind);
 }
 
 int Tform_main::AddPrivateWindow(QWidget *window)
 {
-    m_privateWindows.append(window);
-    AddWindowTab(window, TabRules::IconPrivate);
-    return static_cast<int>(m_privateWindows.size()) - 1;
+    return m_windows->AddPrivateWindow(window);
 }
 
 int Tform_main::AddBrowserWindow(QWidget *window, int icon)
 {
-    m_browserWindows.append(window);
-    AddWindowTab(window, icon < 0 ? int(TabRules::IconWeb) : icon);
-    return static_cast<int>(m_browserWindows.size()) - 1;
+    return m_windows->AddBrowserWindow(window, icon);
 }
 
 void Tform_main::setDisplayItem(TChildKind kind, bool enabled)
@@ -698,135 +645,43 @@ void Tform_main::FormShow()
     }
 }
 
-TChildKind Tform_main::kindOf(QWidget *window) const
-{
-    const auto *child = dynamic_cast<const IChildWindow *>(window);
-    return child ? child->childKind() : TChildKind::Other;
-}
-
 void Tform_main::focusFixed(TChildKind kind)
 {
-    QWidget *window = kind == TChildKind::Debug ? m_debug.data() : m_sessionWindows.value(kind).data();
+    QWidget *window = kind == TChildKind::Debug ? m_debug.data() : m_windows->SessionWindow(kind);
     if (window)
         selectTab(m_tab->indexOfWidget(window));
 }
 
 void Tform_main::selectTab(int index)
 {
-    if (index < 0 || index >= m_tab->count())
-        return;
-    {
-        // The strip's signal stands for the user's click: the selection is applied once, below.
-        const QSignalBlocker quiet(m_tab);
-        m_tab->setCurrentIndex(index);
-    }
-    MDITabChange(index);
+    m_windows->selectTab(index);
 }
 
 void Tform_main::arrangeWindows(const std::function<void(QMdiSubWindow *)> &arrange)
 {
-    // Maximising, minimising or restoring a child activates it: the window of the selected tab is
-    // made active again afterwards (unless it was minimised, which activating would undo), so the
-    // selection does not move.
-    const QScopedValueRollback<bool> guard(m_selecting, true);
-    QMdiSubWindow *selected = m_tab->subWindow(m_tab->currentIndex());
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        arrange(sub);
-    if (selected && !selected->isMinimized() && m_mdi->activeSubWindow() != selected)
-        m_mdi->setActiveSubWindow(selected);
+    m_windows->arrangeWindows(arrange);
 }
 
 void Tform_main::maximiseChildren()
 {
-    arrangeWindows([](QMdiSubWindow *sub) {
-        if (!sub->isMaximized())
-            sub->showMaximized();
-    });
+    m_windows->maximiseChildren();
 }
 
 // --- Tab strip -----------------------------------------------------------------------------------
 
 void Tform_main::ResizeTabStrip()
 {
-    const int rows = m_tab->rowCountForWidth(m_tab->width() > 0 ? m_tab->width() : width());
-    if (rows == m_tabRows)
-        return;
-    m_tabRows = rows;
-    const int height = TabRules::stripHeight(rows);
-    m_tab->setFixedHeight(height);
-    m_panelTab->setFixedHeight(height);
+    m_windows->ResizeTabStrip();
 }
 
 void Tform_main::MDITabChange(int index)
 {
-    // What the selection does may activate other windows (maximising them): never a second time.
-    if (m_selecting || m_tab->count() == 0 || index < 0)
-        return;
-    const QScopedValueRollback<bool> guard(m_selecting, true);
-    QMdiSubWindow *sub = m_tab->subWindow(index);
-    QWidget *window = m_tab->window(index);
-    if (sub) {
-        if (sub->isMinimized())
-            sub->showNormal();
-        if (m_mdi->activeSubWindow() != sub)
-            m_mdi->setActiveSubWindow(sub);
-    }
-    auto *child = dynamic_cast<IChildWindow *>(window);
-    const TChildKind kind = child ? child->childKind() : TChildKind::Other;
-    const TabRules::Selection s = TabRules::select(index, kind, isMaximized());
-    // The window left counts what arrives from now on as unseen; the one selected shows its marker.
-    if (m_windowInFront != window) {
-        if (auto *left = dynamic_cast<IChildWindow *>(m_windowInFront.data()))
-            left->conversationLeft();
-        m_windowInFront = window;
-        if (child)
-            child->conversationReturned();
-    }
-    if (child)
-        child->tabSelected();
-    if (child && s.clearActivity)
-        child->setActivityFlag(false);
-    if (s.multilines != TabRules::Multilines::Unchanged)
-        m_menu.multilines->setEnabled(s.multilines == TabRules::Multilines::Enable);
-    if (s.maximiseChildren)
-        maximiseChildren();
-    if (child && s.focusWindow)
-        child->focusForTab(m_session->LoginInProgress());
-    if (child && s.target == TabRules::SendTarget::Room)
-        m_currentSend = {child->sendTargetName(), u"Salon"_s, u"0"_s};
-    else if (child && s.target == TabRules::SendTarget::Private)
-        m_currentSend = {child->sendTargetName(), u"Privé"_s, child->sendTargetId()};
-    if (kind == TChildKind::Private)
-        m_lastActivePrivate = window;
-    if (s.repaintStrip)
-        m_tab->update();
-    ResizeTabStrip();
+    m_windows->MDITabChange(index);
 }
 
 void Tform_main::MDITabMouseUp(Qt::MouseButton button, int index)
 {
-    if (button == Qt::MiddleButton && index >= 0) {
-        QWidget *window = m_tab->window(index);
-        auto *child = dynamic_cast<IChildWindow *>(window);
-        if (child && TabRules::closesOnMiddleClick(child->childKind())) {
-            QList<QPointer<QWidget>> &list =
-                child->childKind() == TChildKind::Private ? m_privateWindows : m_browserWindows;
-            for (QPointer<QWidget> &slot : list) {
-                if (slot && slot->windowTitle() == window->windowTitle()) {
-                    QWidget *target = slot;
-                    slot = nullptr;
-                    if (auto *c = dynamic_cast<IChildWindow *>(target))
-                        c->closeCommand();
-                    if (m_webCameFrom.contains(target))
-                        closeWebWindow(target);
-                    else
-                        ReleaseWindow(target);
-                    break;
-                }
-            }
-        }
-    }
-    ResizeTabStrip();
+    m_windows->MDITabMouseUp(button, index);
 }
 
 void Tform_main::resizeEvent(QResizeEvent *event)
@@ -865,7 +720,7 @@ bool Tform_main::eventFilter(QObject *watched, QEvent *event)
     const int index = m_tab->currentIndex();
     QWidget *window = m_tab->window(index);
     const ShortcutRouter::Decision d =
-        ShortcutRouter::route(key->key(), key->modifiers(), index, kindOf(window));
+        ShortcutRouter::route(key->key(), key->modifiers(), index, WindowManager::kindOf(window));
     switch (d.action) {
     case ShortcutRouter::Action::None:
         return false;
@@ -937,18 +792,7 @@ void Tform_main::CloseSessionWindows()
         m_debug = nullptr;
         ReleaseWindow(debug);
     }
-    for (auto it = m_sessionWindows.begin(); it != m_sessionWindows.end(); ++it) {
-        if (*it)
-            ReleaseWindow(*it);
-    }
-    m_sessionWindows.clear();
-    for (QList<QPointer<QWidget>> *list : {&m_privateWindows, &m_browserWindows}) {
-        for (const QPointer<QWidget> &window : *list) {
-            if (window)
-                ReleaseWindow(window);
-        }
-        list->clear();
-    }
+    m_windows->releaseSessionWindows();
 }
 
 void Tform_main::Skins1Click(int index)
@@ -1062,13 +906,13 @@ void Tform_main::UpdateCheckFinished()
 
 void Tform_main::Cascade1Click()
 {
-    const QScopedValueRollback<bool> guard(m_selecting, true);
+    const WindowManager::ProgramChange guard(*m_windows);
     m_mdi->cascadeSubWindows();
 }
 
 void Tform_main::Mosaquehorizontale1Click()
 {
-    const QScopedValueRollback<bool> guard(m_selecting, true);
+    const WindowManager::ProgramChange guard(*m_windows);
     m_mdi->tileSubWindows();
 }
 
@@ -1137,14 +981,7 @@ void Tform_main::AttentionSignal()
 
 void Tform_main::FermertouslesPV1Click()
 {
-    for (QPointer<QWidget> &slot : m_privateWindows) {
-        if (slot) {
-            if (auto *c = dynamic_cast<IChildWindow *>(slot.data()))
-                c->closeCommand();
-            ReleaseWindow(slot);
-        }
-        slot = nullptr;
-    }
+    m_windows->closePrivateWindows();
 }
 
 void Tform_main::APropos1Click()
@@ -1185,10 +1022,10 @@ void Tform_main::RequestPrivateWith(const QString &ident, const QString &pseudo)
 void Tform_main::OpenSessionWindows()
 {
     // 1. No tab change handling and no drawing while the windows come.
-    std::optional<QScopedValueRollback<bool>> quiet(std::in_place, m_selecting, true);
+    std::optional<WindowManager::ProgramChange> quiet(std::in_place, *m_windows);
     setUpdatesEnabled(false);
     // 2. The fixed windows, once per session (a reconnection finds them in place).
-    if (!m_sessionWindows.value(TChildKind::News)) {
+    if (!m_windows->SessionWindow(TChildKind::News)) {
         if (!m_infosHost)
             m_infosHost = std::make_unique<InfosHost>(*this);
         if (!m_roomListHost)
@@ -1204,7 +1041,7 @@ void Tform_main::OpenSessionWindows()
                          TabRules::IconUserSearch);
         SetSessionWindow(TChildKind::Infos, new Tform_infos(m_infosHost.get()), TabRules::IconInfos);
         SetSessionWindow(TChildKind::Friends, new Tform_amis(m_friendsHost.get()), TabRules::IconFriends);
-        if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_sessionWindows.value(TChildKind::News)->parentWidget()))
+        if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_windows->SessionWindow(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *room = new Tform_salon(this);
         room->setHighlight([this](const QString &text) { return m_mentions && m_mentions->matcher().matches(text); });
@@ -1223,53 +1060,53 @@ void Tform_main::OpenSessionWindows()
     if (IFriends *f = friends())
         f->LoadNotifyList();
     // 5. The maker's news page; the unread-mail check starts with the session.
-    if (auto *news = qobject_cast<Tform_browser *>(m_sessionWindows.value(TChildKind::News).data()))
+    if (auto *news = qobject_cast<Tform_browser *>(m_windows->SessionWindow(TChildKind::News)))
         news->Navigate(m_web->NewsUrl());
     m_mailWatcher->Start();
-    if (QWidget *room = m_sessionWindows.value(TChildKind::Room))
-        focusFixed(kindOf(room));
+    if (QWidget *room = m_windows->SessionWindow(TChildKind::Room))
+        focusFixed(WindowManager::kindOf(room));
 }
 
 // --- Windows as the dispatcher sees them ----------------------------------------------------------
 
 IRoomWindow *Tform_main::roomWindow()
 {
-    return dynamic_cast<IRoomWindow *>(m_sessionWindows.value(TChildKind::Room).data());
+    return m_windows->roomWindow();
 }
 
 IRoomList *Tform_main::roomList()
 {
-    return dynamic_cast<IRoomList *>(m_sessionWindows.value(TChildKind::RoomList).data());
+    return m_windows->roomList();
 }
 
 IUserSearch *Tform_main::userSearch()
 {
-    return dynamic_cast<IUserSearch *>(m_sessionWindows.value(TChildKind::UserSearch).data());
+    return m_windows->userSearch();
 }
 
 IFriends *Tform_main::friends()
 {
-    return dynamic_cast<IFriends *>(m_sessionWindows.value(TChildKind::Friends).data());
+    return m_windows->friends();
 }
 
 IProtectionLists *Tform_main::protectionLists()
 {
-    return dynamic_cast<IProtectionLists *>(m_sessionWindows.value(TChildKind::Infos).data());
+    return m_windows->protectionLists();
 }
 
 int Tform_main::privateWindowCount() const
 {
-    return static_cast<int>(m_privateWindows.size());
+    return m_windows->privateWindowCount();
 }
 
 IPrivateWindow *Tform_main::privateWindow(int index)
 {
-    return dynamic_cast<IPrivateWindow *>(m_privateWindows.value(index).data());
+    return m_windows->privateWindow(index);
 }
 
 void Tform_main::setRoomTabCaption(const QString &caption)
 {
-    QWidget *room = m_sessionWindows.value(TChildKind::Room);
+    QWidget *room = m_windows->SessionWindow(TChildKind::Room);
     if (!room)
         return;
     const int index = m_tab->indexOfWidget(room);
@@ -1281,7 +1118,7 @@ void Tform_main::setRoomTabCaption(const QString &caption)
 void Tform_main::showRoomWindow()
 {
     // Shown means in front: its tab is selected (a minimised window comes back).
-    if (QWidget *room = m_sessionWindows.value(TChildKind::Room)) {
+    if (QWidget *room = m_windows->SessionWindow(TChildKind::Room)) {
         if (QWidget *sub = room->parentWidget())
             sub->show();
         room->show();
@@ -1317,7 +1154,7 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
     // in behind, and the window of the selected tab stays the active one.
     const int current = m_tab->currentIndex();
     {
-        const QScopedValueRollback<bool> quiet(m_selecting, true);
+        const WindowManager::ProgramChange quiet(*m_windows);
         AddPrivateWindow(window);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
             // The conversation closes through its own buttons ("Terminer", the cross, "Ignorer ...").
@@ -1325,7 +1162,7 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
             // Activated by the user (the program's own selections set what activation means).
             connect(sub, &QMdiSubWindow::windowStateChanged, window,
                     [this, window](Qt::WindowStates before, Qt::WindowStates now) {
-                        if (!m_selecting && (now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        if (!m_windows->isSelecting() && (now & Qt::WindowActive) && !(before & Qt::WindowActive))
                             window->FormActivate();
                     });
             sub->show();
@@ -1513,7 +1350,7 @@ QStringList Tform_main::IgnoreList() const
 
 Tform_prive *Tform_main::LastActivePrivate() const
 {
-    return qobject_cast<Tform_prive *>(m_lastActivePrivate.data());
+    return qobject_cast<Tform_prive *>(m_windows->lastActivePrivate());
 }
 
 QString Tform_main::ExpandMacro(const QString &name) const
@@ -1556,20 +1393,12 @@ bool Tform_main::IsFriend(const QString &alias) const
 
 void Tform_main::PrivateWindowActivated(QWidget *window)
 {
-    m_lastActivePrivate = window;
-    if (auto *child = dynamic_cast<IChildWindow *>(window))
-        m_currentSend = {child->sendTargetName(), u"Privé"_s, child->sendTargetId()};
+    m_windows->privateWindowActivated(window);
 }
 
 void Tform_main::ClosePrivateWindow(QWidget *window)
 {
-    for (QPointer<QWidget> &slot : m_privateWindows) {
-        if (slot == window)
-            slot = nullptr;
-    }
-    if (m_lastActivePrivate == window)
-        m_lastActivePrivate = nullptr;
-    ReleaseWindow(window);
+    m_windows->ClosePrivateWindow(window);
 }
 
 void Tform_main::DebugText(const QString &text)
@@ -1613,7 +1442,7 @@ void Tform_main::Mentions1Click()
 
 void Tform_main::OpenRoomAt(const QString &room, qint64 messageId)
 {
-    auto *window = qobject_cast<Tform_salon *>(m_sessionWindows.value(TChildKind::Room).data());
+    auto *window = qobject_cast<Tform_salon *>(m_windows->SessionWindow(TChildKind::Room));
     if (!window)
         return;
     selectTab(m_tab->indexOfWidget(window));
@@ -1631,7 +1460,7 @@ void Tform_main::Rechercherdanslesconversations1Click()
 bool Tform_main::ShowLineInPrivate(const QString &alias, const QString &line)
 {
     Tform_prive *window = nullptr;
-    for (const QPointer<QWidget> &slot : std::as_const(m_privateWindows)) {
+    for (const QPointer<QWidget> &slot : m_windows->privateWindows()) {
         auto *candidate = qobject_cast<Tform_prive *>(slot.data());
         if (candidate && candidate->alias().compare(alias, Qt::CaseInsensitive) == 0)
             window = candidate;
@@ -1666,7 +1495,7 @@ bool Tform_main::ShowLineInPrivate(const QString &alias, const QString &line)
 bool Tform_main::FindPrivateWindow(const QString &ident, const QString &pseudo)
 {
     const int number = m_dispatcher->FindPrivateWindow(ident, pseudo);
-    QWidget *window = m_privateWindows.value(number).data();
+    QWidget *window = m_windows->privateWindows().value(number).data();
     if (!window)
         return false;
     selectTab(m_tab->indexOfWidget(window));
@@ -1698,10 +1527,7 @@ Tform_browser *Tform_main::openPageWindow(const QString &caption, int icon)
     m_webCameFrom.insert(window, cameFrom);
     connect(window, &QObject::destroyed, this, [this, window] { m_webCameFrom.remove(window); });
     connect(window, &Tform_browser::CloseRequested, this, [this, window] {
-        for (QPointer<QWidget> &slot : m_browserWindows) {
-            if (slot == window)
-                slot = nullptr;
-        }
+        m_windows->forgetBrowserWindow(window);
         window->closeCommand();
         closeWebWindow(window);
     });
@@ -1715,12 +1541,12 @@ void Tform_main::closeWebWindow(QWidget *window)
     QWidget *current = m_tab->window(m_tab->currentIndex());
     QPointer<QWidget> back = current != window ? QPointer<QWidget>(current) : m_webCameFrom.value(window);
     if (!back || back == window)
-        back = m_sessionWindows.value(TChildKind::Room);
+        back = m_windows->SessionWindow(TChildKind::Room);
     if (back && m_tab->indexOfWidget(back) >= 0)
         selectTab(m_tab->indexOfWidget(back));
     // Hiding the window makes the area activate another one of its own choice: the selection
     // above stands.
-    const QScopedValueRollback<bool> guard(m_selecting, true);
+    const WindowManager::ProgramChange guard(*m_windows);
     ReleaseWindow(window);
     if (back) {
         if (QMdiSubWindow *sub = m_tab->subWindow(m_tab->indexOfWidget(back)); sub && m_mdi->activeSubWindow() != sub)
@@ -1730,8 +1556,7 @@ void Tform_main::closeWebWindow(QWidget *window)
 
 void Tform_main::CloseBrowserWindows()
 {
-    const QList<QPointer<QWidget>> windows = m_browserWindows;
-    m_browserWindows.clear();
+    const QList<QPointer<QWidget>> windows = m_windows->takeBrowserWindows();
     for (const QPointer<QWidget> &window : windows) {
         if (auto *browser = qobject_cast<Tform_browser *>(window.data()))
             browser->closeCommand();
@@ -1784,7 +1609,7 @@ void Tform_main::ReturnFromAutoBusy()
 
 bool Tform_main::isRoomTabSelected() const
 {
-    QWidget *room = m_sessionWindows.value(TChildKind::Room);
+    QWidget *room = m_windows->SessionWindow(TChildKind::Room);
     return room && m_tab->currentIndex() == m_tab->indexOfWidget(room);
 }
 
@@ -1800,7 +1625,7 @@ void Tform_main::repaintTabs()
 
 void Tform_main::AddFavouriteRoom(const QString &room)
 {
-    if (auto *list = qobject_cast<Tform_salons *>(m_sessionWindows.value(TChildKind::RoomList)))
+    if (auto *list = qobject_cast<Tform_salons *>(m_windows->SessionWindow(TChildKind::RoomList)))
         list->AddFavourite(room);
 }
 
@@ -1855,7 +1680,7 @@ void Tform_main::CaramailError(TQelError erreur, TQelState state)
 bool Tform_main::InsertIntoInput(const QString &text)
 {
     if (isRoomTabSelected()) {
-        if (auto *room = dynamic_cast<IChildWindow *>(m_sessionWindows.value(TChildKind::Room).data())) {
+        if (auto *room = dynamic_cast<IChildWindow *>(m_windows->SessionWindow(TChildKind::Room))) {
             room->appendToInput(text);
             return true;
         }
@@ -1879,7 +1704,7 @@ void Tform_main::AfficherMultilines1Click()
     if (!m_ascii) {
         tform_ascii::Host host;
         host.currentTarget = [this] {
-            return TextFileSender::Target{m_currentSend.Name, m_currentSend.Type, m_currentSend.ID};
+            return TextFileSender::Target{m_windows->currentSend().Name, m_windows->currentSend().Type, m_windows->currentSend().ID};
         };
         host.sendLine = [this](const QString &line) { SendLine(line); };
         host.chatUp = [this] { return m_caramail->State() == QelSChat; };

@@ -20,6 +20,7 @@
 #include "TcurrentSend.h"
 #include "Tform_connex.h"
 #include "Tform_debug.h"
+#include "WindowManager.h"
 
 #include <QHash>
 #include <QList>
@@ -156,10 +157,10 @@ public:
     QString DataFolder() const { return m_folder; }
     QString VersionText() const { return m_version; }
     QLabel *StatusPanel(int index) const { return m_panels.value(index); }
-    TcurrentSend CurrentSend() const { return m_currentSend; }
+    TcurrentSend CurrentSend() const { return m_windows->currentSend(); }
     bool LoginInProgress() const { return m_session->LoginInProgress(); }
     QSystemTrayIcon *TrayIcon() const { return m_tray; }
-    int TabRowCount() const { return m_tabRows; }
+    int TabRowCount() const { return m_windows->tabRows(); }
     // Desktop notifications of what arrives while the window is not in front, and the spell check
     // of the input lines.
     NotificationRouter *Notifications() const { return m_notifications.get(); }
@@ -241,7 +242,7 @@ public:
     void ClearWebCookies();
     WebAccountServices *WebServices() const { return m_web; }
     UnreadMailWatcher *MailWatcher() const { return m_mailWatcher; }
-    QList<QPointer<QWidget>> BrowserWindows() const { return m_browserWindows; }
+    QList<QPointer<QWidget>> BrowserWindows() const { return m_windows->browserWindows(); }
     void PlaySoundFile(const QString &fileName) override;
     void ReturnFromAutoBusy() override;
     bool isRoomTabSelected() const override;
@@ -328,7 +329,6 @@ private:
     void maximiseChildren();
     void setDisplayItem(TChildKind kind, bool enabled);
     void quitNow();
-    TChildKind kindOf(QWidget *window) const;
     void applySkin(int index);
     void StartUpdateCheck();
     void UpdateCheckFinished();
@@ -350,9 +350,7 @@ private:
     CheckForUpdate *m_updateCheck = nullptr;
     QPointer<SkinsDownload> m_skinsDownload;
     QPointer<QProgressDialog> m_skinsDialog;
-    int m_tabRows = 0;
     bool m_firstShowDone = false;
-    TcurrentSend m_currentSend;
     std::function<void()> m_quit;
 
     ChatSession *m_session = nullptr;
@@ -385,9 +383,8 @@ private:
     QPointer<Tform_config> m_configDialog;
     Tform_smileys *m_smileys = nullptr;
     tform_ascii *m_ascii = nullptr;
-    QMap<TChildKind, QPointer<QWidget>> m_sessionWindows;
-    QList<QPointer<QWidget>> m_privateWindows;
-    QList<QPointer<QWidget>> m_browserWindows;
+    // The child windows, the tab strip and the selection.
+    WindowManager *m_windows = nullptr;
     // Web account services: the session cookies, the browser windows' cookie store, the mail check.
     Tform_browser *openPageWindow(const QString &caption, int icon);
     Tform_browser *newBrowserWindow(bool news);
@@ -397,10 +394,6 @@ private:
 
     ISoundPlayer *m_soundPlayer = nullptr;
     std::function<QString()> m_askBusyReason;
-    QPointer<QWidget> m_lastActivePrivate;
-    // Set while the program selects a tab or arranges windows: the activations it causes are its
-    // own and run no selection.
-    bool m_selecting = false;
     std::unique_ptr<NotificationHost> m_notificationHost;
     std::unique_ptr<NotificationRouter> m_notifications;
     InputSpellCheck *m_spellCheck = nullptr;
@@ -417,8 +410,6 @@ private:
     void placeWindow(bool maximise);
     std::unique_ptr<ConversationSearch> m_search;
     std::unique_ptr<MentionsCollector> m_mentions;
-    // The window of the selected tab, as the user last saw it (unread counts start when it is left).
-    QPointer<QWidget> m_windowInFront;
 
 public:
     void saveWindowPlacement();

@@ -1,0 +1,343 @@
+#include "WindowManager.h"
+
+#include "IFriends.h"
+#include "IPrivateWindow.h"
+#include "IProtectionLists.h"
+#include "IRoomList.h"
+#include "IRoomWindow.h"
+#include "IUserSearch.h"
+#include "SubWindowsInArea.h"
+#include "TMDITab.h"
+#include "TabIcons.h"
+#include "TabRules.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+WindowManager::WindowManager(QWidget *central, QWidget *mainWindow)
+    : QObject(central)
+    , m_mainWindow(mainWindow)
+{
+    // The tab strip above the multi-document area.
+    m_panel = new QWidget(central);
+    m_panel->setObjectName(u"Panel_Tab"_s);
+    m_panel->setAutoFillBackground(true);
+    QPalette pal = m_panel->palette();
+    pal.setColor(QPalette::Window, QColor(TMDITab::BrushColour));
+    m_panel->setPalette(pal);
+    m_tab = new TMDITab(m_panel);
+    m_tab->setIcons(TabIcons::tabIcons());
+    auto *panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_tab);
+    m_area = new QMdiArea(central);
+    m_area->setObjectName(u"ClientArea"_s);
+    // Windows larger than the area (tiled, cascaded, on a small screen) are scrolled to: they never
+    // make the main window grow past the screen.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // When the area shrinks, the windows in it shrink with it (down to their minimum size).
+    new SubWindowsInArea(m_area);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_panel);
+    layout->addWidget(m_area, 1);
+
+    connect(m_tab, &TMDITab::currentChanged, this, &WindowManager::MDITabChange);
+    connect(m_tab, &TMDITab::mouseReleased, this, &WindowManager::MDITabMouseUp);
+    connect(m_tab, &TMDITab::tabsChanged, this, &WindowManager::ResizeTabStrip);
+    // A window the user activates inside the area (a click on its frame, the area's own choice when
+    // another closes) selects its tab; activations the program causes while it selects or arranges
+    // are its own and change nothing.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (!sub || m_selecting)
+            return;
+        const int index = m_tab->indexOf(sub);
+        if (index >= 0 && index != m_tab->currentIndex())
+            selectTab(index);
+    });
+    // The program sent to the background leaves the conversation in front; brought back, returns
+    // to it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        auto *child = dynamic_cast<IChildWindow *>(m_windowInFront.data());
+        if (!child)
+            return;
+        if (state == Qt::ApplicationActive)
+            child->conversationReturned();
+        else
+            child->conversationLeft();
+    });
+}
+
+int WindowManager::AddWindowTab(QWidget *window, int icon)
+{
+    QMdiSubWindow *sub = m_area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(TabIcons::icon(icon));
+    m_tab->addTab(sub, icon);
+    sub->show();
+    ResizeTabStrip();
+    return m_tab->currentIndex();
+}
+
+void WindowManager::ReleaseWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        sub->hide();
+        sub->deleteLater();
+    } else {
+        window->deleteLater();
+    }
+}
+
+void WindowManager::SetSessionWindow(TChildKind kind, QWidget *window, int icon)
+{
+    if (QWidget *old = m_sessionWindows.value(kind))
+        ReleaseWindow(old);
+    m_sessionWindows.insert(kind, window);
+    AddWindowTab(window, icon);
+    emit sessionWindowChanged(kind, true);
+    connect(window, &QObject::destroyed, this, [this, kind] { emit sessionWindowChanged(kind, false); });
+}
+
+int WindowManager::AddPrivateWindow(QWidget *window)
+{
+    m_privateWindows.append(window);
+    AddWindowTab(window, TabRules::IconPrivate);
+    return static_cast<int>(m_privateWindows.size()) - 1;
+}
+
+int WindowManager::AddBrowserWindow(QWidget *window, int icon)
+{
+    m_browserWindows.append(window);
+    AddWindowTab(window, icon < 0 ? int(TabRules::IconWeb) : icon);
+    return static_cast<int>(m_browserWindows.size()) - 1;
+}
+
+void WindowManager::ClosePrivateWindow(QWidget *window)
+{
+    for (QPointer<QWidget> &slot : m_privateWindows) {
+        if (slot == window)
+            slot = nullptr;
+    }
+    if (m_lastActivePrivate == window)
+        m_lastActivePrivate = nullptr;
+    ReleaseWindow(window);
+}
+
+void WindowManager::forgetBrowserWindow(QWidget *window)
+{
+    for (QPointer<QWidget> &slot : m_browserWindows) {
+        if (slot == window)
+            slot = nullptr;
+    }
+}
+
+QList<QPointer<QWidget>> WindowManager::takeBrowserWindows()
+{
+    return std::exchange(m_browserWindows, {});
+}
+
+void WindowManager::closePrivateWindows()
+{
+    for (QPointer<QWidget> &slot : m_privateWindows) {
+        if (slot) {
+            if (auto *c = dynamic_cast<IChildWindow *>(slot.data()))
+                c->closeCommand();
+            ReleaseWindow(slot);
+        }
+        slot = nullptr;
+    }
+}
+
+void WindowManager::releaseSessionWindows()
+{
+    for (auto it = m_sessionWindows.begin(); it != m_sessionWindows.end(); ++it) {
+        if (*it)
+            ReleaseWindow(*it);
+    }
+    m_sessionWindows.clear();
+    for (QList<QPointer<QWidget>> *list : {&m_privateWindows, &m_browserWindows}) {
+        for (const QPointer<QWidget> &window : *list) {
+            if (window)
+                ReleaseWindow(window);
+        }
+        list->clear();
+    }
+}
+
+TChildKind WindowManager::kindOf(QWidget *window)
+{
+    const auto *child = dynamic_cast<const IChildWindow *>(window);
+    return child ? child->childKind() : TChildKind::Other;
+}
+
+IRoomWindow *WindowManager::roomWindow() const
+{
+    return dynamic_cast<IRoomWindow *>(m_sessionWindows.value(TChildKind::Room).data());
+}
+
+IRoomList *WindowManager::roomList() const
+{
+    return dynamic_cast<IRoomList *>(m_sessionWindows.value(TChildKind::RoomList).data());
+}
+
+IUserSearch *WindowManager::userSearch() const
+{
+    return dynamic_cast<IUserSearch *>(m_sessionWindows.value(TChildKind::UserSearch).data());
+}
+
+IFriends *WindowManager::friends() const
+{
+    return dynamic_cast<IFriends *>(m_sessionWindows.value(TChildKind::Friends).data());
+}
+
+IProtectionLists *WindowManager::protectionLists() const
+{
+    return dynamic_cast<IProtectionLists *>(m_sessionWindows.value(TChildKind::Infos).data());
+}
+
+IPrivateWindow *WindowManager::privateWindow(int index) const
+{
+    return dynamic_cast<IPrivateWindow *>(m_privateWindows.value(index).data());
+}
+
+void WindowManager::selectTab(int index)
+{
+    if (index < 0 || index >= m_tab->count())
+        return;
+    {
+        // The strip's signal stands for the user's click: the selection is applied once, below.
+        const QSignalBlocker quiet(m_tab);
+        m_tab->setCurrentIndex(index);
+    }
+    MDITabChange(index);
+}
+
+void WindowManager::selectWindow(QWidget *window)
+{
+    if (window)
+        selectTab(m_tab->indexOfWidget(window));
+}
+
+void WindowManager::arrangeWindows(const std::function<void(QMdiSubWindow *)> &arrange)
+{
+    // Maximising, minimising or restoring a child activates it: the window of the selected tab is
+    // made active again afterwards (unless it was minimised, which activating would undo), so the
+    // selection does not move.
+    const QScopedValueRollback<bool> guard(m_selecting, true);
+    QMdiSubWindow *selected = m_tab->subWindow(m_tab->currentIndex());
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        arrange(sub);
+    if (selected && !selected->isMinimized() && m_area->activeSubWindow() != selected)
+        m_area->setActiveSubWindow(selected);
+}
+
+void WindowManager::maximiseChildren()
+{
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (!sub->isMaximized())
+            sub->showMaximized();
+    });
+}
+
+void WindowManager::ResizeTabStrip()
+{
+    const int rows =
+        m_tab->rowCountForWidth(m_tab->width() > 0 ? m_tab->width() : m_mainWindow->width());
+    if (rows == m_tabRows)
+        return;
+    m_tabRows = rows;
+    const int height = TabRules::stripHeight(rows);
+    m_tab->setFixedHeight(height);
+    m_panel->setFixedHeight(height);
+}
+
+void WindowManager::MDITabChange(int index)
+{
+    // What the selection does may activate other windows (maximising them): never a second time.
+    if (m_selecting || m_tab->count() == 0 || index < 0)
+        return;
+    const QScopedValueRollback<bool> guard(m_selecting, true);
+    QMdiSubWindow *sub = m_tab->subWindow(index);
+    QWidget *window = m_tab->window(index);
+    if (sub) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (m_area->activeSubWindow() != sub)
+            m_area->setActiveSubWindow(sub);
+    }
+    auto *child = dynamic_cast<IChildWindow *>(window);
+    const TChildKind kind = child ? child->childKind() : TChildKind::Other;
+    const TabRules::Selection s = TabRules::select(index, kind, m_mainWindow->isMaximized());
+    // The window left counts what arrives from now on as unseen; the one selected shows its marker.
+    if (m_windowInFront != window) {
+        if (auto *left = dynamic_cast<IChildWindow *>(m_windowInFront.data()))
+            left->conversationLeft();
+        m_windowInFront = window;
+        if (child)
+            child->conversationReturned();
+    }
+    if (child)
+        child->tabSelected();
+    if (child && s.clearActivity)
+        child->setActivityFlag(false);
+    if (s.multilines != TabRules::Multilines::Unchanged)
+        emit multilinesAllowed(s.multilines == TabRules::Multilines::Enable);
+    if (s.maximiseChildren)
+        maximiseChildren();
+    if (child && s.focusWindow)
+        child->focusForTab(m_loginInProgress && m_loginInProgress());
+    if (child && s.target == TabRules::SendTarget::Room)
+        m_currentSend = {child->sendTargetName(), u"Salon"_s, u"0"_s};
+    else if (child && s.target == TabRules::SendTarget::Private)
+        m_currentSend = {child->sendTargetName(), u"Privé"_s, child->sendTargetId()};
+    if (kind == TChildKind::Private)
+        m_lastActivePrivate = window;
+    if (s.repaintStrip)
+        m_tab->update();
+    ResizeTabStrip();
+}
+
+void WindowManager::privateWindowActivated(QWidget *window)
+{
+    m_lastActivePrivate = window;
+    if (auto *child = dynamic_cast<IChildWindow *>(window))
+        m_currentSend = {child->sendTargetName(), u"Privé"_s, child->sendTargetId()};
+}
+
+void WindowManager::MDITabMouseUp(Qt::MouseButton button, int index)
+{
+    if (button == Qt::MiddleButton && index >= 0) {
+        QWidget *window = m_tab->window(index);
+        auto *child = dynamic_cast<IChildWindow *>(window);
+        if (child && TabRules::closesOnMiddleClick(child->childKind())) {
+            QList<QPointer<QWidget>> &list =
+                child->childKind() == TChildKind::Private ? m_privateWindows : m_browserWindows;
+            for (QPointer<QWidget> &slot : list) {
+                if (slot && slot->windowTitle() == window->windowTitle()) {
+                    QWidget *target = slot;
+                    slot = nullptr;
+                    if (auto *c = dynamic_cast<IChildWindow *>(target))
+                        c->closeCommand();
+                    if (m_close)
+                        m_close(target);
+                    else
+                        ReleaseWindow(target);
+                    break;
+                }
+            }
+        }
+    }
+    ResizeTabStrip();
+}
