@@ -4,6 +4,11 @@
 
 using namespace Qt::StringLiterals;
 
+LocalServer::LocalServer()
+    : LocalServer(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"))
+{
+}
+
 LocalServer::LocalServer(QString program)
     : m_program(std::move(program))
 {

@@ -11,6 +11,8 @@
 class LocalServer
 {
 public:
+    // The orbelia-server of this build.
+    LocalServer();
     explicit LocalServer(QString program);
     ~LocalServer();
 

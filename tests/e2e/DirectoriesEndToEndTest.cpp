@@ -1,8 +1,7 @@
-#include "ChatCommands.h"
+#include "ChatPeer.h"
+#include "EndToEndClient.h"
 #include "ISoundPlayer.h"
-#include "IdentityStore.h"
 #include "LocalServer.h"
-#include "TCaramail.h"
 #include "TOrbeListBox.h"
 #include "TOrbeRichView.h"
 #include "Tform_amis.h"
@@ -35,54 +34,6 @@ public:
     QStringList played;
 };
 
-bool prepareDemoFolder(const QString &folder, const LocalServer &server)
-{
-    if (!testsupport::writeFile(folder + u"/config.qel"_s, server.clientConfig()))
-        return false;
-    IdentityStore store(folder, PasswordCipher());
-    TSavedIdentity demo;
-    demo.Alias = u"demo"_s;
-    demo.Pseudo = u"demo"_s;
-    demo.Sexe = u"Homme"_s;
-    return store.save(demo, true, u"demo"_s);
-}
-
-std::unique_ptr<Tform_main> openDemoClient(const QString &folder)
-{
-    Tform_main::Options options;
-    options.dataFolder = folder;
-    options.connectAlias = u"demo"_s;
-    options.showSplash = false;
-    options.maximise = false;
-    auto window = std::make_unique<Tform_main>(options);
-    window->setQuitHandler([] {});
-    window->Caramail()->setTempIdPause(200);
-    return window;
-}
-
-// A second person on the service, logged in with a bare session.
-std::unique_ptr<TCaramail> logIn(const LocalServer &server, const QString &account)
-{
-    auto session = std::make_unique<TCaramail>();
-    session->setLoginHost(u"127.0.0.1"_s);
-    session->setAuthHost(u"127.0.0.1"_s);
-    session->setIDAddress(u"127.0.0.1"_s);
-    session->setIDPort(server.httpPort.toInt());
-    session->setChatAddress(u"127.0.0.1"_s);
-    session->setChatPort(server.chatPort.toInt());
-    session->Identity().setPseudo(account);
-    session->Identity().setPass(account);
-    session->Identity().setSalon(u"France"_s);
-    session->setTempIdPause(50);
-    TCaramail *s = session.get();
-    QObject::connect(s, &TCaramail::OnChatCommande, s, [s](const QString &c, const QStringList &) {
-        if (c == u"100"_s)
-            s->WriteLn(ChatCommands::sessionStart(s->TempID()));
-    });
-    session->Connect(30000);
-    return session;
-}
-
 QStringList keys(const TOrbeListBox *list)
 {
     QStringList out;
@@ -114,16 +65,16 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server;
     QString error;
     ASSERT_TRUE(testsupport::writeFile(dir.path() + u"/accounts.ini"_s, kAccounts));
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"20"_s, u"--seed"_s, u"1"_s, u"--bot-tick"_s, u"60000"_s,
                                       u"--accounts"_s, dir.path() + u"/accounts.ini"_s}))
         << error.toStdString();
-    ASSERT_TRUE(prepareDemoFolder(dir.path(), server));
+    ASSERT_TRUE(EndToEndClient::prepareFolder(dir.path(), server, u"demo"_s));
     UiMessages::setHandler([](UiMessages::Kind, const QString &, const QString &) { return true; });
 
-    auto window = openDemoClient(dir.path());
+    auto window = EndToEndClient::open(dir.path(), u"demo"_s);
     RecordingPlayer player;
     window->setSoundPlayer(&player);
     window->show();
@@ -155,7 +106,9 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     ASSERT_FALSE(friends->notifyList().entries().first().connected());
     const qsizetype playedBefore = player.played.size();
 
-    auto carol = logIn(server, u"carol"_s);
+    // carol logs in with a session of her own, in a room away from demo's.
+    auto carol = std::make_unique<ChatPeer>(server, u"carol"_s, u"carol"_s);
+    ASSERT_TRUE(carol->login(u"Musique"_s));
     QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().entries().first().connected(), 20000);
     EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
     EXPECT_GT(player.played.size(), playedBefore);
@@ -164,7 +117,7 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     EXPECT_NE(identOfItem(friends->list_amis, u"carol"_s), u"null"_s);
 
     // carol leaves: grey on both lists, and a "Déconnexion de" line.
-    carol->Disconnect();
+    carol->disconnectFromService();
     carol.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!friends->notifyList().entries().first().connected(), 20000);
     EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));

@@ -1,5 +1,5 @@
 #include "ConversationExport.h"
-#include "IdentityStore.h"
+#include "EndToEndClient.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
 #include "TMacros.h"
@@ -20,33 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A data folder for one of the service's accounts (the password is the account's name).
-bool prepareFolder(const QString &folder, const LocalServer &server, const QString &account)
-{
-    if (!testsupport::writeFile(folder + u"/config.qel"_s, server.clientConfig()))
-        return false;
-    IdentityStore store(folder, PasswordCipher());
-    TSavedIdentity identity;
-    identity.Alias = account;
-    identity.Pseudo = account;
-    identity.Sexe = u"Femme"_s;
-    return store.save(identity, true, account);
-}
-
-std::unique_ptr<Tform_main> openClient(const QString &folder, const QString &account)
-{
-    Tform_main::Options options;
-    options.dataFolder = folder;
-    options.connectAlias = account;
-    options.showSplash = false;
-    options.maximise = false;
-    auto window = std::make_unique<Tform_main>(options);
-    window->setQuitHandler([] {});
-    window->Caramail()->setTempIdPause(200);
-    window->setSoundPlayer(nullptr);
-    return window;
-}
 
 Tform_prive *privateWith(Tform_main &window, const QString &alias)
 {
@@ -80,23 +53,23 @@ TEST(PrivateEndToEndTest, TwoClientsTalkInPrivate)
     QTemporaryDir aliceDir;
     QTemporaryDir bobDir;
     ASSERT_TRUE(aliceDir.isValid() && bobDir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server;
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s}))
         << error.toStdString();
-    ASSERT_TRUE(prepareFolder(aliceDir.path(), server, u"alice"_s));
-    ASSERT_TRUE(prepareFolder(bobDir.path(), server, u"bob"_s));
+    ASSERT_TRUE(EndToEndClient::prepareFolder(aliceDir.path(), server, u"alice"_s, u"Femme"_s));
+    ASSERT_TRUE(EndToEndClient::prepareFolder(bobDir.path(), server, u"bob"_s, u"Femme"_s));
 
     QStringList messages;
     UiMessages::setHandler([&messages](UiMessages::Kind, const QString &, const QString &text) {
         messages.append(text);
         return true;
     });
-    auto bob = openClient(bobDir.path(), u"bob"_s);
+    auto bob = EndToEndClient::open(bobDir.path(), u"bob"_s, EndToEndClient::Sounds::Off);
     ASSERT_TRUE(bob->Macros().AddMacro(u"salut"_s, u"Salut Alice, ici Bob"_s));
     bob->setBusyReasonAsker([] { return u"au travail"_s; });
     bob->show();
-    auto alice = openClient(aliceDir.path(), u"alice"_s);
+    auto alice = EndToEndClient::open(aliceDir.path(), u"alice"_s, EndToEndClient::Sounds::Off);
     alice->show();
     QTRY_VERIFY_WITH_TIMEOUT(server.countMatches(u"join [^ ]+ \\(bob\\)"_s) == 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(server.countMatches(u"join [^ ]+ \\(alice\\)"_s) == 1, 30000);

@@ -1,8 +1,7 @@
 #include "CommandDispatcher.h"
-#include "IdentityStore.h"
+#include "EndToEndClient.h"
 #include "LocalServer.h"
 #include "RoomItem.h"
-#include "TCaramail.h"
 #include "TOrbeListBox.h"
 #include "Tform_main.h"
 #include "Tform_salons.h"
@@ -23,35 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A data folder for one of the service's accounts (the password is the account's name); extra lines
-// go into config.qel.
-bool prepareFolder(const QString &folder, const LocalServer &server, const QString &account,
-                   const QByteArray &extraConfig = {})
-{
-    if (!testsupport::writeFile(folder + u"/config.qel"_s, server.clientConfig() + extraConfig))
-        return false;
-    IdentityStore store(folder, PasswordCipher());
-    TSavedIdentity identity;
-    identity.Alias = account;
-    identity.Pseudo = account;
-    identity.Sexe = u"Homme"_s;
-    return store.save(identity, true, account);
-}
-
-std::unique_ptr<Tform_main> openClient(const QString &folder, const QString &account)
-{
-    Tform_main::Options options;
-    options.dataFolder = folder;
-    options.connectAlias = account;
-    options.showSplash = false;
-    options.maximise = false;
-    auto window = std::make_unique<Tform_main>(options);
-    window->setQuitHandler([] {});
-    window->Caramail()->setTempIdPause(200);
-    window->setSoundPlayer(nullptr);
-    return window;
-}
 
 Tform_salons *roomList(Tform_main &window)
 {
@@ -89,13 +59,14 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     QTemporaryDir demoDir;
     QTemporaryDir aliceDir;
     ASSERT_TRUE(demoDir.isValid() && aliceDir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server;
     QString error;
     ASSERT_TRUE(server.start(
         &error, {u"--bots"_s, u"0"_s, u"--room-capacity"_s, u"1"_s, u"--log-level"_s, u"info"_s}))
         << error.toStdString();
-    ASSERT_TRUE(prepareFolder(demoDir.path(), server, u"demo"_s));
-    ASSERT_TRUE(prepareFolder(aliceDir.path(), server, u"alice"_s, "[General]\r\nListPerm=0\r\n"));
+    ASSERT_TRUE(EndToEndClient::prepareFolder(demoDir.path(), server, u"demo"_s));
+    ASSERT_TRUE(EndToEndClient::prepareFolder(aliceDir.path(), server, u"alice"_s, u"Homme"_s,
+                                              "[General]\r\nListPerm=0\r\n"));
     QStringList messages;
     UiMessages::setHandler([&messages](UiMessages::Kind, const QString &, const QString &text) {
         messages.append(text);
@@ -107,7 +78,7 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     };
 
     // Demo: the permanent rooms arrive after login.
-    auto demo = openClient(demoDir.path(), u"demo"_s);
+    auto demo = EndToEndClient::open(demoDir.path(), u"demo"_s, EndToEndClient::Sounds::Off);
     demo->show();
     QTRY_VERIFY_WITH_TIMEOUT(server.countMatches(u"join [^ ]+ \\(demo\\)"_s) == 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(roomKeys(roomList(*demo)).contains(u"Paris#0"_s), 10000);
@@ -122,7 +93,7 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     QTRY_COMPARE_WITH_TIMEOUT(joins(u"demo"_s, u"Cafe#0"_s), 1, 10000);
 
     // Alice (ListPerm off) gets the public rooms: Demo's room is among them.
-    auto alice = openClient(aliceDir.path(), u"alice"_s);
+    auto alice = EndToEndClient::open(aliceDir.path(), u"alice"_s, EndToEndClient::Sounds::Off);
     alice->show();
     QTRY_VERIFY_WITH_TIMEOUT(roomKeys(roomList(*alice)).contains(u"Cafe#0"_s), 30000);
     EXPECT_FALSE(permanent.contains(u"Cafe#0"_s));

@@ -2,7 +2,7 @@
 #include "ConversationExport.h"
 #include "ConversationModel.h"
 #include "ConversationView.h"
-#include "IdentityStore.h"
+#include "EndToEndClient.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
 #include "TOrbeListBox.h"
@@ -29,34 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A data folder whose config.qel points at the server and whose ID.qel holds the demo identity.
-bool prepareDemoFolder(const QString &folder, const LocalServer &server)
-{
-    if (!testsupport::writeFile(folder + u"/config.qel"_s, server.clientConfig()))
-        return false;
-    IdentityStore store(folder, PasswordCipher());
-    TSavedIdentity demo;
-    demo.Alias = u"demo"_s;
-    demo.Pseudo = u"demo"_s;
-    demo.Sexe = u"Homme"_s;
-    return store.save(demo, true, u"demo"_s);
-}
-
-// The client on that folder, connecting with the demo identity as soon as it is shown.
-std::unique_ptr<Tform_main> openDemoClient(const QString &folder)
-{
-    Tform_main::Options options;
-    options.dataFolder = folder;
-    options.connectAlias = u"demo"_s;
-    options.showSplash = false;
-    options.maximise = false;
-    auto window = std::make_unique<Tform_main>(options);
-    window->setQuitHandler([] {});
-    // The service wants its pause before the last login page; a short one keeps the test quick.
-    window->Caramail()->setTempIdPause(200);
-    return window;
-}
-
 // The client logs in with the demo account, joins its start room and gets the room list; the
 // server then dies and comes back on the same ports, and the client logs in again by itself and
 // goes back into the room it was in last. What happened is read from the server's log.
@@ -64,19 +36,19 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server;
     const QStringList options = {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s};
     QString error;
     ASSERT_TRUE(server.start(&error, options)) << error.toStdString();
 
-    ASSERT_TRUE(prepareDemoFolder(dir.path(), server));
+    ASSERT_TRUE(EndToEndClient::prepareFolder(dir.path(), server, u"demo"_s));
 
     QStringList messages;
     UiMessages::setHandler([&messages](UiMessages::Kind, const QString &, const QString &text) {
         messages.append(text);
         return true;
     });
-    auto window = openDemoClient(dir.path());
+    auto window = EndToEndClient::open(dir.path(), u"demo"_s);
     window->Caramail()->setRetryDelay(300);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -154,14 +126,14 @@ TEST(SessionEndToEndTest, RoomFillsWithPeopleAndShowsTheUsersEchoedLine)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server;
     const QStringList options = {u"--bots"_s, u"40"_s, u"--seed"_s, u"3"_s, u"--bot-tick"_s, u"50"_s};
     QString error;
     ASSERT_TRUE(server.start(&error, options)) << error.toStdString();
-    ASSERT_TRUE(prepareDemoFolder(dir.path(), server));
+    ASSERT_TRUE(EndToEndClient::prepareFolder(dir.path(), server, u"demo"_s));
     UiMessages::setHandler([](UiMessages::Kind, const QString &, const QString &) { return true; });
 
-    auto window = openDemoClient(dir.path());
+    auto window = EndToEndClient::open(dir.path(), u"demo"_s);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 

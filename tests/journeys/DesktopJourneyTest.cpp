@@ -12,6 +12,7 @@
 #include "DesktopNotifier.h"
 #include "FakeNotificationService.h"
 #include "InputSpellCheck.h"
+#include "JourneyFixture.h"
 #include "LocalServer.h"
 #include "NotificationPolicy.h"
 #include "NotificationRouter.h"
@@ -55,30 +56,35 @@ const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n
                              "[alice]\npassword=alice\nage=25\nsex=F\ncity=Lyon\nbuddies=demo\n"
                              "[carol]\npassword=carol\nage=28\nsex=F\ncity=Lille\nbuddies=demo\n";
 
-class DesktopJourney : public ::testing::Test
+class DesktopJourney : public JourneyFixture
 {
 protected:
-    void SetUp() override
+    DesktopJourney()
+        : JourneyFixture(kAccounts, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s})
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(testsupport::writeFile(m_dir.path() + u"/accounts.ini"_s, kAccounts));
+    }
+
+    // The desktop of the test: a session bus of its own with a notification service that records.
+    void beforeProgramStarts() override
+    {
         QString error;
-        ASSERT_TRUE(m_server.start(&error, {u"--accounts"_s, m_dir.path() + u"/accounts.ini"_s, u"--bots"_s,
-                                            u"0"_s, u"--log-level"_s, u"info"_s}))
-            << error.toStdString();
-        // The desktop of the test: a session bus of its own with a notification service that records.
         ASSERT_TRUE(m_bus.start(&error)) << error.toStdString();
         m_serviceBus = std::make_unique<QDBusConnection>(m_bus.connect(u"fake-service"_s));
         ASSERT_TRUE(m_serviceBus->isConnected());
         m_service = std::make_unique<FakeNotificationService>(*m_serviceBus);
         ASSERT_TRUE(m_service->publish()) << m_serviceBus->lastError().message().toStdString();
+    }
 
-        m_program = std::make_unique<ProgramUnderTest>(m_server, m_dir.path() + u"/data"_s);
-        ASSERT_TRUE(m_program->start());
+    void programStarted() override
+    {
         m_program->watchdog().setStage(u"the notifications on the test's bus"_s);
         main().Notifications()->useBus(m_bus.connect(u"orbelia"_s));
         m_program->watchdog().setStage(u"login"_s);
-        ASSERT_TRUE(m_program->waitForRoom()) << m_server.log().toStdString();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(JourneyFixture::SetUp());
         // The user is in the program's window (the login may have taken the activation elsewhere).
         m_program->watchdog().setStage(u"the program's window in front"_s);
         main().activateWindow();
@@ -94,43 +100,26 @@ protected:
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 file.write(m_service->log().join(u'\n').toUtf8() + "\n");
         }
-        if (m_program) {
-            EXPECT_LT(m_program->watchdog().longestGap(), UiWatchdog::MaxGapMs)
-                << "the interface stopped redrawing during: "
-                << m_program->watchdog().longestGapStage().toStdString();
-        }
         m_other.reset();
-        m_peers.clear();
-        m_program.reset();
-        m_server.stop();
+        JourneyFixture::TearDown();
         m_service.reset();
         QDBusConnection::disconnectFromBus(u"orbelia"_s);
         QDBusConnection::disconnectFromBus(u"fake-service"_s);
         m_serviceBus.reset();
     }
 
-    Tform_main &main() { return m_program->main(); }
-    ProgramUnderTest &program() { return *m_program; }
-    QString demoIdent() { return main().Caramail()->Identity().ChatID(); }
-
     ChatPeer &peer(const QString &account)
     {
         program().watchdog().setStage(account + u" logs in"_s);
-        m_peers.push_back(std::make_unique<ChatPeer>(m_server, account, account));
-        EXPECT_TRUE(m_peers.back()->login(u"France"_s)) << account.toStdString();
+        ChatPeer &other = JourneyFixture::peer(account, u"France"_s);
         waitForMember(account);
-        return *m_peers.back();
+        return other;
     }
 
     // In the room's list: the program has read the friend's arrival, which the service sends first.
     void waitForMember(const QString &alias)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!program().room()->list_membres->itemTexts().filter(alias).isEmpty(), kWait);
-    }
-
-    static void writeTo(ChatPeer &from, const QString &ident, const QString &text)
-    {
-        from.send(ChatCommands::privateMessage(ident, u"0100"_s, text));
     }
 
     // The user goes to another program: its window is the active one.
@@ -192,13 +181,9 @@ protected:
         widget->grab().save(QDir(dir).filePath(file));
     }
 
-    QTemporaryDir m_dir;
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
     PrivateSessionBus m_bus;
     std::unique_ptr<QDBusConnection> m_serviceBus;
     std::unique_ptr<FakeNotificationService> m_service;
-    std::unique_ptr<ProgramUnderTest> m_program;
-    std::vector<std::unique_ptr<ChatPeer>> m_peers;
     std::unique_ptr<QWidget> m_other;
 };
 

@@ -8,6 +8,7 @@
 #include "ChatStyleTable.h"
 #include "ConnectionNotice.h"
 #include "ConversationView.h"
+#include "JourneyFixture.h"
 #include "LocalServer.h"
 #include "OfflineInput.h"
 #include "ProgramUnderTest.h"
@@ -70,57 +71,13 @@ void snapshot(QWidget *window, const QString &name)
     window->grab().save(folder + u'/' + name + u".png"_s);
 }
 
-class Everyday : public ::testing::Test
+class Everyday : public JourneyFixture
 {
 protected:
-    void SetUp() override
+    Everyday()
+        : JourneyFixture(kAccounts, {u"--bots"_s, u"3"_s, u"--bot-tick"_s, u"400"_s})
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(testsupport::writeFile(m_dir.path() + u"/accounts.ini"_s, kAccounts));
-        QString error;
-        ASSERT_TRUE(m_server.start(&error, serverOptions())) << error.toStdString();
-        m_data = m_dir.path() + u"/data"_s;
-        m_program = std::make_unique<ProgramUnderTest>(m_server, m_data);
-        ASSERT_TRUE(m_program->start());
-        ASSERT_TRUE(m_program->waitForRoom()) << m_server.log().toStdString();
     }
-
-    void TearDown() override
-    {
-        if (m_program) {
-            EXPECT_LT(m_program->watchdog().longestGap(), UiWatchdog::MaxGapMs)
-                << "the interface stopped redrawing during: "
-                << m_program->watchdog().longestGapStage().toStdString();
-        }
-        m_peers.clear();
-        m_program.reset();
-        m_server.stop();
-    }
-
-    QStringList serverOptions() const
-    {
-        return {u"--accounts"_s, m_dir.path() + u"/accounts.ini"_s, u"--bots"_s, u"3"_s, u"--bot-tick"_s,
-                u"400"_s};
-    }
-
-    Tform_main &main() { return m_program->main(); }
-    ProgramUnderTest &program() { return *m_program; }
-
-    ChatPeer &peer(const QString &account, const QString &room = u"France"_s)
-    {
-        m_peers.push_back(std::make_unique<ChatPeer>(m_server, account, account));
-        EXPECT_TRUE(m_peers.back()->login(room)) << account.toStdString();
-        return *m_peers.back();
-    }
-
-    QString demoIdent() { return main().Caramail()->Identity().ChatID(); }
-    int countInLog(const QString &pattern) { return m_server.countMatches(pattern); }
-
-    QTemporaryDir m_dir;
-    QString m_data;
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
-    std::unique_ptr<ProgramUnderTest> m_program;
-    std::vector<std::unique_ptr<ChatPeer>> m_peers;
 };
 
 QLabel *bannerOf(QWidget *window)

@@ -5,6 +5,7 @@
 // what it was sent as text, writes nothing outside its data folder and keeps its files.
 
 #include "ConversationModel.h"
+#include "JourneyFixture.h"
 #include "LocalServer.h"
 #include "ProgramUnderTest.h"
 #include "RenderLimits.h"
@@ -137,38 +138,20 @@ std::map<QString, QString> filesUnder(const QString &folder, const QString &skip
     return files;
 }
 
-class FloodJourney : public ::testing::Test
+class FloodJourney : public JourneyFixture
 {
 protected:
-    void SetUp() override
+    // No bots and no pings of the server's own: the only pings are the test's.
+    FloodJourney()
+        : JourneyFixture(kAccounts, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"debug"_s, u"--ping-interval"_s,
+                                     u"3600000"_s})
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(testsupport::writeFile(m_dir.path() + u"/accounts.ini"_s, kAccounts));
-        QString error;
-        // No bots and no pings of the server's own: the only pings are the test's.
-        ASSERT_TRUE(
-            m_server.start(&error, {u"--accounts"_s, m_dir.path() + u"/accounts.ini"_s, u"--bots"_s, u"0"_s,
-                                    u"--log-level"_s, u"debug"_s, u"--ping-interval"_s, u"3600000"_s}))
-            << error.toStdString();
-        m_data = m_dir.path() + u"/data"_s;
-        m_program = std::make_unique<ProgramUnderTest>(m_server, m_data);
-        ASSERT_TRUE(m_program->start());
-        ASSERT_TRUE(m_program->waitForRoom()) << m_server.log().toStdString();
     }
 
-    void TearDown() override
-    {
-        // The interface keeps redrawing: it has its turn between chunks of received bytes, but one
-        // line (500,000 characters of wave text, a list of 10,000 rooms) is handled in one piece and
-        // the machine is shared, so the bound here is the ping's, not the everyday one.
-        if (m_program) {
-            EXPECT_LT(m_program->watchdog().longestGap(), kPingAnswerMs)
-                << "the interface stopped redrawing during: "
-                << m_program->watchdog().longestGapStage().toStdString();
-        }
-        m_program.reset();
-        m_server.stop();
-    }
+    // The interface keeps redrawing: it has its turn between chunks of received bytes, but one
+    // line (500,000 characters of wave text, a list of 10,000 rooms) is handled in one piece and
+    // the machine is shared, so the bound here is the ping's, not the everyday one.
+    qint64 longestGapAllowed() const override { return kPingAnswerMs; }
 
     // Sends the bytes as they are followed by a ping, in one write; the time until the program
     // answered the ping (cpuMs -1: no answer at all).
@@ -192,13 +175,7 @@ protected:
         return answer;
     }
 
-    Tform_main &main() { return m_program->main(); }
-
-    QTemporaryDir m_dir;
     QTemporaryDir m_scratch; // the hostile lines, before the server sends them
-    QString m_data;
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
-    std::unique_ptr<ProgramUnderTest> m_program;
 };
 
 TEST_F(FloodJourney, EveryHostileAnswerLeavesTheProgramAnsweringPings)

@@ -7,6 +7,7 @@
 #include "ChatPeer.h"
 #include "CommandDispatcher.h"
 #include "ConversationModel.h"
+#include "JourneyFixture.h"
 #include "LocalServer.h"
 #include "ProgramUnderTest.h"
 #include "TCaramail.h"
@@ -66,56 +67,18 @@ const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n
                              "[bob]\npassword=bob\nage=35\nsex=M\ncity=Nantes\nbuddies=demo\n"
                              "[carol]\npassword=carol\nage=28\nsex=F\ncity=Lille\nbuddies=demo\n";
 
-class Journey : public ::testing::Test
+class Journey : public JourneyFixture
 {
 protected:
-    void SetUp() override
+    Journey()
+        : JourneyFixture(kAccounts,
+                         {u"--bots"_s, u"4"_s, u"--bot-tick"_s, u"400"_s, u"--log-level"_s, u"info"_s})
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(testsupport::writeFile(m_dir.path() + u"/accounts.ini"_s, kAccounts));
-        QString error;
-        ASSERT_TRUE(m_server.start(&error, {u"--accounts"_s, m_dir.path() + u"/accounts.ini"_s, u"--bots"_s,
-                                            u"4"_s, u"--bot-tick"_s, u"400"_s, u"--log-level"_s, u"info"_s}))
-            << error.toStdString();
-        m_data = m_dir.path() + u"/data"_s;
-        preparedData();
-        m_program = std::make_unique<ProgramUnderTest>(m_server, m_data);
-        ASSERT_TRUE(m_program->start());
+    }
+
+    void programStarted() override
+    {
         ASSERT_TRUE(m_program->main().isMaximized()) << "the program starts maximised";
-        ASSERT_TRUE(m_program->waitForRoom()) << m_server.log().toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (m_program) {
-            EXPECT_LT(m_program->watchdog().longestGap(), UiWatchdog::MaxGapMs)
-                << "the interface stopped redrawing during: "
-                << m_program->watchdog().longestGapStage().toStdString();
-        }
-        m_peers.clear();
-        m_program.reset();
-        m_server.stop();
-    }
-
-    // Files of the data folder the journey needs before the program starts.
-    virtual void preparedData() {}
-
-    Tform_main &main() { return m_program->main(); }
-    ProgramUnderTest &program() { return *m_program; }
-
-    ChatPeer &peer(const QString &account, const QString &room = u"France"_s)
-    {
-        m_peers.push_back(std::make_unique<ChatPeer>(m_server, account, account));
-        EXPECT_TRUE(m_peers.back()->login(room)) << account.toStdString();
-        return *m_peers.back();
-    }
-
-    QString demoIdent() { return main().Caramail()->Identity().ChatID(); }
-
-    // Writes privately to demo as that user.
-    static void writeTo(ChatPeer &from, const QString &ident, const QString &text)
-    {
-        from.send(ChatCommands::privateMessage(ident, u"0100"_s, text));
     }
 
     template <typename Window> Window *sessionWindow(TChildKind kind)
@@ -124,14 +87,6 @@ protected:
     }
 
     QWidget *windowOfTab(int index) { return main().MDITab()->window(index); }
-
-    int countInLog(const QString &pattern) { return m_server.countMatches(pattern); }
-
-    QTemporaryDir m_dir;
-    QString m_data;
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
-    std::unique_ptr<ProgramUnderTest> m_program;
-    std::vector<std::unique_ptr<ChatPeer>> m_peers;
 };
 
 // Logging in fills the room; a line typed in the room comes back in its view and reaches the others.
@@ -336,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, TabJourney, ::testing::Values(true, false),
 class JoinJourney : public Journey
 {
 protected:
-    void preparedData() override
+    void beforeProgramStarts() override
     {
         // alice is on demo's notify list.
         testsupport::writeFile(m_data + u"/NOTIFY.qel"_s, "alice\r\n");
@@ -627,7 +582,7 @@ TEST(Executable, StartsAndLogsInAsTheDemoDoes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server;
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"2"_s})) << error.toStdString();
     ASSERT_TRUE(testsupport::writeFile(dir.path() + u"/config.qel"_s, server.clientConfig()));

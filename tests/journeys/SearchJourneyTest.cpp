@@ -11,6 +11,7 @@
 #include "ConversationView.h"
 #include "FindBar.h"
 #include "IniFile.h"
+#include "JourneyFixture.h"
 #include "LocalServer.h"
 #include "MentionsCollector.h"
 #include "ProgramUnderTest.h"
@@ -53,20 +54,19 @@ const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n
                              "[zelie]\npassword=zelie\nage=22\nsex=F\ncity=Brest\n"
                              "[zaza]\npassword=zaza\nage=27\nsex=F\ncity=Caen\n";
 
-class SearchJourney : public ::testing::Test
+class SearchJourney : public JourneyFixture
 {
 protected:
-    void SetUp() override
+    SearchJourney()
+        : JourneyFixture(kAccounts,
+                         {u"--bots"_s, u"3"_s, u"--bot-tick"_s, u"400"_s, u"--log-level"_s, u"info"_s,
+                          // the other users here talk fast
+                          u"--rate-burst"_s, u"200"_s})
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(testsupport::writeFile(m_dir.path() + u"/accounts.ini"_s, kAccounts));
-        QString error;
-        ASSERT_TRUE(m_server.start(&error, {u"--accounts"_s, m_dir.path() + u"/accounts.ini"_s, u"--bots"_s,
-                                            u"3"_s, u"--bot-tick"_s, u"400"_s, u"--log-level"_s, u"info"_s,
-                                            // the other users here talk fast
-                                            u"--rate-burst"_s, u"200"_s}))
-            << error.toStdString();
-        m_data = m_dir.path() + u"/data"_s;
+    }
+
+    void beforeProgramStarts() override
+    {
         // A private conversation of long ago, in the log the program kept then: the first indexing
         // at start reads it.
         ASSERT_TRUE(QDir().mkpath(m_data + u"/logs"_s));
@@ -76,31 +76,6 @@ protected:
                                    "e le 02/03/2025 \xe0 09:59:00 **\r\n"
                                    "[10:00:00] carole> tu as go\xfbt\xe9 la confiture de framboise ?\r\n"
                                    "[10:00:05] demo> oui, d\xe9licieuse\r\n"));
-        m_program = std::make_unique<ProgramUnderTest>(m_server, m_data);
-        ASSERT_TRUE(m_program->start());
-        ASSERT_TRUE(m_program->waitForRoom()) << m_server.log().toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (m_program) {
-            EXPECT_LT(m_program->watchdog().longestGap(), UiWatchdog::MaxGapMs)
-                << "the interface stopped redrawing during: "
-                << m_program->watchdog().longestGapStage().toStdString();
-        }
-        m_peers.clear();
-        m_program.reset();
-        m_server.stop();
-    }
-
-    Tform_main &main() { return m_program->main(); }
-    ProgramUnderTest &program() { return *m_program; }
-
-    ChatPeer &peer(const QString &account, const QString &room = u"France"_s)
-    {
-        m_peers.push_back(std::make_unique<ChatPeer>(m_server, account, account));
-        EXPECT_TRUE(m_peers.back()->login(room)) << account.toStdString();
-        return *m_peers.back();
     }
 
     QWidget *selectedWindow() { return main().MDITab()->window(main().MDITab()->currentIndex()); }
@@ -133,12 +108,6 @@ protected:
         }
         return nullptr;
     }
-
-    QTemporaryDir m_dir;
-    QString m_data;
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
-    std::unique_ptr<ProgramUnderTest> m_program;
-    std::vector<std::unique_ptr<ChatPeer>> m_peers;
 };
 
 // A line of a room said earlier and a private line of an old log are found with Ctrl+Shift+F, and
