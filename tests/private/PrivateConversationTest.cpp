@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{"HashNotFirst", u"0100bonjour #time"_s, {}},
                       RemoteCase{"UnknownName", u"0100#inconnue"_s, {}},
                       RemoteCase{"LoneHash", u"0100#"_s, {}}, RemoteCase{"NoMessage", u"0100"_s, {}},
-                      RemoteCase{"TruncatedCodes", u"01"_s, {}}),
+                      RemoteCase{"TruncatedCodes", u"01"_s, {}},
+                      // Only the shown part of a long line is read: cut, it names no macro.
+                      RemoteCase{"OnlyTheShownPartIsRead", u"0100#bonjour"_s + QString(2100, u' '), {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrivateConversationTest, SenderLinkCarriesStyleAndTagThenLinksAreRestyled)
