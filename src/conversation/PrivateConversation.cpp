@@ -247,9 +247,7 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
         if (s_skipSound) {
             s_skipSound = false;
         } else {
-            SoundChoices sounds(m_host->dataFolder());
-            sounds.load();
-            m_host->PlaySoundFile(sounds.TextePrive());
+            m_host->PlaySoundFile(m_host->soundChoices().TextePrive());
         }
         result.unread = !windowActive;
         if (!m_host->isApplicationActive())

@@ -203,6 +203,22 @@ TEST_F(PrivateConversationTest, FirstIncomingLineAfterStartPlaysNoTextSound)
     EXPECT_EQ(host.sounds.size(), 1);
 }
 
+// The text sound comes from the host's choices: sons.qel changed behind the program's back counts
+// once the choices are reloaded (as the preferences save does), not at the next line.
+TEST_F(PrivateConversationTest, TextSoundComesFromTheHostsChoicesNotTheFile)
+{
+    const QString sons = m_dir.filePath(u"sons.qel"_s);
+    ASSERT_TRUE(testsupport::writeFile(sons, "[General]\r\nTextePrive=Ding.wav\r\n"));
+    conversation->ShowPrivateLine(u"0100un"_s, false, true);
+    ASSERT_TRUE(testsupport::writeFile(sons, "[General]\r\nTextePrive=Gong.wav\r\n"));
+    conversation->ShowPrivateLine(u"0100deux"_s, false, true);
+    conversation->ShowPrivateLine(u"0100trois"_s, false, true);
+    EXPECT_EQ(host.sounds, (QStringList{u"Ding.wav"_s, u"Ding.wav"_s, u"Ding.wav"_s}));
+    host.choices->load();
+    conversation->ShowPrivateLine(u"0100quatre"_s, false, true);
+    EXPECT_EQ(host.sounds.last(), u"Gong.wav"_s);
+}
+
 TEST_F(PrivateConversationTest, UnreadMarkAndAttentionOnlyWhenAway)
 {
     EXPECT_FALSE(conversation->ShowPrivateLine(u"0100a"_s, false, true).unread);
