@@ -100,21 +100,17 @@ void ConfigStore::LoadConfig()
     h.PortEditeur = ini.readInteger(kServeurs, u"PortEditeur"_s, DefaultMakerPort);
 }
 
-bool ConfigStore::SaveConfig(const TConfigSave &v)
+bool ConfigStore::SaveConfig(const TConfig &v)
 {
     // The preferences go into the file in one atomic write: a crash or a refused write during the
     // save leaves the previous preferences whole, never half of each.
     IniFile::Batch batch;
-    if (v.DefColor != -1)
-        batch.writeInteger(kGeneral, u"DefColor"_s, v.DefColor);
-    if (v.DefTaille != -1)
-        batch.writeInteger(kGeneral, u"DefTaille"_s, v.DefTaille);
+    batch.writeInteger(kGeneral, u"DefColor"_s, v.DefColor);
+    batch.writeInteger(kGeneral, u"DefTaille"_s, v.DefTaille);
     batch.writeString(kGeneral, u"Police"_s, v.Police);
     batch.writeString(kGeneral, u"Image"_s, v.Image);
-    if (v.TimeOccupe != -1)
-        batch.writeInteger(kGeneral, u"TimeOccupe"_s, v.TimeOccupe);
-    if (v.MaxLignesVue != -1)
-        batch.writeInteger(kGeneral, u"MaxLignesVue"_s, v.MaxLignesVue);
+    batch.writeInteger(kGeneral, u"TimeOccupe"_s, v.TimeOccupe);
+    batch.writeInteger(kGeneral, u"MaxLignesVue"_s, v.MaxLignesVue);
     batch.writeString(kGeneral, u"MotsSurlignes"_s, v.MotsSurlignes);
     const std::pair<const char16_t *, bool> flags[] = {
         {u"AfficheFiltre", v.AfficheFiltre}, {u"Revenge", v.Revenge},
@@ -143,8 +139,7 @@ bool ConfigStore::SaveConfig(const TConfigSave &v)
         batch.writeString(kConnexion, QString::fromUtf16(key), *value);
     for (int i = 0; i < 9; ++i)
         batch.writeString(kEasy, u"F"_s + QString::number(i + 1), v.F[static_cast<size_t>(i)]);
-    if (v.RepType != -1)
-        batch.writeInteger(kRepondeur, u"RepType"_s, v.RepType);
+    batch.writeInteger(kRepondeur, u"RepType"_s, v.RepType);
     batch.writeString(kRepondeur, u"RepMsgGeneral"_s, v.RepMsgGeneral);
     batch.writeString(kRepondeur, u"RepMsgAmis"_s, v.RepMsgAmis);
     batch.writeString(kRepondeur, u"RepMsgPerso"_s, v.RepMsgPerso);

@@ -17,10 +17,11 @@ public:
     // Reads every key of config.qel into the record, with its default and width cut. The presence
     // mode is never touched.
     void LoadConfig();
-    // Writes the preferences in their fixed order, in one atomic write of the file, then reloads. A
-    // refused write leaves the file as it was, does not reload, and returns false (lastError()
-    // names the file).
-    bool SaveConfig(const TConfigSave &values);
+    // Writes the preferences of values in their fixed order, in one atomic write of the file, then
+    // reloads. What the preferences dialog does not edit is never written: Show, the chat server
+    // (AdrChat, PortChat), the presence mode and the hosts of [Serveurs]. A refused write leaves the
+    // file as it was, does not reload, and returns false (lastError() names the file).
+    bool SaveConfig(const TConfig &values);
 
     QString lastError() const { return m_lastError; }
     QString fileName() const;

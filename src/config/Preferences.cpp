@@ -137,12 +137,17 @@ TPreferences Preferences::FromConfig(const TConfig &c, const SoundChoices &sound
     return p;
 }
 
-TConfigSave Preferences::ToSave(const TPreferences &p)
+TConfig Preferences::ToConfig(const TPreferences &p, const TConfig &current)
 {
     const auto cut = [](const QString &text) { return text.left(MaxSavedLength); };
-    TConfigSave s;
-    s.DefColor = listIndex(p.DefColor, int(colourNames().size()));
-    s.DefTaille = listIndex(p.DefTaille, int(sizeNames().size()));
+    // The item of a list, or current's value when nothing is selected.
+    const auto item = [](int selected, int count, qint32 kept) {
+        const int index = listIndex(selected, count);
+        return index == -1 ? kept : index;
+    };
+    TConfig s = current;
+    s.DefColor = item(p.DefColor, int(colourNames().size()), current.DefColor);
+    s.DefTaille = item(p.DefTaille, int(sizeNames().size()), current.DefTaille);
     s.Police = p.Police;
     s.Image = QString();
     s.TimeOccupe = p.TimeOccupe;
@@ -174,7 +179,7 @@ TConfigSave Preferences::ToSave(const TPreferences &p)
     s.ProxyIDPass = cut(p.ProxyIDPass);
     for (size_t i = 0; i < s.F.size(); ++i)
         s.F[i] = cut(p.F[i]);
-    s.RepType = listIndex(p.RepType, int(repTypeNames().size()));
+    s.RepType = item(p.RepType, int(repTypeNames().size()), current.RepType);
     s.RepMsgGeneral = p.RepMsgGeneral;
     s.RepMsgAmis = p.RepMsgAmis;
     s.RepMsgPerso = p.RepMsgPerso;
@@ -191,7 +196,7 @@ bool Preferences::Save(const TPreferences &values, ConfigStore &store, SoundChoi
         return false;
     }
     sounds.load();
-    if (!store.SaveConfig(ToSave(values))) {
+    if (!store.SaveConfig(ToConfig(values, store.config()))) {
         if (error)
             *error = store.lastError();
         return false;

@@ -77,8 +77,10 @@ public:
 
     // The dialog's values from the configuration record and the sound choices.
     static TPreferences FromConfig(const TConfig &config, const SoundChoices &sounds);
-    // What SaveConfig receives for the dialog's values.
-    static TConfigSave ToSave(const TPreferences &values);
+    // The record SaveConfig receives for the dialog's values: current (the record the dialog was
+    // shown from) with the dialog's values in place. A list with nothing selected (colour, size,
+    // answering-machine mode) keeps current's value, so a stored value outside the list stays.
+    static TConfig ToConfig(const TPreferences &values, const TConfig &current);
     // "OK": the five sounds into sons.qel (and the in-memory choices), then SaveConfig. False when a
     // file cannot be written; error then names it.
     static bool Save(const TPreferences &values, ConfigStore &store, SoundChoices &sounds,

@@ -18,7 +18,8 @@ struct TServiceHosts {
     int PortEditeur = 0;
 };
 
-// The one configuration record, loaded at start-up and after each save of the preferences.
+// The one configuration record, loaded at start-up and after each save of the preferences; the
+// preferences dialog saves it back whole (ConfigStore::SaveConfig).
 struct TConfig {
     bool Show = false;
     qint32 DefColor = 0;
@@ -71,46 +72,4 @@ struct TConfig {
     QStringList RepPerso;
 
     TServiceHosts Hosts;
-};
-
-// What the preferences dialog hands to SaveConfig. -1 in DefColor, DefTaille, TimeOccupe or RepType
-// leaves the stored value unchanged.
-struct TConfigSave {
-    qint32 DefColor = -1;
-    qint32 DefTaille = -1;
-    QString Police;
-    QString Image;
-    qint32 TimeOccupe = -1;
-    bool AfficheFiltre = true;
-    bool Revenge = true;
-    bool DoNothing = false;
-    bool ListPerm = true;
-    bool AfficheHeure = true;
-    bool AfficheLog = true;
-    bool EnregistreLog = true;
-    bool EnregistreLogSalons = true; // room lines kept in logs/salons
-    bool AfficheMSN = true;
-    bool AfficheORBE = true;
-    bool NotifPrive = true;
-    bool NotifMention = true;
-    bool NotifAmis = true;
-    bool NotifMail = true;
-    bool Orthographe = true;
-    QString MotsSurlignes;
-    qint32 MaxLignesVue = -1;
-    QString AdrIDV2;
-    QString PortID;
-    QString ProxyVersion;
-    QString ProxyHTTPAdr;
-    QString ProxyHTTPPort;
-    QString ProxyTCPAdr;
-    QString ProxyTCPPort;
-    QString ProxyIDName;
-    QString ProxyIDPass;
-    std::array<QString, 9> F;
-    qint32 RepType = -1;
-    QString RepMsgGeneral;
-    QString RepMsgAmis;
-    QString RepMsgPerso;
-    QStringList RepPerso;
 };

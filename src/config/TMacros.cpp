@@ -172,29 +172,29 @@ QString TMacros::nameFromInput(const QString &typed)
 }
 
 std::optional<TPrivateSend> TMacros::LocalSend(const QString &typed, const QString &sizeCode,
-                                               const QString &colourCode) const
+                                               const QString &colourCode, const Expand &expand)
 {
-    if (trimBlanks(typed).isEmpty())
+    if (typed.trimmed().isEmpty())
         return std::nullopt;
     if (typed.startsWith(u'!')) {
-        const QString expansion = ExpandMacro(lowered(trimBlanks(typed.mid(1))));
+        const QString expansion = expand(typed.mid(1).trimmed().toLower());
         if (!expansion.isEmpty())
             return TPrivateSend{expansion, u"01"_s, u"02"_s};
     }
     return TPrivateSend{typed, sizeCode, colourCode};
 }
 
-std::optional<QString> TMacros::RemoteReply(const QString &styledText) const
+std::optional<QString> TMacros::RemoteReply(const QString &styledText, const Expand &expand)
 {
-    const QString message = lowered(trimBlanks(styledText.mid(4)));
+    const QString message = styledText.mid(4).trimmed().toLower();
     if (!message.startsWith(u'#'))
         return std::nullopt;
-    QString expansion = ExpandMacro(message.mid(1));
+    QString expansion = expand(message.mid(1));
     // The answer goes out as one field of one chat line.
     expansion.remove(u'\t');
     expansion.remove(u'\r');
     expansion.remove(u'\n');
     if (trimBlanks(expansion).isEmpty())
         return std::nullopt;
-    return u"0102"_s + expansion;
+    return expansion;
 }

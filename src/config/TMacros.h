@@ -77,17 +77,21 @@ public:
     // ("my macro" gives "my"; "  x" gives nothing).
     static QString nameFromInput(const QString &typed);
 
+    // How the private window expands a macro name (through its host, which asks this table).
+    using Expand = std::function<QString(const QString &name)>;
+
     // Local macro: what the private window sends for the typed input with its chosen codes.
-    // Nothing when the input is blank. An input whose first character is "!" and whose name (the
-    // rest, trimmed and lower-cased) expands sends the expansion in size "01" and colour "02";
-    // anything else is sent as typed with the chosen codes.
-    std::optional<TPrivateSend> LocalSend(const QString &typed, const QString &sizeCode,
-                                          const QString &colourCode) const;
-    // Remote macro: the text field of the automatic answer to a correspondent's styled line (four
-    // code digits, then the message), "0102" followed by the expansion; nothing when the message,
-    // trimmed and lower-cased, does not begin with "#" or its name expands to nothing. The caller
-    // sends it as "72", the identifier and this text, and only for the correspondent's lines.
-    std::optional<QString> RemoteReply(const QString &styledText) const;
+    // Nothing when the input is blank (QString::trimmed). An input whose first character is "!"
+    // and whose name (the rest, trimmed and lower-cased) expands sends the expansion in size "01"
+    // and colour "02"; anything else is sent as typed with the chosen codes.
+    static std::optional<TPrivateSend> LocalSend(const QString &typed, const QString &sizeCode,
+                                                 const QString &colourCode, const Expand &expand);
+    // Remote macro: the answer to a correspondent's styled line (four code digits, then the
+    // message): the expansion without tabs or line breaks; nothing when the message, trimmed and
+    // lower-cased, does not begin with "#" or its name expands to nothing. The caller sends it
+    // with ChatCommands::privateAutoReply (size "01", colour "02"), and only for the
+    // correspondent's lines.
+    static std::optional<QString> RemoteReply(const QString &styledText, const Expand &expand);
 
     // Blanks as the program trims them: every character up to the space.
     static QString trimBlanks(const QString &text);

@@ -267,6 +267,7 @@ public:
     int presenceMode() const override;
     bool IsFriend(const QString &alias) const override;
     QStringList soundList() const override { return m_soundList; }
+    const SoundChoices &soundChoices() const override { return m_sounds; }
     void PrivateWindowActivated(QWidget *window) override;
     void ClosePrivateWindow(QWidget *window) override;
     void DebugText(const QString &text) override;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QWidget;
+class SoundChoices;
 struct TConfig;
 
 // What the room window needs of the main window. The main window implements it; tests use a fake.
@@ -45,6 +46,9 @@ public:
 
     // Plays a sound file of the sounds folder, without waiting.
     virtual void PlaySoundFile(const QString &fileName) = 0;
+    // The sound choices of sons.qel, read by the host at start-up and again when the preferences
+    // are saved: the windows ask here rather than read the file for each sound.
+    virtual const SoundChoices &soundChoices() const = 0;
 
     // Statistics of sent room lines (saved by the host).
     virtual void CountRoomLine(int words) { Q_UNUSED(words); }

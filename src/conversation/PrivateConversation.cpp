@@ -20,6 +20,7 @@
 #include <SafeFileName.h>
 #include <SoundChoices.h>
 #include <TConfig.h>
+#include <TMacros.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -30,6 +31,13 @@ namespace {
 
 const QString kAnnouncement = u"0102$!!!!%"_s;
 const QString kDefaultAnnouncedAddress = u"192.168.0.10"_s;
+
+// The macros of the private window are those of the main window, asked through its host.
+TMacros::Expand macrosOf(const IRoomHost *host)
+{
+    return [host](const QString &name) { return host->ExpandMacro(name); };
+}
+
 constexpr int kStyleBlue = 73;
 constexpr int kStylePink = 76;
 constexpr int kStyleGreen = 79;
@@ -222,12 +230,8 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
     // is shown is read, shown and logged.
     const QString message = RenderLimits::shownText(QStringView(text).mid(4));
     if (!own) {
-        const QString asked = message.trimmed().toLower();
-        if (asked.startsWith(u'#')) {
-            const QString expansion = m_host->ExpandMacro(asked.mid(1));
-            if (!expansion.isEmpty())
-                m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, expansion));
-        }
+        if (const auto answer = TMacros::RemoteReply(text.left(4) + message, macrosOf(m_host)))
+            m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, *answer));
     }
     RenderChatText(paragraph, text.mid(4, RenderLimits::MaxShownCharacters + 1),
                    ChatStyleIndex(text.left(2), text.mid(2, 2), false), TRenderOptions::fromConfig(config));
@@ -243,9 +247,7 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
         if (s_skipSound) {
             s_skipSound = false;
         } else {
-            SoundChoices sounds(m_host->dataFolder());
-            sounds.load();
-            m_host->PlaySoundFile(sounds.TextePrive());
+            m_host->PlaySoundFile(m_host->soundChoices().TextePrive());
         }
         result.unread = !windowActive;
         if (!m_host->isApplicationActive())
@@ -262,17 +264,12 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
 
 bool PrivateConversation::SendInput(const QString &typed, const QString &sizeCode, const QString &colourCode)
 {
-    if (typed.trimmed().isEmpty())
+    const auto line = TMacros::LocalSend(typed, sizeCode, colourCode, macrosOf(m_host));
+    if (!line)
         return false;
+    // The line counts as typed, before the macro.
     m_host->CountPrivateLine(RoomLine::wordCount(typed));
-    if (typed.startsWith(u'!')) {
-        const QString expansion = m_host->ExpandMacro(typed.mid(1).trimmed().toLower());
-        if (!expansion.isEmpty()) {
-            SendPrivateText(expansion, u"01"_s, u"02"_s);
-            return true;
-        }
-    }
-    SendPrivateText(typed, sizeCode, colourCode);
+    SendPrivateText(line->text, line->sizeCode, line->colourCode);
     return true;
 }
 

@@ -477,9 +477,7 @@ void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, con
         m_host->repaintTabs();
     }
     if (!selected || !m_host->isApplicationActive()) {
-        SoundChoices sounds(m_host->dataFolder());
-        sounds.load();
-        m_host->PlaySoundFile(sounds.Salon());
+        m_host->PlaySoundFile(m_host->soundChoices().Salon());
     }
 }
 

@@ -19,9 +19,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TConfigSave fullSave()
+TConfig fullSave()
 {
-    TConfigSave v;
+    TConfig v;
     v.DefColor = 3;
     v.DefTaille = 2;
     v.Police = u"Verdana"_s;
@@ -108,25 +108,34 @@ TEST_F(ConfigStoreTest, RepPersoKeepsLineOrderAndIsRenumberedOnSave)
     store.LoadConfig();
     EXPECT_EQ(store.config().RepPerso, (QStringList{u"alice"_s, u"bob"_s}));
 
-    TConfigSave v = fullSave();
+    TConfig v = fullSave();
     v.RepPerso = store.config().RepPerso;
     ASSERT_TRUE(store.SaveConfig(v));
     const IniFile ini(file());
     EXPECT_EQ(ini.readSectionValues(u"RepPerso"_s), (QStringList{u"0=alice"_s, u"1=bob"_s}));
 }
 
-TEST_F(ConfigStoreTest, SaveLeavesUnselectedValuesAndChatServerUntouched)
+// The save writes the preferences of the record; what the preferences dialog does not edit (the chat
+// server, Show, the hosts of [Serveurs]) stays as stored, whatever the record holds. A list item the
+// dialog leaves unselected keeps its stored value through Preferences::ToConfig (PreferencesTest).
+TEST_F(ConfigStoreTest, SaveWritesThePreferencesAndLeavesTheChatServerUntouched)
 {
-    ASSERT_TRUE(testsupport::writeFile(file(), "[General]\r\nDefColor=7\r\nDefTaille=3\r\nTimeOccupe=9\r\n"
+    ASSERT_TRUE(testsupport::writeFile(file(), "[Debug]\r\nShow=1\r\n"
+                                               "[General]\r\nDefColor=7\r\nDefTaille=3\r\nTimeOccupe=9\r\n"
                                                "[Connexion]\r\nAdrChat=chat.lan\r\nPortChat=7000\r\n"
-                                               "[Repondeur]\r\nRepType=1\r\n"));
+                                               "[Repondeur]\r\nRepType=1\r\n"
+                                               "[Serveurs]\r\nAdrWeb=web.lan\r\nPortEditeur=9000\r\n"));
     ConfigStore store(m_dir.path());
-    TConfigSave v = fullSave();
-    v.DefColor = -1;
-    v.DefTaille = -1;
-    v.TimeOccupe = -1;
-    v.RepType = -1;
+    store.LoadConfig();
+    TConfig v = store.config();
     v.AfficheMSN = false;
+    v.Police = u"Verdana"_s;
+    v.F[0] = u"Salut tout le monde"_s;
+    v.Show = false;
+    v.AdrChat = u"autre.lan"_s;
+    v.PortChat = u"1"_s;
+    v.Hosts.AdrWeb = u"autre.lan"_s;
+    v.Hosts.PortEditeur = 1;
     ASSERT_TRUE(store.SaveConfig(v));
     const TConfig &c = store.config();
     EXPECT_EQ(c.DefColor, 7);
@@ -136,8 +145,11 @@ TEST_F(ConfigStoreTest, SaveLeavesUnselectedValuesAndChatServerUntouched)
     EXPECT_FALSE(c.AfficheMSN);
     EXPECT_EQ(c.Police, u"Verdana"_s);
     EXPECT_EQ(c.F[0], u"Salut tout le monde"_s);
+    EXPECT_TRUE(c.Show);
     EXPECT_EQ(c.AdrChat, u"chat.lan"_s);
     EXPECT_EQ(c.PortChat, u"7000"_s);
+    EXPECT_EQ(c.Hosts.AdrWeb, u"web.lan"_s);
+    EXPECT_EQ(c.Hosts.PortEditeur, 9000);
     const IniFile ini(file());
     EXPECT_TRUE(ini.valueExists(u"General"_s, u"Image"_s));
     EXPECT_EQ(ini.readString(u"EasyPhrases"_s, u"F9"_s, u"missing"_s), QString());
@@ -156,7 +168,7 @@ TEST_F(ConfigStoreTest, RoomLogsSwitchIsReadAndSaved)
     store.LoadConfig();
     EXPECT_FALSE(store.config().EnregistreLogSalons);
     EXPECT_TRUE(store.config().EnregistreLog);
-    TConfigSave v = fullSave();
+    TConfig v = fullSave();
     v.EnregistreLogSalons = true;
     ASSERT_TRUE(store.SaveConfig(v));
     EXPECT_TRUE(store.config().EnregistreLogSalons);

@@ -33,6 +33,11 @@ public:
         m_macros.setLocale(QLocale(QLocale::French, QLocale::France));
         m_macros.LoadMacros();
     }
+    // The routine the private window runs, expanding names through this table.
+    TMacros::Expand expand() const
+    {
+        return [this](const QString &name) { return m_macros.ExpandMacro(name); };
+    }
     QTemporaryDir m_dir;
     TMacros m_macros;
 };
@@ -106,17 +111,18 @@ TEST_P(RemoteMacroTest, AnswersTheCorrespondent)
 {
     MacroFixture f;
     const RemoteCase &c = GetParam();
-    EXPECT_EQ(f.m_macros.RemoteReply(c.received), c.reply);
+    EXPECT_EQ(TMacros::RemoteReply(c.received, f.expand()), c.reply);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, RemoteMacroTest,
-    ::testing::Values(RemoteCase{"UserMacro", u"0100#bonjour"_s, u"0102Salut à toi"_s},
-                      RemoteCase{"VersionAnyCase", u"0100#Version"_s, u"0102Orbelia v1.4.2"_s},
-                      RemoteCase{"Date", u"0305#date"_s, u"0102"_s + frenchDate()},
-                      RemoteCase{"Time", u"0100#TIME"_s, u"0102Il est 10:05:09"_s},
-                      RemoteCase{"OuterBlanksAndCase", u"0100  #BONJOUR \t"_s, u"0102Salut à toi"_s},
-                      RemoteCase{"ValueTrimmed", u"0100#hello"_s, u"0102Hi there"_s},
+    ::testing::Values(RemoteCase{"UserMacro", u"0100#bonjour"_s, u"Salut à toi"_s},
+                      RemoteCase{"VersionAnyCase", u"0100#Version"_s, u"Orbelia v1.4.2"_s},
+                      RemoteCase{"Date", u"0305#date"_s, frenchDate()},
+                      RemoteCase{"Time", u"0100#TIME"_s, u"Il est 10:05:09"_s},
+                      RemoteCase{"OuterBlanksAndCase", u"0100  #BONJOUR \t"_s, u"Salut à toi"_s},
+                      RemoteCase{"ValueTrimmed", u"0100#hello"_s, u"Hi there"_s},
+                      RemoteCase{"NoBreakSpacesAreBlanks", u"0100\u00A0#bonjour\u00A0"_s, u"Salut à toi"_s},
                       RemoteCase{"HashNotFirst", u"0100bonjour #time"_s, std::nullopt},
                       RemoteCase{"NoHash", u"0100bonjour"_s, std::nullopt},
                       RemoteCase{"HashAlone", u"0100#"_s, std::nullopt},
@@ -125,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{"UnknownName", u"0100#inconnu"_s, std::nullopt},
                       RemoteCase{"ValueTrimsToNothing", u"0100#vide"_s, std::nullopt},
                       RemoteCase{"StoredWithCapitalsNeverMatches", u"0100#majuscule"_s, std::nullopt},
-                      RemoteCase{"TabInValueCannotSplitTheLine", u"0100#tab"_s, u"0102ab"_s},
+                      RemoteCase{"TabInValueCannotSplitTheLine", u"0100#tab"_s, u"ab"_s},
                       RemoteCase{"HashInsideStyleCodes", u"#bonjour"_s, std::nullopt},
                       RemoteCase{"OnlyStyleCodes", u"0100"_s, std::nullopt},
                       RemoteCase{"TruncatedStyleCodes", u"01"_s, std::nullopt},
@@ -136,7 +142,7 @@ TEST_P(LocalMacroTest, SendsTheMacroOrTheTypedLine)
 {
     MacroFixture f;
     const LocalCase &c = GetParam();
-    EXPECT_EQ(f.m_macros.LocalSend(c.typed, u"00"_s, u"05"_s), c.sent);
+    EXPECT_EQ(TMacros::LocalSend(c.typed, u"00"_s, u"05"_s, f.expand()), c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LocalCase{"ValueTrimsToNothing", u"!vide"_s, chosen(u"!vide"_s)},
                       LocalCase{"HashIsNotLocal", u"#bonjour"_s, chosen(u"#bonjour"_s)},
                       LocalCase{"PlainText", u"bonjour !"_s, chosen(u"bonjour !"_s)},
+                      LocalCase{"NoBreakSpacesAroundTheName", u"!\u00A0hello\u00A0"_s, macroSend(u"Hi there"_s)},
                       LocalCase{"Blank", u"   "_s, std::nullopt},
+                      LocalCase{"NoBreakSpacesAreBlank", u"\u00A0 \u00A0"_s, std::nullopt},
                       LocalCase{"Empty", QString(), std::nullopt}),
     [](const ::testing::TestParamInfo<LocalCase> &info) { return std::string(info.param.label); });
 

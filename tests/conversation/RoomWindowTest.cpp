@@ -9,6 +9,7 @@
 #include <MemberItem.h>
 #include <QuickNotes.h>
 #include <RoomConversation.h>
+#include <SoundChoices.h>
 #include <TConfig.h>
 #include <TOrbeListBox.h>
 #include <Tform_salon.h>
@@ -46,8 +47,10 @@ class FakeHost : public IRoomHost
 public:
     explicit FakeHost(QString folder)
         : folder(std::move(folder))
+        , choices(this->folder)
     {
         cfg.AfficheHeure = false;
+        choices.load(); // once, as the main window does at start-up
     }
     void SendLine(const QString &line) override { sent.append(line); }
     QString ownAlias() const override { return alias; }
@@ -80,6 +83,7 @@ public:
     void OpenMailCompose(const QString &p) override { calls.append(u"OpenMailCompose "_s + p); }
     void OpenProfilePage(const QString &p) override { calls.append(u"OpenProfilePage "_s + p); }
     void PlaySoundFile(const QString &f) override { sounds.append(f); }
+    const SoundChoices &soundChoices() const override { return choices; }
     void CountRoomLine(int words) override { wordCounts.append(words); }
     void ReturnFromAutoBusy() override { ++activity; }
     bool isRoomTabSelected() const override { return tabSelected; }
@@ -88,6 +92,7 @@ public:
     void AddFavouriteRoom(const QString &room) override { calls.append(u"AddFavouriteRoom "_s + room); }
 
     QString folder;
+    SoundChoices choices;
     TConfig cfg;
     QString alias = u"Moi"_s;
     QString ident = u"500"_s;
@@ -219,6 +224,30 @@ TEST_F(RoomWindowTest, MentionPlaysTheRoomSoundAndMarksTheTab)
     room().ShowRoomMessage(u"11"_s, u"0100salut"_s, u"Marc"_s);
     EXPECT_TRUE(m_host->sounds.isEmpty());
     EXPECT_FALSE(room().mentionMark());
+}
+
+// A mention plays the room sound the host holds: sons.qel is not read again for each mention, so a
+// file changed behind the program's back counts only once the choices are reloaded (as the
+// preferences save does).
+TEST_F(RoomWindowTest, MentionSoundComesFromTheHostsChoicesNotTheFile)
+{
+    addMembers(roomLine(), true);
+    m_host->tabSelected = false;
+    const QString sons = m_dir.filePath(u"sons.qel"_s);
+    const auto mention = [this] {
+        m_host->sounds.clear();
+        room().ShowRoomMessage(u"10"_s, u"0102coucou Moi"_s, u"Julie"_s);
+        return m_host->sounds;
+    };
+    ASSERT_TRUE(testsupport::writeFile(sons, "[General]\r\nSalon=Ding.wav\r\n"));
+    EXPECT_EQ(mention(), QStringList{u"Boink.wav"_s}); // the choices read before the file changed
+    m_host->choices.load();
+    EXPECT_EQ(mention(), QStringList{u"Ding.wav"_s});
+    ASSERT_TRUE(testsupport::writeFile(sons, "[General]\r\nSalon=Gong.wav\r\n"));
+    EXPECT_EQ(mention(), QStringList{u"Ding.wav"_s});
+    EXPECT_EQ(mention(), QStringList{u"Ding.wav"_s});
+    m_host->choices.load();
+    EXPECT_EQ(mention(), QStringList{u"Gong.wav"_s});
 }
 
 TEST_F(RoomWindowTest, FiftyOneMembersAskForTheListAgain)

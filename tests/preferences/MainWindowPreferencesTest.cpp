@@ -1,10 +1,12 @@
 #include "IniFile.h"
+#include "SoundChoices.h"
 #include "Tform_config.h"
 #include "Tform_connex.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -104,6 +106,26 @@ TEST_F(MainWindowPreferencesTest, OkReloadsTheConfigurationRecord)
     m_window->OpenPreferences(0);
     EXPECT_EQ(m_window->Config().TimeOccupe, 11);
     EXPECT_EQ(IniFile(m_dir.filePath(u"config.qel"_s)).readInteger(u"General"_s, u"TimeOccupe"_s, -1), 11);
+}
+
+// The windows play the sound choices the main window holds: read at start-up, not again when
+// sons.qel changes behind its back, and again when the preferences are saved.
+TEST_F(MainWindowPreferencesTest, OkRefreshesTheSoundChoicesTheWindowsPlay)
+{
+    const IRoomHost &host = *m_window;
+    EXPECT_EQ(host.soundChoices().Salon(), u"Boink.wav"_s);
+    IniFile sons(m_dir.filePath(u"sons.qel"_s));
+    ASSERT_TRUE(sons.writeString(u"General"_s, u"Salon"_s, u"Derriere.wav"_s));
+    EXPECT_EQ(host.soundChoices().Salon(), u"Boink.wav"_s);
+
+    whileOpen([](Tform_config *dialog) {
+        dialog->soundBoxes[1]->setCurrentText(u"Ding.wav"_s);
+        dialog->btn_ok->click();
+    });
+    m_window->OpenPreferences(5);
+    EXPECT_EQ(host.soundChoices().Salon(), u"Ding.wav"_s);
+    EXPECT_EQ(IniFile(m_dir.filePath(u"sons.qel"_s)).readString(u"General"_s, u"Salon"_s, QString()),
+              u"Ding.wav"_s);
 }
 
 TEST_F(MainWindowPreferencesTest, CancelLeavesTheRecord)

@@ -193,6 +193,43 @@ TEST_F(PreferencesSaveTest, OutOfRangeIndexesAreSavedUnchanged)
     EXPECT_EQ(ini.readString(u"Repondeur"_s, u"RepType"_s, QString()), u"9"_s);
 }
 
+// A list with nothing selected keeps the stored item, whatever the stored item is; a selected item
+// is written.
+TEST_F(PreferencesSaveTest, NothingSelectedKeepsTheStoredItem)
+{
+    struct Case {
+        const char *section;
+        const char *key;
+        int TPreferences::*field;
+        qint32 TConfig::*stored;
+        int other; // another item of the list
+    };
+    const Case cases[] = {
+        {"General", "DefColor", &TPreferences::DefColor, &TConfig::DefColor, 2},
+        {"General", "DefTaille", &TPreferences::DefTaille, &TConfig::DefTaille, 0},
+        {"Repondeur", "RepType", &TPreferences::RepType, &TConfig::RepType, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        write("[General]\r\nDefColor=7\r\nDefTaille=3\r\n[Repondeur]\r\nRepType=1\r\n");
+        TPreferences values = load();
+        const int shown = values.*c.field;
+        EXPECT_NE(shown, -1);
+        values.*c.field = -1;
+        ASSERT_TRUE(Preferences::Save(values, m_store, m_sounds));
+        const QString section = QString::fromLatin1(c.section);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(config().readString(section, key, QString()), QString::number(shown));
+        EXPECT_EQ(m_store.config().*c.stored, shown);
+        EXPECT_EQ(Preferences::ToConfig(values, m_store.config()).*c.stored, shown);
+
+        values.*c.field = c.other;
+        ASSERT_TRUE(Preferences::Save(values, m_store, m_sounds));
+        EXPECT_EQ(config().readString(section, key, QString()), QString::number(c.other));
+        EXPECT_EQ(m_store.config().*c.stored, c.other);
+    }
+}
+
 TEST_F(PreferencesSaveTest, LongTextsAreCutAndSoundsWrittenFirst)
 {
     TPreferences values = load();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <IRoomHost.h>
+#include <SoundChoices.h>
 #include <TConfig.h>
 
 #include <QMap>
 #include <QStringList>
+
+#include <optional>
 
 // The main window as a private conversation sees it: records what is sent, played and counted.
 class FakePrivateHost : public IRoomHost
@@ -33,6 +36,15 @@ public:
     void OpenMailCompose(const QString &p) override { calls << QStringLiteral("Mail(%1)").arg(p); }
     void OpenProfilePage(const QString &p) override { calls << QStringLiteral("Profile(%1)").arg(p); }
     void PlaySoundFile(const QString &fileName) override { sounds << fileName; }
+    // Read from the data folder on the first question, as the main window reads them at start-up.
+    const SoundChoices &soundChoices() const override
+    {
+        if (!choices) {
+            choices.emplace(folder);
+            choices->load();
+        }
+        return *choices;
+    }
     void ReturnFromAutoBusy() override { ++activity; }
     bool isRoomTabSelected() const override { return false; }
     bool isApplicationActive() const override { return appActive; }
@@ -58,6 +70,7 @@ public:
     QStringList sent, sounds, calls, debug, ignored, friendsList, soundFiles;
     QList<int> counted;
     QMap<QString, QString> macros;
+    mutable std::optional<SoundChoices> choices;
     int mode = 0;
     int activity = 0;
     int attention = 0;

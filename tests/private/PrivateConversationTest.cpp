@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteCase{"HashNotFirst", u"0100bonjour #time"_s, {}},
                       RemoteCase{"UnknownName", u"0100#inconnue"_s, {}},
                       RemoteCase{"LoneHash", u"0100#"_s, {}}, RemoteCase{"NoMessage", u"0100"_s, {}},
-                      RemoteCase{"TruncatedCodes", u"01"_s, {}}),
+                      RemoteCase{"TruncatedCodes", u"01"_s, {}},
+                      // Only the shown part of a long line is read: cut, it names no macro.
+                      RemoteCase{"OnlyTheShownPartIsRead", u"0100#bonjour"_s + QString(2100, u' '), {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrivateConversationTest, SenderLinkCarriesStyleAndTagThenLinksAreRestyled)
@@ -199,6 +201,22 @@ TEST_F(PrivateConversationTest, FirstIncomingLineAfterStartPlaysNoTextSound)
     // Own lines play nothing.
     conversation->ShowPrivateLine(u"0100trois"_s, true, true);
     EXPECT_EQ(host.sounds.size(), 1);
+}
+
+// The text sound comes from the host's choices: sons.qel changed behind the program's back counts
+// once the choices are reloaded (as the preferences save does), not at the next line.
+TEST_F(PrivateConversationTest, TextSoundComesFromTheHostsChoicesNotTheFile)
+{
+    const QString sons = m_dir.filePath(u"sons.qel"_s);
+    ASSERT_TRUE(testsupport::writeFile(sons, "[General]\r\nTextePrive=Ding.wav\r\n"));
+    conversation->ShowPrivateLine(u"0100un"_s, false, true);
+    ASSERT_TRUE(testsupport::writeFile(sons, "[General]\r\nTextePrive=Gong.wav\r\n"));
+    conversation->ShowPrivateLine(u"0100deux"_s, false, true);
+    conversation->ShowPrivateLine(u"0100trois"_s, false, true);
+    EXPECT_EQ(host.sounds, (QStringList{u"Ding.wav"_s, u"Ding.wav"_s, u"Ding.wav"_s}));
+    host.choices->load();
+    conversation->ShowPrivateLine(u"0100quatre"_s, false, true);
+    EXPECT_EQ(host.sounds.last(), u"Gong.wav"_s);
 }
 
 TEST_F(PrivateConversationTest, UnreadMarkAndAttentionOnlyWhenAway)

@@ -13,10 +13,10 @@ inline const QString kAlias = QStringLiteral("Moi");
 inline const QString kDay = QStringLiteral("01/01/2030");
 inline const QString kCorrespondent = QStringLiteral("Anne");
 
-inline TConfigSave preferences(qint64 generation)
+inline TConfig preferences(qint64 generation)
 {
     const QString g = QString::number(generation);
-    TConfigSave v;
+    TConfig v;
     v.DefColor = int(generation % 11);
     v.DefTaille = int(generation % 4);
     v.Police = QStringLiteral("Police ") + g;
