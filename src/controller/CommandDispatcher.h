@@ -13,10 +13,11 @@
 class IDispatcherHost;
 class ISessionPort;
 
-// The session state kept by the main window and the handling of every incoming chat command: it
-// updates the state and forwards the data to the window that shows it, through the windows'
-// interfaces. A command whose window is absent is ignored. Also the session timers (send cache,
-// forced entry, connected count, automatic busy) as plain methods the main window's timers call.
+// The session's state (the room, the ignore list, the presence, the send cache) and the handling of
+// every incoming chat command: it updates the state and forwards the data to the window that shows
+// it, through the windows' interfaces. A command whose window is absent is ignored. Also the session
+// timers (send cache, forced entry, connected count, automatic busy) as plain methods the chat
+// session's timers call.
 class CommandDispatcher
 {
 public:

@@ -5,7 +5,7 @@
 
 // Whether the session is in the chat, as the user must see it. A chat connection lost without the
 // user asking for it is being restored until the room is joined again; while it is, the status bar
-// and the room and private windows say so, and lines the user types wait. The main window alone
+// and the room and private windows say so, and lines the user types wait. The chat session alone
 // tells it what happened; the windows listen.
 class ConnectionNotice : public QObject
 {
