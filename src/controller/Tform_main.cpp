@@ -36,7 +36,7 @@
 #include "Tform_browser.h"
 #include "UnreadMailWatcher.h"
 #include "WebAccountServices.h"
-#include "WebEngineCookieStore.h"
+#include "WebPageWindows.h"
 #include "TForm_Stats.h"
 #include "Tform_apropos.h"
 #include "Tform_config.h"
@@ -86,7 +86,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -143,9 +142,6 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     // The web pages of the account: the chat login hands its cookies over; the browser windows share
     // the cookie store of one profile; the unread-mail check writes to the protection lists window.
     m_web = new WebAccountServices(&m_configStore.config(), m_caramail, this);
-    // The web engine starts with the first browser window that shows a page, not with the program.
-    m_webCookies = std::make_unique<WebEngineCookieStore>([] { return QWebEngineProfile::defaultProfile(); });
-    m_web->setCookieStore(m_webCookies.get());
     connect(m_caramail, &TCaramail::SessionCookies, m_web, &WebAccountServices::SetChatLoginCookies);
     connect(m_caramail, &TCaramail::JSessionIDChanged, m_web, &WebAccountServices::SetJSessionID);
     m_mailWatcher = new UnreadMailWatcher(&m_configStore.config(), m_caramail, [this] { return protectionLists(); },
@@ -166,11 +162,10 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     setCentralWidget(central);
     m_windows->setLoginInProgress([this] { return m_session->LoginInProgress(); });
     m_windows->setWindowCloser([this](QWidget *window) {
-        if (m_webCameFrom.contains(window))
-            closeWebWindow(window);
-        else
+        if (!m_pages->closePageWindow(window))
             m_windows->ReleaseWindow(window);
     });
+    m_pages = std::make_unique<WebPageWindows>(*m_windows, m_web, [this] { return m_caramail->Identity().Pseudo(); });
     connect(m_windows, &WindowManager::sessionWindowChanged, this, &Tform_main::setDisplayItem);
     connect(m_windows, &WindowManager::multilinesAllowed, this,
             [this](bool allowed) { m_menu.multilines->setEnabled(allowed); });
@@ -1035,7 +1030,7 @@ void Tform_main::OpenSessionWindows()
         if (!m_friendsHost)
             m_friendsHost = std::make_unique<FriendsHost>(*this);
         // Tabs 1 to 5, in this order.
-        SetSessionWindow(TChildKind::News, newBrowserWindow(true), TabRules::IconNews);
+        SetSessionWindow(TChildKind::News, m_pages->newBrowserWindow(true), TabRules::IconNews);
         SetSessionWindow(TChildKind::RoomList, new Tform_salons(m_roomListHost.get()), TabRules::IconRoomList);
         SetSessionWindow(TChildKind::UserSearch, new Tform_connectes(m_userSearchHost.get()),
                          TabRules::IconUserSearch);
@@ -1508,82 +1503,29 @@ void Tform_main::OpenPrivateByMe(const QString &ident, const QString &pseudo, co
     ScreenPrivate(ident, pseudo, true, QString(), false, ville, sexe, age);
 }
 
-Tform_browser *Tform_main::newBrowserWindow(bool news)
-{
-    auto *window = new Tform_browser(m_web, nullptr, news);
-    window->setProfileSource([this] { return m_webCookies->profile(); });
-    connect(window, &Tform_browser::MailboxRequested, this, &Tform_main::OpenMailbox);
-    // What a page opens in a new window gets a web page window of its own.
-    window->setNewWindowFactory([this] { return openPageWindow(u"Navigateur"_s, TabRules::IconWeb); });
-    return window;
-}
-
-Tform_browser *Tform_main::openPageWindow(const QString &caption, int icon)
-{
-    Tform_browser *window = newBrowserWindow(false);
-    window->setWindowTitle(caption);
-    const QPointer<QWidget> cameFrom = m_tab->window(m_tab->currentIndex());
-    window->setSlot(AddBrowserWindow(window, icon));
-    m_webCameFrom.insert(window, cameFrom);
-    connect(window, &QObject::destroyed, this, [this, window] { m_webCameFrom.remove(window); });
-    connect(window, &Tform_browser::CloseRequested, this, [this, window] {
-        m_windows->forgetBrowserWindow(window);
-        window->closeCommand();
-        closeWebWindow(window);
-    });
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        sub->showMaximized();
-    return window;
-}
-
-void Tform_main::closeWebWindow(QWidget *window)
-{
-    QWidget *current = m_tab->window(m_tab->currentIndex());
-    QPointer<QWidget> back = current != window ? QPointer<QWidget>(current) : m_webCameFrom.value(window);
-    if (!back || back == window)
-        back = m_windows->SessionWindow(TChildKind::Room);
-    if (back && m_tab->indexOfWidget(back) >= 0)
-        selectTab(m_tab->indexOfWidget(back));
-    // Hiding the window makes the area activate another one of its own choice: the selection
-    // above stands.
-    const WindowManager::ProgramChange guard(*m_windows);
-    ReleaseWindow(window);
-    if (back) {
-        if (QMdiSubWindow *sub = m_tab->subWindow(m_tab->indexOfWidget(back)); sub && m_mdi->activeSubWindow() != sub)
-            m_mdi->setActiveSubWindow(sub);
-    }
-}
-
 void Tform_main::CloseBrowserWindows()
 {
-    const QList<QPointer<QWidget>> windows = m_windows->takeBrowserWindows();
-    for (const QPointer<QWidget> &window : windows) {
-        if (auto *browser = qobject_cast<Tform_browser *>(window.data()))
-            browser->closeCommand();
-        if (window)
-            ReleaseWindow(window);
-    }
+    m_pages->closeAll();
 }
 
 void Tform_main::OpenMailbox()
 {
-    openPageWindow(u"Compte Mail de ["_s + m_caramail->Identity().Pseudo() + u"]"_s, TabRules::IconWebAlt)
-        ->OpenMailbox();
+    m_pages->OpenMailbox();
 }
 
 void Tform_main::OpenBuddyPage(const QString &pseudo)
 {
-    openPageWindow(u"Ami ["_s + pseudo + u"]"_s, TabRules::IconWeb)->OpenBuddyPage(pseudo);
+    m_pages->OpenBuddyPage(pseudo);
 }
 
 void Tform_main::OpenMailCompose(const QString &pseudo)
 {
-    openPageWindow(u"E-Mail ["_s + pseudo + u"]"_s, TabRules::IconWebAlt)->OpenMailCompose(pseudo);
+    m_pages->OpenMailCompose(pseudo);
 }
 
 void Tform_main::OpenProfilePage(const QString &pseudo)
 {
-    openPageWindow(u"Profil ["_s + pseudo + u"]"_s, TabRules::IconWeb)->OpenProfilePage(pseudo);
+    m_pages->OpenProfilePage(pseudo);
 }
 
 void Tform_main::ClearWebCookies()

@@ -51,6 +51,7 @@ class Tform_browser;
 class UnreadMailWatcher;
 class WebAccountServices;
 class WebEngineCookieStore;
+class WebPageWindows;
 class CheckForUpdate;
 class SkinManager;
 class InfosHost;
@@ -387,10 +388,9 @@ private:
     // The child windows, the tab strip and the selection.
     WindowManager *m_windows = nullptr;
     // Web account services: the session cookies, the browser windows' cookie store, the mail check.
-    Tform_browser *openPageWindow(const QString &caption, int icon);
-    Tform_browser *newBrowserWindow(bool news);
     WebAccountServices *m_web = nullptr;
-    std::unique_ptr<WebEngineCookieStore> m_webCookies;
+    // The web page windows (the News page included) and their cookie store.
+    std::unique_ptr<WebPageWindows> m_pages;
     UnreadMailWatcher *m_mailWatcher = nullptr;
 
     ISoundPlayer *m_soundPlayer = nullptr;
@@ -403,10 +403,6 @@ private:
     // The offline state: what the status bar and the room and private windows show of it.
     void showConnectionState(bool restoring);
     QLabel *m_connectionPanel = nullptr;
-    // Closes a web page window: the tab the user came from (or the one selected) is in front again,
-    // as it was (maximised or not); the closing causes no selection of its own.
-    void closeWebWindow(QWidget *window);
-    QHash<QWidget *, QPointer<QWidget>> m_webCameFrom;
     // The size and place it opens at: the user's last ones, inside the screen; kept at quitting.
     void placeWindow(bool maximise);
     std::unique_ptr<ConversationSearch> m_search;

@@ -11,12 +11,7 @@ using namespace Qt::StringLiterals;
 ChatPeer::ChatPeer(const LocalServer &server, const QString &account, const QString &password)
     : m_session(std::make_unique<TCaramail>())
 {
-    m_session->setLoginHost(u"127.0.0.1"_s);
-    m_session->setAuthHost(u"127.0.0.1"_s);
-    m_session->setIDAddress(u"127.0.0.1"_s);
-    m_session->setIDPort(server.httpPort.toInt());
-    m_session->setChatAddress(u"127.0.0.1"_s);
-    m_session->setChatPort(server.chatPort.toInt());
+    server.pointAt(*m_session);
     m_session->setTempIdPause(50);
     TChatIdentity &id = m_session->Identity();
     id.setPseudo(account);

@@ -31,6 +31,18 @@ public:
     int countMatches(const QString &pattern);
     // A config.qel that points a client at this server.
     QByteArray clientConfig() const;
+    // Points a session component at this server: the login pages, the identification and the chat,
+    // all on loopback.
+    template <class Session>
+    void pointAt(Session &session) const
+    {
+        session.setLoginHost(QStringLiteral("127.0.0.1"));
+        session.setAuthHost(QStringLiteral("127.0.0.1"));
+        session.setIDAddress(QStringLiteral("127.0.0.1"));
+        session.setIDPort(httpPort.toInt());
+        session.setChatAddress(QStringLiteral("127.0.0.1"));
+        session.setChatPort(chatPort.toInt());
+    }
 
     QString httpPort;
     QString chatPort;

@@ -34,12 +34,7 @@ protected:
         m_windows.protection = std::make_unique<FakeProtection>();
         m_session = std::make_unique<ChatSession>(m_dir.path() + u'/', m_windows);
         TCaramail *c = m_session->Caramail();
-        c->setLoginHost(u"127.0.0.1"_s);
-        c->setAuthHost(u"127.0.0.1"_s);
-        c->setIDAddress(u"127.0.0.1"_s);
-        c->setIDPort(m_server.httpPort.toInt());
-        c->setChatAddress(u"127.0.0.1"_s);
-        c->setChatPort(m_server.chatPort.toInt());
+        m_server.pointAt(*c);
         c->Identity().setPseudo(u"demo"_s);
         c->Identity().setPass(u"demo"_s);
         c->Identity().setSalon(u"France"_s);
