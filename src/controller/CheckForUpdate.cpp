@@ -157,7 +157,7 @@ void CheckForUpdate::finish()
         return;
     m_finished = true;
     m_deadline.stop();
-    UpdateInfo::readFields(m_lastText, DefaultRoom, InfoMessage);
+    UpdateInfo::readFields(m_lastText, m_defaultRoom, m_infoMessage);
     emit finished();
 }
 

@@ -19,7 +19,7 @@ class QNetworkReply;
 //
 // Asynchronous on the event loop; every fetch has a read time-out and the whole check a deadline,
 // and finished() is emitted exactly once. The connection start waits for it (waitForFinished) so
-// that DefaultRoom and InfoMessage are settled.
+// that the default room and the information message are settled.
 class CheckForUpdate : public QObject
 {
     Q_OBJECT
@@ -39,9 +39,15 @@ public:
     void setReadTimeout(int ms) { m_readTimeout = ms; }
     void setDeadline(int ms) { m_deadline.setInterval(ms); }
 
-    // The values the check reads; they keep what they held when the text does not name them.
-    QString DefaultRoom = QStringLiteral("france");
-    QString InfoMessage;
+    // The values the check reads, starting from the given ones; they keep those when the text does
+    // not name them.
+    void startFrom(const QString &defaultRoom, const QString &infoMessage)
+    {
+        m_defaultRoom = defaultRoom;
+        m_infoMessage = infoMessage;
+    }
+    QString defaultRoom() const { return m_defaultRoom; }
+    QString infoMessage() const { return m_infoMessage; }
 
     // Starts the check (once; a second call does nothing).
     void start();
@@ -68,6 +74,8 @@ signals:
     void OnDebug(const QString &text);
 
 private:
+    QString m_defaultRoom = QStringLiteral("france");
+    QString m_infoMessage;
     void fetchNext();
     void replyFinished();
     void finish();

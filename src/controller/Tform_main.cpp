@@ -580,7 +580,7 @@ void Tform_main::OpenConnexDialog()
     connect(m_connex, &Tform_connex::ConnexionCaptionReset, this,
             [this] { m_menu.connection->setText(u"&Connexion"_s); });
     connect(m_connex, &Tform_connex::ReleaseRequested, this, [this] {
-        // The dialog is released when the user connects: DefaultRoom and InfoMessage must be settled.
+        // The dialog is released when the user connects: the default room and the information message must be settled.
         WaitForUpdateCheck();
         Tform_connex *dialog = m_connex;
         m_connex = nullptr;
@@ -862,8 +862,7 @@ void Tform_main::StartUpdateCheck()
     m_updateCheck->setAddresses(addresses.updateAddresses);
     m_updateCheck->setCounterAddress(addresses.downloadCounter);
     m_updateCheck->setCurrentVersion(m_version);
-    m_updateCheck->DefaultRoom = m_dispatcher->defaultRoom();
-    m_updateCheck->InfoMessage = m_dispatcher->infoMessage();
+    m_updateCheck->startFrom(m_dispatcher->defaultRoom(), m_dispatcher->infoMessage());
     connect(m_updateCheck, &CheckForUpdate::OnDebug, this,
             [this](const QString &text) { CaramailDebug(text, QelDError); });
     connect(m_updateCheck, &CheckForUpdate::finished, this, &Tform_main::UpdateCheckFinished);
@@ -878,8 +877,8 @@ void Tform_main::WaitForUpdateCheck()
 
 void Tform_main::UpdateCheckFinished()
 {
-    m_dispatcher->setDefaultRoom(m_updateCheck->DefaultRoom);
-    m_dispatcher->setInfoMessage(m_updateCheck->InfoMessage);
+    m_dispatcher->setDefaultRoom(m_updateCheck->defaultRoom());
+    m_dispatcher->setInfoMessage(m_updateCheck->infoMessage());
     if (!m_updateCheck->updateAvailable())
         return;
     // Offered once the connection start (which may be waiting for the check) has gone on. The program

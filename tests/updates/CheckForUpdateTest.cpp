@@ -68,8 +68,8 @@ TEST_F(CheckForUpdateTest, HtmlFirstThenInformationMakesTheSecondTheInformationA
     run(check, {u"/a/update.nfo"_s, u"/b/update.nfo"_s, u"/c/update.nfo"_s});
     EXPECT_EQ(check.informationAddress(), m_web.url(u"/b/update.nfo"_s));
     EXPECT_EQ(m_web.hits("/c/update.nfo"), 0);
-    EXPECT_EQ(check.DefaultRoom, u"Paris"_s);
-    EXPECT_EQ(check.InfoMessage, u"Bienvenue à tous"_s);
+    EXPECT_EQ(check.defaultRoom(), u"Paris"_s);
+    EXPECT_EQ(check.infoMessage(), u"Bienvenue à tous"_s);
     EXPECT_EQ(m_web.lastUserAgent(), "Mozilla/3.0 (compatible; Indy Library)");
 }
 
@@ -87,7 +87,7 @@ TEST_F(CheckForUpdateTest, UnreachableAndMissingAddressesMoveOn)
     run(check,
         {u"http://127.0.0.1:%1/update.nfo"_s.arg(closed), u"/absent/update.nfo"_s, u"/c/update.nfo"_s});
     EXPECT_EQ(check.informationAddress(), m_web.url(u"/c/update.nfo"_s));
-    EXPECT_EQ(check.DefaultRoom, u"Paris"_s);
+    EXPECT_EQ(check.defaultRoom(), u"Paris"_s);
     EXPECT_TRUE(debugLines().contains(u"[Upgrade] Host Unreachable"_s));
 }
 
@@ -97,12 +97,12 @@ TEST_F(CheckForUpdateTest, NoInformationStillReadsTheLastText)
     m_web.route("/b/update.nfo", text(kHtml, "text/html"));
     m_web.route("/c/update.nfo", text("<p>Salon du jour</p>SALON:Nice"));
     CheckForUpdate check;
-    check.InfoMessage = u"ancien"_s;
+    check.startFrom(u"france"_s, u"ancien"_s);
     run(check, {u"/a/update.nfo"_s, u"/b/update.nfo"_s, u"/c/update.nfo"_s});
     EXPECT_TRUE(check.informationAddress().isEmpty());
     EXPECT_FALSE(check.updateAvailable());
-    EXPECT_EQ(check.DefaultRoom, u"Nice"_s);
-    EXPECT_TRUE(check.InfoMessage.isEmpty());
+    EXPECT_EQ(check.defaultRoom(), u"Nice"_s);
+    EXPECT_TRUE(check.infoMessage().isEmpty());
 }
 
 TEST_F(CheckForUpdateTest, FailedLastFetchKeepsTheValues)
@@ -114,10 +114,10 @@ TEST_F(CheckForUpdateTest, FailedLastFetchKeepsTheValues)
         return r;
     }());
     CheckForUpdate check;
-    check.InfoMessage = u"ancien"_s;
+    check.startFrom(u"france"_s, u"ancien"_s);
     run(check, {u"/a/update.nfo"_s, u"/absent/update.nfo"_s, u"/c/update.nfo"_s});
-    EXPECT_EQ(check.DefaultRoom, u"france"_s);
-    EXPECT_EQ(check.InfoMessage, u"ancien"_s);
+    EXPECT_EQ(check.defaultRoom(), u"france"_s);
+    EXPECT_EQ(check.infoMessage(), u"ancien"_s);
     EXPECT_EQ(check.lastText(), u" "_s);
 }
 
@@ -131,7 +131,7 @@ TEST_F(CheckForUpdateTest, RedirectIsFollowed)
     CheckForUpdate check;
     run(check, {u"/update.nfo"_s, u"/b"_s, u"/c"_s});
     EXPECT_EQ(check.informationAddress(), m_web.url(u"/update.nfo"_s));
-    EXPECT_EQ(check.DefaultRoom, u"Paris"_s);
+    EXPECT_EQ(check.defaultRoom(), u"Paris"_s);
 }
 
 TEST_F(CheckForUpdateTest, OversizedAnswerIsNotAnInformationFile)
@@ -141,7 +141,7 @@ TEST_F(CheckForUpdateTest, OversizedAnswerIsNotAnInformationFile)
     CheckForUpdate check;
     run(check, {u"/a/update.nfo"_s, u"/b"_s, u"/c"_s});
     EXPECT_TRUE(check.informationAddress().isEmpty());
-    EXPECT_EQ(check.DefaultRoom, u"france"_s);
+    EXPECT_EQ(check.defaultRoom(), u"france"_s);
 }
 
 TEST_F(CheckForUpdateTest, SilentServerEndsWithTheReadTimeOut)
@@ -166,7 +166,7 @@ TEST_F(CheckForUpdateTest, DeadlineEndsTheWholeCheck)
     check.setDeadline(300);
     run(check, {u"/a/update.nfo"_s, u"/a/update.nfo"_s, u"/a/update.nfo"_s});
     EXPECT_EQ(m_web.hits("/a/update.nfo"), 1);
-    EXPECT_EQ(check.DefaultRoom, u"france"_s);
+    EXPECT_EQ(check.defaultRoom(), u"france"_s);
     EXPECT_TRUE(check.waitForFinished(0));
 }
 
@@ -179,7 +179,7 @@ TEST_F(CheckForUpdateTest, WaitForFinishedRunsTheEventLoop)
     check.start();
     EXPECT_TRUE(check.isRunning());
     EXPECT_TRUE(check.waitForFinished(10000));
-    EXPECT_EQ(check.DefaultRoom, u"Paris"_s);
+    EXPECT_EQ(check.defaultRoom(), u"Paris"_s);
 }
 
 TEST_F(CheckForUpdateTest, NewerVersionIsOfferedAndCountedWhenFollowed)
@@ -227,8 +227,8 @@ TEST(CheckForUpdateServerTest, ReadsTheLocalServersInformation)
     check.start();
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(check.informationAddress(), addresses.updateAddresses.at(0));
-    EXPECT_EQ(check.DefaultRoom, u"France"_s);
-    EXPECT_EQ(check.InfoMessage, u"Bienvenue sur le serveur local Orbelia !"_s);
+    EXPECT_EQ(check.defaultRoom(), u"France"_s);
+    EXPECT_EQ(check.infoMessage(), u"Bienvenue sur le serveur local Orbelia !"_s);
     EXPECT_FALSE(check.updateAvailable());
     EXPECT_EQ(check.offer().link, u"http://127.0.0.1:%1/telechargement/"_s.arg(server.makerPort));
     // A mirror answers the same file.
