@@ -16,7 +16,6 @@
 #include "IniFile.h"
 #include "MenuState.h"
 #include "WindowPlacement.h"
-#include "SkinFile.h"
 #include "ShortcutRouter.h"
 #include "StartupSequence.h"
 #include "TCaramail.h"
@@ -56,8 +55,7 @@
 #include "UiMessages.h"
 #include "CheckForUpdate.h"
 #include "MakerAddresses.h"
-#include "SkinManager.h"
-#include "SkinsDownload.h"
+#include "SkinSelector.h"
 #include "InputSpellCheck.h"
 #include "KeychainVault.h"
 #include "NotificationHost.h"
@@ -257,15 +255,7 @@ void Tform_main::startUp(const Options &options)
         m_mentions = std::make_unique<MentionsCollector>(m_folder, std::move(mentionsHost));
     }
     // 9-11. Skins.
-    const QStringList skinFolders = startup.scanSkins();
-    m_skinCaptions = StartupSequence::skinCaptions(skinFolders);
-    buildSkinsMenu();
-    const int stored =
-        IniFile(DataFolder::resolve(m_folder, u"config.qel"_s)).readInteger(u"General"_s, u"skin"_s, 1);
-    m_currentSkin = StartupSequence::chooseSkin(stored, static_cast<int>(skinFolders.size()));
-    applySkin(m_currentSkin);
-    if (QAction *item = m_skinsGroup->actions().value(m_currentSkin))
-        item->setChecked(true);
+    m_skins->load();
     // 12. Splash.
     QSplashScreen *splash = nullptr;
     if (options.showSplash) {
@@ -419,10 +409,10 @@ void Tform_main::buildMenus()
     connect(addItem(fenetres, u"FermertouslesPV1"_s, u"&Fermer tous les PV"_s), &QAction::triggered, this,
             &Tform_main::FermertouslesPV1Click);
 
-    m_skinsMenu = bar->addMenu(u"Skins"_s);
-    m_skinsMenu->setObjectName(u"Skins1"_s);
-    m_skinsGroup = new QActionGroup(this);
-    m_skinsGroup->setExclusive(true);
+    QMenu *skins = bar->addMenu(u"Skins"_s);
+    skins->setObjectName(u"Skins1"_s);
+    m_skins = new SkinSelector(skins, m_folder, this,
+                               [this](const QString &text) { CaramailDebug(text, QelDError); });
 
     QMenu *scripts = bar->addMenu(u"Scripts"_s);
     scripts->setObjectName(u"Scripts1"_s);
@@ -436,21 +426,6 @@ void Tform_main::buildMenus()
     for (const QString &name : MenuState::disabledAtStart()) {
         if (QAction *item = m_actions.value(name))
             item->setEnabled(false);
-    }
-}
-
-void Tform_main::buildSkinsMenu()
-{
-    for (QAction *old : m_skinsGroup->actions())
-        delete old;
-    for (int i = 0; i < m_skinCaptions.size(); ++i) {
-        // The caption is a folder name: no '&' may turn into a hot key.
-        QString caption = m_skinCaptions[i];
-        caption.replace(u'&', u"&&"_s);
-        QAction *item = m_skinsMenu->addAction(caption);
-        item->setCheckable(true);
-        item->setActionGroup(m_skinsGroup);
-        connect(item, &QAction::triggered, this, [this, i] { Skins1Click(i); });
     }
 }
 
@@ -792,64 +767,12 @@ void Tform_main::CloseSessionWindows()
 
 void Tform_main::Skins1Click(int index)
 {
-    if (index == m_currentSkin)
-        return;
-    if (QAction *item = m_skinsGroup->actions().value(index))
-        item->setChecked(true);
-    applySkin(index);
-    IniFile ini(DataFolder::resolve(m_folder, u"config.qel"_s));
-    if (ini.writeInteger(u"General"_s, u"skin"_s, index))
-        m_currentSkin = index;
-    else
-        m_currentSkin = index; // the error handler has told the user; the choice holds for this run
-}
-
-void Tform_main::applySkin(int index)
-{
-    // 0: no skin, 1: the built-in look, 2 and up: the skin.ini of the folder. A folder without a
-    // readable skin.ini leaves the platform look; the index is kept all the same.
-    m_skinFile = StartupSequence(m_folder).skinFile(m_skinCaptions, index);
-    if (!m_skinManager)
-        m_skinManager = std::make_unique<SkinManager>();
-    if (StartupSequence::isDarkSkin(m_skinCaptions, index))
-        m_skinManager->apply(SkinFile::builtInDark());
-    else
-        m_skinManager->apply(index, m_skinFile);
+    m_skins->choose(index);
 }
 
 void Tform_main::DownloadSkins()
 {
-    if (m_skinsDownload) {
-        if (m_skinsDialog)
-            m_skinsDialog->raise();
-        return;
-    }
-    const MakerAddresses addresses = MakerAddresses::load(m_folder, Config().Hosts);
-    auto *download = new SkinsDownload(m_folder, addresses.skinsArchive, this);
-    m_skinsDownload = download;
-    auto *dialog = new QProgressDialog(u"Etat du téléchargement :"_s, u"Annuler"_s, 0, 100, this,
-                                       Qt::Dialog | Qt::WindowStaysOnTopHint);
-    dialog->setObjectName(u"bsSkinProgressDialog1"_s);
-    dialog->setWindowTitle(u"Téléchargement des skins"_s);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
-    dialog->setValue(0);
-    m_skinsDialog = dialog;
-    connect(download, &SkinsDownload::progress, dialog, &QProgressDialog::setValue);
-    connect(dialog, &QProgressDialog::canceled, download, &SkinsDownload::cancel);
-    connect(download, &SkinsDownload::finished, this, [this, download, dialog](bool, const QString &message) {
-        dialog->disconnect(download);
-        dialog->hide();
-        dialog->deleteLater();
-        download->deleteLater();
-        for (const ArchiveExtractor::Refusal &refusal : download->extraction().refused)
-            CaramailDebug(u"[Skins] Entrée refusée (%1) : %2"_s.arg(refusal.reason, refusal.entry), QelDError);
-        UiMessages::information(this, message);
-    });
-    dialog->show();
-    download->start();
+    m_skins->download(MakerAddresses::load(m_folder, Config().Hosts).skinsArchive);
 }
 
 void Tform_main::StartUpdateCheck()

@@ -15,7 +15,7 @@
 #include "ProtectionState.h"
 #include "QelTypes.h"
 #include "SoundChoices.h"
-#include "SkinsDownload.h"
+#include "SkinSelector.h"
 #include "StatisticsStore.h"
 #include "TcurrentSend.h"
 #include "Tform_connex.h"
@@ -53,7 +53,6 @@ class WebAccountServices;
 class WebEngineCookieStore;
 class WebPageWindows;
 class CheckForUpdate;
-class SkinManager;
 class InfosHost;
 class RoomListHost;
 class UserSearchHost;
@@ -147,12 +146,12 @@ public:
     Tform_debug *DebugWindow() const { return m_debug; }
     Tform_connex *ConnexWindow() const { return m_connex; }
     QAction *action(const QString &name) const { return m_actions.value(name); }
-    QMenu *SkinsMenu() const { return m_skinsMenu; }
-    QStringList SkinCaptions() const { return m_skinCaptions; }
-    int CurrentSkin() const { return m_currentSkin; }
+    QMenu *SkinsMenu() const { return m_skins->menu(); }
+    QStringList SkinCaptions() const { return m_skins->captions(); }
+    int CurrentSkin() const { return m_skins->current(); }
     // The update check started at the end of start-up, and the skins download dialog while it runs.
     CheckForUpdate *UpdateCheck() const { return m_updateCheck; }
-    QProgressDialog *SkinsProgressDialog() const { return m_skinsDialog; }
+    QProgressDialog *SkinsProgressDialog() const { return m_skins->progressDialog(); }
     const TConfig &Config() const { return m_configStore.config(); }
     QStringList SoundList() const { return m_soundList; }
     QString DataFolder() const { return m_folder; }
@@ -321,7 +320,6 @@ private:
     void startUp(const Options &options);
     void buildMenus();
     void buildStatusBar();
-    void buildSkinsMenu();
     void buildTray();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
                      const QKeySequence &shortcut = {});
@@ -331,7 +329,6 @@ private:
     void maximiseChildren();
     void setDisplayItem(TChildKind kind, bool enabled);
     void quitNow();
-    void applySkin(int index);
     void StartUpdateCheck();
     void UpdateCheckFinished();
     // The connection start waits, with a time-out, until the update check is over.
@@ -345,13 +342,9 @@ private:
     PasswordCipher m_cipher;
     StatisticsStore m_stats;
     QStringList m_soundList;
-    QStringList m_skinCaptions;
-    int m_currentSkin = 1;
-    QString m_skinFile;
-    std::unique_ptr<SkinManager> m_skinManager;
+    // The skins menu, the skin applied and the skins download.
+    SkinSelector *m_skins = nullptr;
     CheckForUpdate *m_updateCheck = nullptr;
-    QPointer<SkinsDownload> m_skinsDownload;
-    QPointer<QProgressDialog> m_skinsDialog;
     bool m_firstShowDone = false;
     std::function<void()> m_quit;
 
@@ -372,8 +365,6 @@ private:
     MainMenuActions m_menu;
     // The check marks of "Privés" follow the presence state.
     void showPresence();
-    QMenu *m_skinsMenu = nullptr;
-    QActionGroup *m_skinsGroup = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer *m_trayTimer = nullptr;
     int m_trayFrame = 0;
