@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IProtections.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ class ISessionPort;
 // The user's protections as every window uses them: the ignores of this run (the dispatcher's
 // IgnoreList), the bans kept in BANS.qel and shown by the protection lists window, and the notify
 // list of the friends window. One's own account name or nickname is never ignored nor banned.
-class ProtectionState
+class ProtectionState : public IProtections
 {
 public:
     ProtectionState(CommandDispatcher &dispatcher, IDispatcherHost &host, ISessionPort &session);
@@ -19,22 +21,22 @@ public:
     bool isOwn(const QString &alias) const;
 
     // Exact comparison with the ignores of this run.
-    bool IsIgnored(const QString &alias) const;
+    bool IsIgnored(const QString &alias) const override;
     // Exact comparison with the ban list of the protection lists window; false without that window.
-    bool IsBanned(const QString &alias) const;
+    bool IsBanned(const QString &alias) const override;
     // Adds to / removes the first entry from the ignores; the room window's members are redrawn.
     void Ignore(const QString &alias);
     void Unignore(const QString &alias);
     // Ignores or authorises, telling the service with command 18.
-    void ToggleIgnore(const QString &alias);
+    void ToggleIgnore(const QString &alias) override;
     // Bans (ignore + BANS.qel) or lifts a ban (authorise + removed from BANS.qel).
-    void ToggleBan(const QString &alias);
+    void ToggleBan(const QString &alias) override;
     // Adds to BANS.qel unless there already (without regard to case), then ignores.
-    void AddBan(const QString &alias);
+    void AddBan(const QString &alias) override;
     // The friends window's notify list, when that window exists.
-    void AddToNotify(const QString &alias);
+    void AddToNotify(const QString &alias) override;
 
-    QStringList IgnoreList() const;
+    QStringList IgnoreList() const override;
 
 private:
     // Reloads BANS.qel, applies a change, saves it and shows the result; false when unchanged.

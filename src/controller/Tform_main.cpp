@@ -1425,6 +1425,12 @@ void Tform_main::OpenPrivateByMe(const QString &ident, const QString &pseudo, co
     ScreenPrivate(ident, pseudo, true, QString(), false, ville, sexe, age);
 }
 
+void Tform_main::JoinRoomAndShow(const QString &room)
+{
+    JoinRoom(room, u"0"_s);
+    showRoomWindow();
+}
+
 void Tform_main::CloseBrowserWindows()
 {
     m_pages->closeAll();

@@ -6,6 +6,7 @@
 #include "CommandDispatcher.h"
 #include "ConfigStore.h"
 #include "IDispatcherHost.h"
+#include "IPersonActions.h"
 #include "IRoomHost.h"
 #include "MainMenuActions.h"
 #include "ISoundPlayer.h"
@@ -71,7 +72,7 @@ class MentionsCollector;
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
 // class.
-class Tform_main : public QMainWindow, public IRoomHost, public IDispatcherHost
+class Tform_main : public QMainWindow, public IRoomHost, public IDispatcherHost, public IPersonActions
 {
     Q_OBJECT
 
@@ -233,6 +234,7 @@ public:
     void OpenMailCompose(const QString &pseudo) override;
     void OpenProfilePage(const QString &pseudo) override;
     void OpenBuddyPage(const QString &pseudo) override;
+    void JoinRoomAndShow(const QString &room) override;
     // --- Web account services ---------------------------------------------------------------------
     // Opens the mailbox in a new web page window (logging in to the web pages when needed).
     void OpenMailbox();
