@@ -960,7 +960,7 @@ void Tform_main::OpenSessionWindows()
         SetSessionWindow(TChildKind::Friends, new Tform_amis(m_friendsHost.get()), TabRules::IconFriends);
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_windows->SessionWindow(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
-        auto *room = new Tform_salon(this);
+        auto *room = new Tform_salon(this, &m_dispatcher->Cache(), this, &m_session->protection());
         room->setHighlight([this](const QString &text) { return m_mentions && m_mentions->matcher().matches(text); });
         SetSessionWindow(TChildKind::Room, room, TabRules::IconRoom);
     }
@@ -1061,7 +1061,7 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
     const bool byUser = userOpened || text.isEmpty();
     CountStatistic(byUser ? u"NbrPvEnvoye"_s : u"NbrPvRecu"_s);
     const TPrivatePeer peer = TPrivatePeer::make(ident, alias, age, sexe, ville, privateWindowCount());
-    auto *window = new Tform_prive(this, peer, byUser);
+    auto *window = new Tform_prive(this, &m_dispatcher->Cache(), this, &m_session->protection(), peer, byUser);
     if (Config().EnregistreLog) {
         PrivateConversation &c = window->conversation();
         if (!PrivateConversation::AppendLogLine(c.logPath(), c.sessionStartedLine()))

@@ -100,22 +100,26 @@ public:
     // Private and web page windows: slots of the lists (closed windows leave an empty slot).
     int AddPrivateWindow(QWidget *window);
     int AddBrowserWindow(QWidget *window, int icon = -1); // -1: the web page icon
-    // The only way windows send a chat line (through the send cache).
-    void SendLine(const QString &text) override;
+    // A chat line through the send cache (the windows are given the send cache itself).
+    void SendLine(const QString &text);
     void CloseSessionWindows() override;
     void OpenSessionWindows() override;
     // Rooms and private conversations.
     int JoinRoom(const QString &room, const QString &kind);
     int PrivateWindowNumber(const QString &ident, const QString &alias);
-    void RequestPrivateWith(const QString &ident, const QString &pseudo) override;
     CommandDispatcher &Dispatcher() { return *m_dispatcher; }
     void AttentionSignal() override;
 
     // --- Protections, private conversations and presence -------------------------------------------
-    bool IsBanned(const QString &alias) const override;
+    // The session's protections (the windows are given ProtectionState itself).
+    bool IsIgnored(const QString &alias) const;
+    bool IsBanned(const QString &alias) const;
     void Ignore(const QString &alias);
     void Unignore(const QString &alias);
-    void ToggleBan(const QString &alias) override;
+    void ToggleIgnore(const QString &alias);
+    void ToggleBan(const QString &alias);
+    void AddBan(const QString &alias);
+    void AddToNotify(const QString &alias);
     QStringList IgnoreList() const;
     // The private window activated last (nullptr when none is left).
     Tform_prive *LastActivePrivate() const;
@@ -224,17 +228,17 @@ public:
     QString ownIdent() const override;
     const TConfig &config() const override { return m_configStore.config(); }
     QString dataFolder() const override { return m_folder; }
-    bool IsIgnored(const QString &alias) const override;
-    void ToggleIgnore(const QString &alias) override;
-    void AddBan(const QString &alias) override;
-    void AddToNotify(const QString &alias) override;
+
+    // --- IPersonActions ----------------------------------------------------------------------------
     bool FindPrivateWindow(const QString &ident, const QString &pseudo) override;
     void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville, const QString &sexe,
                          const QString &age) override;
+    void RequestPrivateWith(const QString &ident, const QString &pseudo) override;
     void OpenMailCompose(const QString &pseudo) override;
     void OpenProfilePage(const QString &pseudo) override;
     void OpenBuddyPage(const QString &pseudo) override;
     void JoinRoomAndShow(const QString &room) override;
+
     // --- Web account services ---------------------------------------------------------------------
     // Opens the mailbox in a new web page window (logging in to the web pages when needed).
     void OpenMailbox();

@@ -7,14 +7,12 @@ class QWidget;
 class SoundChoices;
 struct TConfig;
 
-// What the room window needs of the main window. The main window implements it; tests use a fake.
+// What the room and private windows need of the main window besides what they send (IChatOutput) and
+// do with a person (IPersonActions, IProtections). The main window implements it; tests use a fake.
 class IRoomHost
 {
 public:
     virtual ~IRoomHost() = default;
-
-    // Every outgoing chat line goes through the send cache.
-    virtual void SendLine(const QString &line) = 0;
 
     // The session's identity: the chat nickname (alias) and the own identifier.
     virtual QString ownAlias() const = 0;
@@ -24,25 +22,6 @@ public:
     virtual const TConfig &config() const = 0;
     // The data folder, ending with '/' (session.qel, quicknotes.qel, sons.qel).
     virtual QString dataFolder() const = 0;
-
-    // Protection lists.
-    virtual bool IsIgnored(const QString &alias) const = 0;
-    virtual void ToggleIgnore(const QString &alias) = 0;
-    virtual void AddBan(const QString &alias) = 0;
-    virtual void AddToNotify(const QString &alias) = 0;
-
-    // Private conversations. FindPrivateWindow selects the window's tab and shows it when one exists
-    // with that correspondent, and answers whether it did.
-    virtual bool FindPrivateWindow(const QString &ident, const QString &pseudo) = 0;
-    // Opens a private window the user asked for, through the screening (no first message).
-    virtual void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville,
-                                 const QString &sexe, const QString &age) = 0;
-    // Asks the service for a private conversation with the sender of a room message.
-    virtual void RequestPrivateWith(const QString &ident, const QString &pseudo) = 0;
-
-    // Web pages of the service.
-    virtual void OpenMailCompose(const QString &pseudo) = 0;
-    virtual void OpenProfilePage(const QString &pseudo) = 0;
 
     // Plays a sound file of the sounds folder, without waiting.
     virtual void PlaySoundFile(const QString &fileName) = 0;
@@ -81,19 +60,12 @@ public:
         Q_UNUSED(name);
         return {};
     }
-    // Friends (the answering machine's friends message) and bans.
+    // Friends (the answering machine's friends message).
     virtual bool IsFriend(const QString &alias) const
     {
         Q_UNUSED(alias);
         return false;
     }
-    virtual bool IsBanned(const QString &alias) const
-    {
-        Q_UNUSED(alias);
-        return false;
-    }
-    virtual void ToggleBan(const QString &alias) { Q_UNUSED(alias); }
-    virtual void OpenBuddyPage(const QString &pseudo) { Q_UNUSED(pseudo); }
     // Flashes the taskbar button, or animates the tray icon when the program sits in the tray.
     virtual void AttentionSignal() {}
     // The ".wav" files of the sounds folder.

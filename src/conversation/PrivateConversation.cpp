@@ -5,6 +5,7 @@
 #include "ChatStyleTable.h"
 #include "ChatTextRenderer.h"
 #include "ConversationModel.h"
+#include "IChatOutput.h"
 #include "IRoomHost.h"
 #include "LinkStyler.h"
 #include "LogHistory.h"
@@ -61,8 +62,9 @@ TPrivatePeer TPrivatePeer::make(const QString &ident, const QString &alias, cons
             ville.left(25), number};
 }
 
-PrivateConversation::PrivateConversation(ConversationModel *model, IRoomHost *host)
+PrivateConversation::PrivateConversation(ConversationModel *model, IRoomHost *host, IChatOutput *output)
     : m_host(host)
+    , m_output(output)
     , m_model(model)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -214,7 +216,7 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
     const int linkStyle = senderStyle(sexe, own);
     // 5. In the no-new-private mode, a conversation the user writes in is kept open.
     if (own && m_host->presenceMode() == 1)
-        m_host->SendLine(ChatCommands::keepPrivate(m_peer.ident));
+        m_output->SendLine(ChatCommands::keepPrivate(m_peer.ident));
     // 6. The paragraph with the sender item.
     const TConfig &config = m_host->config();
     const QString time = timeText();
@@ -231,7 +233,7 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
     const QString message = RenderLimits::shownText(QStringView(text).mid(4));
     if (!own) {
         if (const auto answer = TMacros::RemoteReply(text.left(4) + message, macrosOf(m_host)))
-            m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, *answer));
+            m_output->SendLine(ChatCommands::privateAutoReply(m_peer.ident, *answer));
     }
     RenderChatText(paragraph, text.mid(4, RenderLimits::MaxShownCharacters + 1),
                    ChatStyleIndex(text.left(2), text.mid(2, 2), false), TRenderOptions::fromConfig(config));
@@ -256,7 +258,7 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
             const auto answer = answeringMessage(config, m_peer.alias,
                                                  [this](const QString &a) { return m_host->IsFriend(a); });
             if (answer)
-                m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"[Répondeur] "_s + *answer));
+                m_output->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"[Répondeur] "_s + *answer));
         }
     }
     return result;
@@ -279,7 +281,7 @@ void PrivateConversation::SendPrivateText(const QString &text, const QString &si
     m_host->ReturnFromAutoBusy();
     if (text.trimmed().isEmpty())
         return;
-    m_host->SendLine(ChatCommands::privateMessage(m_peer.ident, sizeCode + colourCode, text));
+    m_output->SendLine(ChatCommands::privateMessage(m_peer.ident, sizeCode + colourCode, text));
 }
 
 QString PrivateConversation::announcedAddress(const QString &dataFolder)
@@ -294,7 +296,7 @@ void PrivateConversation::SendExtendedAnnouncement()
 {
     const PasswordCipher cipher(PasswordCipher::keyFromSettings(m_host->dataFolder()));
     const QString plain = announcedAddress(m_host->dataFolder()) + u';' + QString::number(AnnouncedPort);
-    m_host->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"$!!!!%"_s + cipher.encipher(plain)));
+    m_output->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"$!!!!%"_s + cipher.encipher(plain)));
 }
 
 std::optional<std::pair<QString, int>> PrivateConversation::decipherAnnouncement(const QString &dataFolder,

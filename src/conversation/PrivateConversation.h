@@ -8,6 +8,7 @@
 #include <optional>
 
 class ConversationModel;
+class IChatOutput;
 class IRoomHost;
 struct TChatMessage;
 struct TConfig;
@@ -32,7 +33,8 @@ struct TPrivatePeer {
 class PrivateConversation
 {
 public:
-    PrivateConversation(ConversationModel *model, IRoomHost *host);
+    // What the conversation sends goes to output.
+    PrivateConversation(ConversationModel *model, IRoomHost *host, IChatOutput *output);
 
     ConversationModel *model() const { return m_model; }
 
@@ -119,6 +121,7 @@ private:
     void log(const QString &line);
 
     IRoomHost *m_host;
+    IChatOutput *m_output;
     ConversationModel *m_model;
     TPrivatePeer m_peer;
     std::function<QDateTime()> m_clock;

@@ -7,6 +7,9 @@
 #include "ConversationModel.h"
 #include "ConversationPane.h"
 #include "ConversationView.h"
+#include "IChatOutput.h"
+#include "IPersonActions.h"
+#include "IProtections.h"
 #include "IRoomHost.h"
 #include "RoomConversation.h"
 #include "RoomLine.h"
@@ -45,16 +48,20 @@ const QStringList &sizeNames()
 
 } // namespace
 
-Tform_prive::Tform_prive(IRoomHost *host, const TPrivatePeer &peer, bool userOpened, QWidget *parent)
+Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
+                         const TPrivatePeer &peer, bool userOpened, QWidget *parent)
     : QWidget(parent)
     , m_host(host)
+    , m_output(output)
+    , m_persons(persons)
+    , m_protections(protections)
     , m_model(new ConversationModel(this))
 {
     setObjectName(u"form_prive"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     buildControls();
-    m_conversation = std::make_unique<PrivateConversation>(m_model, host);
+    m_conversation = std::make_unique<PrivateConversation>(m_model, host, output);
     m_conversation->setPeer(peer);
     setWindowTitle(peer.alias);
 
@@ -195,11 +202,11 @@ void Tform_prive::buildControls()
     connect(btn_close, &QToolButton::clicked, this, &Tform_prive::btn_closeClick);
     connect(BoutonTerminer, &QPushButton::clicked, this, &Tform_prive::btn_closeClick);
     connect(btn_ignorer, &QPushButton::clicked, this, &Tform_prive::btn_ignorerClick);
-    connect(FlatButton7, &QPushButton::clicked, this, [this] { m_host->AddBan(alias()); });
-    connect(btn_profil, &QPushButton::clicked, this, [this] { m_host->OpenProfilePage(alias()); });
-    connect(btn_mail, &QPushButton::clicked, this, [this] { m_host->OpenMailCompose(alias()); });
-    connect(FlatButton6, &QPushButton::clicked, this, [this] { m_host->OpenBuddyPage(alias()); });
-    connect(ButtonNotify, &QPushButton::clicked, this, [this] { m_host->AddToNotify(alias()); });
+    connect(FlatButton7, &QPushButton::clicked, this, [this] { m_protections->AddBan(alias()); });
+    connect(btn_profil, &QPushButton::clicked, this, [this] { m_persons->OpenProfilePage(alias()); });
+    connect(btn_mail, &QPushButton::clicked, this, [this] { m_persons->OpenMailCompose(alias()); });
+    connect(FlatButton6, &QPushButton::clicked, this, [this] { m_persons->OpenBuddyPage(alias()); });
+    connect(ButtonNotify, &QPushButton::clicked, this, [this] { m_protections->AddToNotify(alias()); });
     connect(checkenvoi, &QCheckBox::clicked, this, &Tform_prive::checkenvoiClick);
     connect(combo_color, &QComboBox::currentIndexChanged, this, &Tform_prive::combo_colorChange);
     connect(combo_taille, &QComboBox::currentIndexChanged, this, &Tform_prive::combo_tailleChange);
@@ -453,7 +460,7 @@ void Tform_prive::btn_closeClick()
     if (m_closing)
         return;
     if (m_host->presenceMode() == 1)
-        m_host->SendLine(ChatCommands::endPrivate(ident()));
+        m_output->SendLine(ChatCommands::endPrivate(ident()));
     PrivateConversation::setSkipSound(true);
     closeWindow();
 }
@@ -462,8 +469,8 @@ void Tform_prive::btn_ignorerClick()
 {
     if (m_closing)
         return;
-    if (!m_host->IsIgnored(alias()))
-        m_host->ToggleIgnore(alias());
+    if (!m_protections->IsIgnored(alias()))
+        m_protections->ToggleIgnore(alias());
     closeWindow();
 }
 

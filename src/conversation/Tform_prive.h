@@ -17,6 +17,9 @@
 
 class ConversationModel;
 class ConversationPane;
+class IChatOutput;
+class IPersonActions;
+class IProtections;
 class IRoomHost;
 class OfflineInput;
 class QCheckBox;
@@ -35,8 +38,10 @@ class Tform_prive : public QWidget, public IPrivateWindow, public IChildWindow
     Q_OBJECT
 
 public:
-    // userOpened: the user asked for the conversation (no arrival sound nor attention).
-    Tform_prive(IRoomHost *host, const TPrivatePeer &peer, bool userOpened, QWidget *parent = nullptr);
+    // userOpened: the user asked for the conversation (no arrival sound nor attention). What the
+    // window sends goes to output; its buttons act on the correspondent through persons and protections.
+    Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
+                const TPrivatePeer &peer, bool userOpened, QWidget *parent = nullptr);
     ~Tform_prive() override;
 
     // IPrivateWindow
@@ -137,6 +142,9 @@ private:
     void closeWindow();
 
     IRoomHost *m_host;
+    IChatOutput *m_output;
+    IPersonActions *m_persons;
+    IProtections *m_protections;
     OfflineInput *m_offline = nullptr;
     ConversationModel *m_model;
     ConversationPane *m_pane = nullptr;

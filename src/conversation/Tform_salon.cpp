@@ -10,6 +10,9 @@
 #include "ConversationModel.h"
 #include "ConversationPane.h"
 #include "ConversationView.h"
+#include "IChatOutput.h"
+#include "IPersonActions.h"
+#include "IProtections.h"
 #include "IRoomHost.h"
 #include "LinkStyler.h"
 #include "MemberItem.h"
@@ -78,9 +81,13 @@ QColor itemColour(const QString &word)
 
 } // namespace
 
-Tform_salon::Tform_salon(IRoomHost *host, QWidget *parent)
+Tform_salon::Tform_salon(IRoomHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
+                         QWidget *parent)
     : QWidget(parent)
     , m_host(host)
+    , m_output(output)
+    , m_persons(persons)
+    , m_protections(protections)
     , m_model(new ConversationModel(this))
     , m_notes(host->dataFolder())
 {
@@ -281,9 +288,9 @@ void Tform_salon::buildMenus()
     auto target = [this] { return targetMember(); };
     m_popup->addAction(u"Dialoguer en privé"_s, this, [this, target] { memberPrivate(target()); });
     m_popup->addAction(u"Voir le Profil"_s, this,
-                       [this, target] { m_host->OpenProfilePage(target().Pseudo); });
+                       [this, target] { m_persons->OpenProfilePage(target().Pseudo); });
     m_popup->addAction(u"Envoyer un E-Mail"_s, this,
-                       [this, target] { m_host->OpenMailCompose(target().Pseudo); });
+                       [this, target] { m_persons->OpenMailCompose(target().Pseudo); });
     m_popup->addSeparator();
     m_popup->addAction(u"Parler à ..."_s, this,
                        [this, target] { text_envoi->putText(target().Pseudo + u"> "_s); });
@@ -292,15 +299,15 @@ void Tform_salon::buildMenus()
     });
     m_popup->addSeparator();
     m_popup->addAction(u"Ignorer / Autoriser"_s, this, [this, target] {
-        m_host->ToggleIgnore(target().Pseudo);
+        m_protections->ToggleIgnore(target().Pseudo);
         rebuildMemberListNow();
     });
     m_popup->addAction(u"Bannir"_s, this, [this, target] {
-        m_host->AddBan(target().Pseudo);
+        m_protections->AddBan(target().Pseudo);
         rebuildMemberListNow();
     });
     m_popup->addAction(u"Ajouter en Notify List"_s, this,
-                       [this, target] { m_host->AddToNotify(target().Pseudo); });
+                       [this, target] { m_protections->AddToNotify(target().Pseudo); });
     m_popup->addSeparator();
     m_noteEdit = m_popup->addAction(u"Ajouter une Quicknote"_s, this,
                                     [this, target] { editQuickNote(target().Pseudo); });
@@ -324,31 +331,31 @@ void Tform_salon::buildMenus()
     auto nick = [this] { return nicknameOfHoveredLink(false); };
     m_popupMenu1->addAction(u"Voir le profil"_s, this, [this, nick] {
         if (!nick().isEmpty())
-            m_host->OpenProfilePage(nick());
+            m_persons->OpenProfilePage(nick());
     });
     m_popupMenu1->addAction(u"Envoyer un E-mail"_s, this, [this, nick] {
         if (!nick().isEmpty())
-            m_host->OpenMailCompose(nick());
+            m_persons->OpenMailCompose(nick());
     });
     m_popupMenu1->addAction(u"Ajouter en Notify List"_s, this, [this, nick] {
         if (!nick().isEmpty())
-            m_host->AddToNotify(nick());
+            m_protections->AddToNotify(nick());
     });
     m_popupMenu1->addAction(u"Ignorer / Authoriser"_s, this, [this, nick] {
         if (nick().isEmpty())
             return;
-        m_host->ToggleIgnore(nick());
+        m_protections->ToggleIgnore(nick());
         rebuildMemberListNow();
     });
     m_popupMenu1->addAction(u"Bannir"_s, this, [this, nick] {
         if (nick().isEmpty())
             return;
-        m_host->AddBan(nick());
+        m_protections->AddBan(nick());
         rebuildMemberListNow();
     });
     m_popupMenu1->addAction(u"Dialoguer en privé"_s, this, [this, nick] {
         if (!m_hoverLinkIdent.isEmpty() && m_hoverLinkIdent != u"null"_s)
-            m_host->RequestPrivateWith(m_hoverLinkIdent, nick());
+            m_persons->RequestPrivateWith(m_hoverLinkIdent, nick());
     });
     m_popupMenu1->addSeparator();
     m_popupMenu1->addAction(u"Effacer le texte du salon"_s, this, [this] { m_view->clear(); });
@@ -388,7 +395,7 @@ void Tform_salon::EnterRoom(const QString &roomName)
 
 void Tform_salon::AddMembers(const QStringList &params, bool fullList)
 {
-    if (m_members.AddMembers(params, fullList, [this](const QString &p) { return m_host->IsIgnored(p); }))
+    if (m_members.AddMembers(params, fullList, [this](const QString &p) { return m_protections->IsIgnored(p); }))
         RebuildMemberList();
 }
 
@@ -416,13 +423,13 @@ void Tform_salon::rebuildMemberListNow()
 {
     m_memberListTimer.stop();
     const TListMembres::TBuiltList built =
-        m_members.RebuildMemberList(order(), [this](const QString &p) { return m_host->IsIgnored(p); });
+        m_members.RebuildMemberList(order(), [this](const QString &p) { return m_protections->IsIgnored(p); });
     list_membres->HideHint();
     list_membres->setItemTexts(built.items);
     panel_header_membres->setText(built.label);
     reselect();
     if (built.requestMore)
-        m_host->SendLine(u"85"_s);
+        m_output->SendLine(u"85"_s);
 }
 
 void Tform_salon::reselect()
@@ -577,7 +584,7 @@ void Tform_salon::setConnectionLost(bool lost, const QString &notice)
 void Tform_salon::SendRoomText(const QString &text, const QString &sizeCode, const QString &colorCode)
 {
     m_host->ReturnFromAutoBusy();
-    m_host->SendLine(RoomLine::roomText(text, sizeCode, colorCode));
+    m_output->SendLine(RoomLine::roomText(text, sizeCode, colorCode));
 }
 
 void Tform_salon::btn_envoyerClick()
@@ -680,7 +687,7 @@ void Tform_salon::list_membresClick(bool ctrl)
         return;
     const QString pseudo = MemberItem::key(item);
     m_lastSelected = pseudo;
-    btn_ignorer->setText(m_host->IsIgnored(pseudo) ? u"Autoriser ..."_s : u"Ignorer ..."_s);
+    btn_ignorer->setText(m_protections->IsIgnored(pseudo) ? u"Autoriser ..."_s : u"Ignorer ..."_s);
     if (ctrl)
         appendToInput(pseudo + u"> "_s);
 }
@@ -709,9 +716,9 @@ void Tform_salon::memberPrivate(const TMembreInfo &m)
 {
     if (m.Pseudo.isEmpty())
         return;
-    if (m_host->FindPrivateWindow(m.Ident, m.Pseudo))
+    if (m_persons->FindPrivateWindow(m.Ident, m.Pseudo))
         return;
-    m_host->OpenPrivateByMe(m.Ident, m.Pseudo, m.Ville, m.Sexe, m.Age);
+    m_persons->OpenPrivateByMe(m.Ident, m.Pseudo, m.Ville, m.Sexe, m.Age);
 }
 
 void Tform_salon::btn_pvClick()
@@ -725,14 +732,14 @@ void Tform_salon::btn_mailClick()
 {
     const QString item = selectedItem();
     if (!item.isEmpty())
-        m_host->OpenMailCompose(MemberItem::key(item));
+        m_persons->OpenMailCompose(MemberItem::key(item));
 }
 
 void Tform_salon::btn_profilClick()
 {
     const QString item = selectedItem();
     if (!item.isEmpty())
-        m_host->OpenProfilePage(MemberItem::key(item));
+        m_persons->OpenProfilePage(MemberItem::key(item));
 }
 
 void Tform_salon::btn_ignorerClick()
@@ -740,7 +747,7 @@ void Tform_salon::btn_ignorerClick()
     const QString item = selectedItem();
     if (item.isEmpty())
         return;
-    m_host->ToggleIgnore(MemberItem::key(item));
+    m_protections->ToggleIgnore(MemberItem::key(item));
     rebuildMemberListNow();
 }
 
@@ -752,14 +759,14 @@ void Tform_salon::btn_favorisClick()
 
 void Tform_salon::BoutonPrbComportementClick()
 {
-    m_host->SendLine(u"550"_s);
+    m_output->SendLine(u"550"_s);
 }
 
 void Tform_salon::RadioPseudoClick()
 {
     // The order applies at once; the fresh list the service sends back is sorted the same way.
     rebuildMemberListNow();
-    m_host->SendLine(u"85"_s);
+    m_output->SendLine(u"85"_s);
 }
 
 void Tform_salon::editQuickNote(const QString &pseudo)

@@ -19,6 +19,9 @@
 
 class ConversationModel;
 class ConversationPane;
+class IChatOutput;
+class IPersonActions;
+class IProtections;
 class IRoomHost;
 class OfflineInput;
 class QButtonGroup;
@@ -39,7 +42,9 @@ class Tform_salon : public QWidget, public IRoomWindow, public IChildWindow
     Q_OBJECT
 
 public:
-    explicit Tform_salon(IRoomHost *host, QWidget *parent = nullptr);
+    // What the window sends goes to output; the members' menus act through persons and protections.
+    Tform_salon(IRoomHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
+                QWidget *parent = nullptr);
     ~Tform_salon() override;
 
     // IRoomWindow
@@ -176,6 +181,9 @@ private:
     bool showTime() const;
 
     IRoomHost *m_host;
+    IChatOutput *m_output;
+    IPersonActions *m_persons;
+    IProtections *m_protections;
     TListMembres m_members;
     ConversationModel *m_model;
     ConversationPane *m_pane = nullptr;

@@ -5,6 +5,9 @@
 #include <ConversationModel.h>
 #include <ConversationPrinter.h>
 #include <ConversationView.h>
+#include <IChatOutput.h>
+#include <IPersonActions.h>
+#include <IProtections.h>
 #include <IRoomHost.h>
 #include <MemberItem.h>
 #include <QuickNotes.h>
@@ -42,7 +45,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FakeHost : public IRoomHost
+class FakeHost : public IRoomHost, public IChatOutput, public IPersonActions, public IProtections
 {
 public:
     explicit FakeHost(QString folder)
@@ -66,6 +69,9 @@ public:
     }
     void AddBan(const QString &a) override { calls.append(u"AddBan "_s + a); }
     void AddToNotify(const QString &a) override { calls.append(u"AddToNotify "_s + a); }
+    bool IsBanned(const QString &) const override { return false; }
+    void ToggleBan(const QString &) override {}
+    QStringList IgnoreList() const override { return ignored; }
     bool FindPrivateWindow(const QString &i, const QString &p) override
     {
         calls.append(u"FindPrivateWindow "_s + i + u' ' + p);
@@ -82,6 +88,8 @@ public:
     }
     void OpenMailCompose(const QString &p) override { calls.append(u"OpenMailCompose "_s + p); }
     void OpenProfilePage(const QString &p) override { calls.append(u"OpenProfilePage "_s + p); }
+    void OpenBuddyPage(const QString &) override {}
+    void JoinRoomAndShow(const QString &) override {}
     void PlaySoundFile(const QString &f) override { sounds.append(f); }
     const SoundChoices &soundChoices() const override { return choices; }
     void CountRoomLine(int words) override { wordCounts.append(words); }
@@ -134,7 +142,7 @@ protected:
             return true;
         });
         m_host = std::make_unique<FakeHost>(m_dir.path() + u'/');
-        m_window = std::make_unique<Tform_salon>(m_host.get());
+        m_window = std::make_unique<Tform_salon>(m_host.get(), m_host.get(), m_host.get(), m_host.get());
         m_window->setTimeSource([] { return QTime(21, 30, 5); });
         m_window->resize(900, 560);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <IChatOutput.h>
+#include <IPersonActions.h>
+#include <IProtections.h>
 #include <IRoomHost.h>
 #include <SoundChoices.h>
 #include <TConfig.h>
@@ -10,7 +13,7 @@
 #include <optional>
 
 // The main window as a private conversation sees it: records what is sent, played and counted.
-class FakePrivateHost : public IRoomHost
+class FakePrivateHost : public IRoomHost, public IChatOutput, public IPersonActions, public IProtections
 {
 public:
     void SendLine(const QString &line) override { sent << line; }
@@ -27,6 +30,9 @@ public:
     }
     void AddBan(const QString &alias) override { calls << QStringLiteral("AddBan(%1)").arg(alias); }
     void AddToNotify(const QString &alias) override { calls << QStringLiteral("AddToNotify(%1)").arg(alias); }
+    bool IsBanned(const QString &) const override { return false; }
+    void ToggleBan(const QString &) override {}
+    QStringList IgnoreList() const override { return ignored; }
     bool FindPrivateWindow(const QString &, const QString &) override { return false; }
     void OpenPrivateByMe(const QString &, const QString &, const QString &, const QString &,
                          const QString &) override
@@ -35,6 +41,8 @@ public:
     void RequestPrivateWith(const QString &, const QString &) override {}
     void OpenMailCompose(const QString &p) override { calls << QStringLiteral("Mail(%1)").arg(p); }
     void OpenProfilePage(const QString &p) override { calls << QStringLiteral("Profile(%1)").arg(p); }
+    void OpenBuddyPage(const QString &) override {}
+    void JoinRoomAndShow(const QString &) override {}
     void PlaySoundFile(const QString &fileName) override { sounds << fileName; }
     // Read from the data folder on the first question, as the main window reads them at start-up.
     const SoundChoices &soundChoices() const override

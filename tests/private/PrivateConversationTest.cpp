@@ -34,7 +34,7 @@ protected:
         host.macros.insert(u"bonjour"_s, u"Salut à toi !"_s);
         host.macros.insert(u"date"_s, u"Nous sommes le 13/12/2026"_s);
         host.macros.insert(u"version"_s, u"Orbelia v1.4.2"_s);
-        conversation = std::make_unique<PrivateConversation>(&model, &host);
+        conversation = std::make_unique<PrivateConversation>(&model, &host, &host);
         conversation->setClock([] { return kNow; });
         conversation->setPeer(TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s));
         // Most cases look at the text sound; the flag is set at program start.
