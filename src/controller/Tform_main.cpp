@@ -24,7 +24,6 @@
 #include "TMacros.h"
 #include "InfosHost.h"
 #include "RoomListHost.h"
-#include "FriendsHost.h"
 #include "UserSearchHost.h"
 #include "Tform_amis.h"
 #include "Tform_connectes.h"
@@ -949,15 +948,13 @@ void Tform_main::OpenSessionWindows()
             m_roomListHost = std::make_unique<RoomListHost>(*this);
         if (!m_userSearchHost)
             m_userSearchHost = std::make_unique<UserSearchHost>(*this);
-        if (!m_friendsHost)
-            m_friendsHost = std::make_unique<FriendsHost>(*this);
         // Tabs 1 to 5, in this order.
         SetSessionWindow(TChildKind::News, m_pages->newBrowserWindow(true), TabRules::IconNews);
         SetSessionWindow(TChildKind::RoomList, new Tform_salons(m_roomListHost.get()), TabRules::IconRoomList);
         SetSessionWindow(TChildKind::UserSearch, new Tform_connectes(m_userSearchHost.get()),
                          TabRules::IconUserSearch);
         SetSessionWindow(TChildKind::Infos, new Tform_infos(m_infosHost.get()), TabRules::IconInfos);
-        SetSessionWindow(TChildKind::Friends, new Tform_amis(m_friendsHost.get()), TabRules::IconFriends);
+        SetSessionWindow(TChildKind::Friends, new Tform_amis(this, &m_dispatcher->Cache(), this, &m_session->protection()), TabRules::IconFriends);
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_windows->SessionWindow(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *room = new Tform_salon(this, &m_dispatcher->Cache(), this, &m_session->protection());
@@ -1429,6 +1426,55 @@ void Tform_main::JoinRoomAndShow(const QString &room)
 {
     JoinRoom(room, u"0"_s);
     showRoomWindow();
+}
+
+// --- The friends window's host -------------------------------------------------------------------
+
+bool Tform_main::isSessionTabSelected(TChildKind kind) const
+{
+    QWidget *window = SessionWindow(kind);
+    return window && MDITab()->currentIndex() == MDITab()->indexOfWidget(window);
+}
+
+bool Tform_main::isChatConnected() const
+{
+    return m_caramail->State() == QelSChat;
+}
+
+bool Tform_main::isSearchPending() const
+{
+    const auto *search = qobject_cast<const Tform_connectes *>(SessionWindow(TChildKind::UserSearch));
+    return search && search->searchPending();
+}
+
+bool Tform_main::isUserSearchTabSelected() const
+{
+    return isSessionTabSelected(TChildKind::UserSearch);
+}
+
+bool Tform_main::isFriendsTabSelected() const
+{
+    return isSessionTabSelected(TChildKind::Friends);
+}
+
+void Tform_main::markFriendsTab()
+{
+    if (auto *child = dynamic_cast<IChildWindow *>(SessionWindow(TChildKind::Friends))) {
+        child->setActivityFlag(true);
+        repaintTabs();
+    }
+}
+
+void Tform_main::LogLine(const QString &text, int style, bool attention)
+{
+    if (IProtectionLists *log = protectionLists())
+        log->LogLine(text, style, attention);
+}
+
+void Tform_main::PartnerLeft(const QString &ident, const QString &pseudo)
+{
+    if (IPrivateWindow *window = privateWindow(m_dispatcher->FindPrivateWindow(ident, pseudo)))
+        window->ShowFriendGoneNotice();
 }
 
 void Tform_main::CloseBrowserWindows()

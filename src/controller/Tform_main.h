@@ -6,6 +6,7 @@
 #include "CommandDispatcher.h"
 #include "ConfigStore.h"
 #include "IDispatcherHost.h"
+#include "IFriendsHost.h"
 #include "IPersonActions.h"
 #include "IRoomHost.h"
 #include "MainMenuActions.h"
@@ -57,7 +58,6 @@ class CheckForUpdate;
 class InfosHost;
 class RoomListHost;
 class UserSearchHost;
-class FriendsHost;
 class TMacros;
 class TForm_Stats;
 class Tform_config;
@@ -72,7 +72,11 @@ class MentionsCollector;
 // The program's only top-level window: menus, status bar, the tab strip of the child windows, the
 // session component and every child window. It coordinates; each feature's logic lives in its own
 // class.
-class Tform_main : public QMainWindow, public IRoomHost, public IDispatcherHost, public IPersonActions
+class Tform_main : public QMainWindow,
+                   public IRoomHost,
+                   public IDispatcherHost,
+                   public IPersonActions,
+                   public IFriendsHost
 {
     Q_OBJECT
 
@@ -316,6 +320,15 @@ public:
     // Whether the lost chat connection is being restored (the status bar and the windows follow).
     ConnectionNotice *connectionNotice() const { return m_session->connectionNotice(); }
 
+    // --- IFriendsHost ------------------------------------------------------------------------------
+    bool isChatConnected() const override;
+    bool isSearchPending() const override;
+    bool isUserSearchTabSelected() const override;
+    bool isFriendsTabSelected() const override;
+    void markFriendsTab() override;
+    void LogLine(const QString &text, int style, bool attention) override;
+    void PartnerLeft(const QString &ident, const QString &pseudo) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -335,6 +348,8 @@ private:
     void maximiseChildren();
     void setDisplayItem(TChildKind kind, bool enabled);
     void quitNow();
+    // Whether the tab of one of the fixed session windows is the selected tab.
+    bool isSessionTabSelected(TChildKind kind) const;
     void StartUpdateCheck();
     void UpdateCheckFinished();
     // The connection start waits, with a time-out, until the update check is over.
@@ -362,7 +377,6 @@ private:
     std::unique_ptr<InfosHost> m_infosHost;
     std::unique_ptr<RoomListHost> m_roomListHost;
     std::unique_ptr<UserSearchHost> m_userSearchHost;
-    std::unique_ptr<FriendsHost> m_friendsHost;
     QWidget *m_panelTab = nullptr;
     TMDITab *m_tab = nullptr;
     QMdiArea *m_mdi = nullptr;

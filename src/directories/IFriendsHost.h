@@ -2,15 +2,13 @@
 
 #include <QString>
 
-// What the friends window needs of the main window. The main window implements it by forwarding;
-// tests use a fake.
+// What the friends window needs of the main window besides what it sends (IChatOutput) and does with
+// a person (IPersonActions, IProtections). The main window implements it; tests use a fake.
 class IFriendsHost
 {
 public:
     virtual ~IFriendsHost() = default;
 
-    // Every outgoing chat line goes through the send cache.
-    virtual void SendLine(const QString &line) = 0;
     // The data folder, ending with '/' (NOTIFY.qel).
     virtual QString dataFolder() const = 0;
     // Whether the chat connection is open (polls are not sent otherwise).
@@ -27,19 +25,8 @@ public:
     // attention its tab is marked and the notify sound played.
     virtual void LogLine(const QString &text, int style, bool attention) = 0;
 
-    // Private conversations: FindPrivateWindow brings an open window forward with its tab and
-    // answers whether it did; OpenPrivateByMe opens one through the screening; PartnerLeft tells
-    // an open window that its correspondent left, without bringing it forward.
-    virtual bool FindPrivateWindow(const QString &ident, const QString &pseudo) = 0;
-    virtual void OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville,
-                                 const QString &sexe, const QString &age) = 0;
+    // Tells an open private window that its correspondent left, without bringing it forward.
     virtual void PartnerLeft(const QString &ident, const QString &pseudo) = 0;
-    // Joins a room ("0" public) and brings the room window forward with its tab.
-    virtual void JoinRoomAndShow(const QString &room) = 0;
-
-    virtual void OpenMailCompose(const QString &pseudo) = 0;
-    virtual void OpenProfilePage(const QString &pseudo) = 0;
-    virtual void ToggleIgnore(const QString &alias) = 0;
     // Any status sent by the user ends the automatic busy mode (and resets the idle time).
     virtual void ReturnFromAutoBusy() = 0;
 };

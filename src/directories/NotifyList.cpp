@@ -1,6 +1,7 @@
 #include "NotifyList.h"
 
 #include "ChatCommands.h"
+#include "IChatOutput.h"
 #include "IFriendsHost.h"
 #include "LineListFile.h"
 #include "ListItemFields.h"
@@ -48,8 +49,9 @@ TNotifys resultOf(const QStringList &p, qsizetype b)
 
 } // namespace
 
-NotifyList::NotifyList(IFriendsHost &host)
+NotifyList::NotifyList(IFriendsHost &host, IChatOutput &output)
     : m_host(host)
+    , m_output(output)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -135,7 +137,7 @@ bool NotifyList::pollNext()
     m_polledIndex = m_nextIndex;
     m_pollState = 2;
     m_polledAlias = m_entries.at(m_polledIndex).Pseudo;
-    m_host.SendLine(ChatCommands::friendsPoll(m_polledAlias));
+    m_output.SendLine(ChatCommands::friendsPoll(m_polledAlias));
     ++m_nextIndex;
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class IChatOutput;
 class IFriendsHost;
 
 // The notify list of NOTIFY.qel and its presence poll: one nickname after the other is looked for
@@ -18,7 +19,8 @@ class IFriendsHost;
 class NotifyList
 {
 public:
-    explicit NotifyList(IFriendsHost &host);
+    // The polls go to output.
+    NotifyList(IFriendsHost &host, IChatOutput &output);
 
     const QList<TNotifys> &entries() const { return m_entries; }
     QStringList items() const;
@@ -58,6 +60,7 @@ private:
     void logPresence(const QString &what, const QString &alias, bool attention);
 
     IFriendsHost &m_host;
+    IChatOutput &m_output;
     QList<TNotifys> m_entries;
     int m_pollState = 0;
     int m_nextIndex = 0;

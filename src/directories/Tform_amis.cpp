@@ -1,7 +1,10 @@
 #include "Tform_amis.h"
 
 #include "ChatCommands.h"
+#include "IChatOutput.h"
 #include "IFriendsHost.h"
+#include "IPersonActions.h"
+#include "IProtections.h"
 #include "ItemPainter.h"
 #include "TOrbeListBox.h"
 
@@ -29,10 +32,14 @@ namespace {
 constexpr int kStatusLength = 63;
 }
 
-Tform_amis::Tform_amis(IFriendsHost *host, QWidget *parent)
+Tform_amis::Tform_amis(IFriendsHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
+                       QWidget *parent)
     : QWidget(parent)
     , m_host(host)
-    , m_notify(*host)
+    , m_output(output)
+    , m_persons(persons)
+    , m_protections(protections)
+    , m_notify(*host, *output)
 {
     setObjectName(u"form_amis"_s);
     setWindowTitle(u"Ami(e)s"_s);
@@ -121,17 +128,17 @@ Tform_amis::Tform_amis(IFriendsHost *host, QWidget *parent)
     EnvoyerunEMail1 = popup->addAction(u"Envoyer un E-Mail ..."_s, this, [this] {
         const TAmis a = friendAt(m_popupRow);
         if (!a.Pseudo.isEmpty())
-            m_host->OpenMailCompose(a.Pseudo.section(u'@', 0, 0));
+            m_persons->OpenMailCompose(a.Pseudo.section(u'@', 0, 0));
     });
     Profil1 = popup->addAction(u"Profil ..."_s, this, [this] {
         const TAmis a = friendAt(m_popupRow);
         if (!a.Pseudo.isEmpty())
-            m_host->OpenProfilePage(a.Pseudo);
+            m_persons->OpenProfilePage(a.Pseudo);
     });
     Ignorer1 = popup->addAction(u"Ignorer / Autoriser ..."_s, this, [this] {
         const TAmis a = friendAt(m_popupRow);
         if (!a.Pseudo.isEmpty())
-            m_host->ToggleIgnore(a.Pseudo);
+            m_protections->ToggleIgnore(a.Pseudo);
     });
 
     PopupNotify = new QMenu(this);
@@ -195,8 +202,8 @@ void Tform_amis::talkTo(const TAmis &a)
 {
     if (a.Pseudo.isEmpty())
         return;
-    if (!m_host->FindPrivateWindow(a.Ident, a.Pseudo))
-        m_host->OpenPrivateByMe(a.Ident, a.Pseudo, a.Ville, a.Sexe, a.Age);
+    if (!m_persons->FindPrivateWindow(a.Ident, a.Pseudo))
+        m_persons->OpenPrivateByMe(a.Ident, a.Pseudo, a.Ville, a.Sexe, a.Age);
 }
 
 void Tform_amis::btn_pvClick()
@@ -210,7 +217,7 @@ void Tform_amis::btn_mailClick()
     const TAmis a = friendAt(
         list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
     if (!a.Pseudo.isEmpty())
-        m_host->OpenMailCompose(a.Pseudo.section(u'@', 0, 0));
+        m_persons->OpenMailCompose(a.Pseudo.section(u'@', 0, 0));
 }
 
 void Tform_amis::btn_profilClick()
@@ -218,7 +225,7 @@ void Tform_amis::btn_profilClick()
     const TAmis a = friendAt(
         list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
     if (!a.Pseudo.isEmpty())
-        m_host->OpenProfilePage(a.Pseudo);
+        m_persons->OpenProfilePage(a.Pseudo);
 }
 
 void Tform_amis::btn_ignorerClick()
@@ -226,7 +233,7 @@ void Tform_amis::btn_ignorerClick()
     const TAmis a = friendAt(
         list_amis->currentItem() && list_amis->currentItem()->isSelected() ? list_amis->currentRow() : -1);
     if (!a.Pseudo.isEmpty())
-        m_host->ToggleIgnore(a.Pseudo);
+        m_protections->ToggleIgnore(a.Pseudo);
 }
 
 void Tform_amis::drawFriend(QPainter *painter, const QRect &rect, int row, bool selected)
@@ -249,7 +256,7 @@ void Tform_amis::btn_diffuserClick()
     const QString text = text_etat->text();
     m_history.add(text);
     text_etat->clear();
-    m_host->SendLine(ChatCommands::setStatus(text.left(kStatusLength)));
+    m_output->SendLine(ChatCommands::setStatus(text.left(kStatusLength)));
 }
 
 bool Tform_amis::text_etatKeyDown(QKeyEvent *event)
@@ -351,21 +358,21 @@ void Tform_amis::ListNotifyDblClick()
 {
     const TNotifys e = notifyAt(ListNotify->currentItem() ? ListNotify->currentRow() : -1);
     if (e.connected())
-        m_host->OpenPrivateByMe(e.Ident, e.Pseudo, e.Ville, e.Sexe, e.Age);
+        m_persons->OpenPrivateByMe(e.Ident, e.Pseudo, e.Ville, e.Sexe, e.Age);
 }
 
 void Tform_amis::RejoindreSalon1Click()
 {
     const TNotifys e = notifyAt(ListNotify->currentItem() ? ListNotify->currentRow() : -1);
     if (!e.Salon.isEmpty() && e.Salon != u"null"_s)
-        m_host->JoinRoomAndShow(e.Salon);
+        m_persons->JoinRoomAndShow(e.Salon);
 }
 
 void Tform_amis::Profil2Click()
 {
     const TNotifys e = notifyAt(ListNotify->currentItem() ? ListNotify->currentRow() : -1);
     if (!e.Pseudo.isEmpty())
-        m_host->OpenProfilePage(e.Pseudo);
+        m_persons->OpenProfilePage(e.Pseudo);
 }
 
 void Tform_amis::Raffraichir1Click()

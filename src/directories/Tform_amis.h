@@ -10,7 +10,10 @@
 
 #include <functional>
 
+class IChatOutput;
 class IFriendsHost;
+class IPersonActions;
+class IProtections;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -27,7 +30,9 @@ class Tform_amis : public QWidget, public IChildWindow, public IFriends
     Q_OBJECT
 
 public:
-    explicit Tform_amis(IFriendsHost *host, QWidget *parent = nullptr);
+    // What the window sends goes to output; its menus act on a person through persons and protections.
+    Tform_amis(IFriendsHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
+               QWidget *parent = nullptr);
 
     // --- IFriends --------------------------------------------------------------------------------------
     void SetFriends(const QStringList &params) override;
@@ -114,6 +119,9 @@ private:
     void drawNotify(QPainter *painter, const QRect &rect, int row, bool selected);
 
     IFriendsHost *m_host;
+    IChatOutput *m_output;
+    IPersonActions *m_persons;
+    IProtections *m_protections;
     FriendList m_friends;
     NotifyList m_notify;
     SendHistory m_history;

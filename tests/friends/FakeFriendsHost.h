@@ -1,11 +1,14 @@
 #pragma once
 
+#include "IChatOutput.h"
 #include "IFriendsHost.h"
+#include "IPersonActions.h"
+#include "IProtections.h"
 
 #include <QStringList>
 
 // Records what the friends window asks of the main window.
-class FakeFriendsHost : public IFriendsHost
+class FakeFriendsHost : public IFriendsHost, public IChatOutput, public IPersonActions, public IProtections
 {
 public:
     QString folder;
@@ -50,6 +53,14 @@ public:
     {
         calls.append(QStringLiteral("profile ") + pseudo);
     }
+    void RequestPrivateWith(const QString &, const QString &) override {}
+    void OpenBuddyPage(const QString &) override {}
     void ToggleIgnore(const QString &alias) override { calls.append(QStringLiteral("ignore ") + alias); }
+    bool IsIgnored(const QString &) const override { return false; }
+    bool IsBanned(const QString &) const override { return false; }
+    QStringList IgnoreList() const override { return {}; }
+    void ToggleBan(const QString &) override {}
+    void AddBan(const QString &) override {}
+    void AddToNotify(const QString &) override {}
     void ReturnFromAutoBusy() override { calls.append(QStringLiteral("back")); }
 };

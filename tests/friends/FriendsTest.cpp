@@ -174,7 +174,7 @@ protected:
 TEST_F(NotifyTest, NullLineLoadsAsAnEmptyList)
 {
     ASSERT_TRUE(testsupport::writeFile(file(), "null\r\n"));
-    NotifyList list(host);
+    NotifyList list(host, host);
     list.load();
     EXPECT_TRUE(list.entries().isEmpty());
     EXPECT_FALSE(list.pollNext());
@@ -183,7 +183,7 @@ TEST_F(NotifyTest, NullLineLoadsAsAnEmptyList)
 
 TEST_F(NotifyTest, AddOnceWithoutRegardToCaseAndRemoveTheLast)
 {
-    NotifyList list(host);
+    NotifyList list(host, host);
     list.load();
     EXPECT_TRUE(list.add(u"Alice"_s));
     EXPECT_FALSE(list.add(u"alice"_s));
@@ -202,7 +202,7 @@ TEST_F(NotifyTest, AddOnceWithoutRegardToCaseAndRemoveTheLast)
 TEST_F(NotifyTest, PollsInTurnAndNotWhileTheSearchTabIsSelected)
 {
     ASSERT_TRUE(testsupport::writeFile(file(), "abc\r\nabcdef\r\n"));
-    NotifyList list(host);
+    NotifyList list(host, host);
     list.load();
     host.searchTab = true;
     EXPECT_FALSE(list.pollNext());
@@ -224,7 +224,7 @@ TEST_F(NotifyTest, PollsInTurnAndNotWhileTheSearchTabIsSelected)
 TEST_F(NotifyTest, ConnectionAndDisconnectionOfTheExactNickname)
 {
     ASSERT_TRUE(testsupport::writeFile(file(), "abc\r\nabcdef\r\n"));
-    NotifyList list(host);
+    NotifyList list(host, host);
     list.setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9)); });
     list.load();
 
@@ -262,7 +262,7 @@ TEST_F(NotifyTest, ConnectionAndDisconnectionOfTheExactNickname)
 
 TEST_F(NotifyTest, DrawingByState)
 {
-    NotifyList list(host);
+    NotifyList list(host, host);
     list.load();
     ASSERT_TRUE(list.add(u"zed"_s));
     QFont font;

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(FriendsWindowTest, FriendsListedAndTheTabMarked)
 {
-    Tform_amis w(&host);
+    Tform_amis w(&host, &host, &host, &host);
     w.show();
     w.SetFriends({u"-1"_s, u"a:0x"_s, u"b:1y"_s});
     EXPECT_EQ(w.list_amis->count(), 0);
@@ -53,7 +53,7 @@ TEST_F(FriendsWindowTest, FriendsListedAndTheTabMarked)
 
 TEST_F(FriendsWindowTest, StatusSentWithHistory)
 {
-    Tform_amis w(&host);
+    Tform_amis w(&host, &host, &host, &host);
     w.show();
     w.ShowStatus(u"présent"_s);
     EXPECT_EQ(w.lbl_etat->text(), u"présent"_s);
@@ -71,7 +71,7 @@ TEST_F(FriendsWindowTest, StatusSentWithHistory)
 
 TEST_F(FriendsWindowTest, NotifyListAddRemovePollAndRefresh)
 {
-    Tform_amis w(&host);
+    Tform_amis w(&host, &host, &host, &host);
     w.show();
     w.LoadNotifyList();
     EXPECT_TRUE(w.TimerOnAmis->isActive());
