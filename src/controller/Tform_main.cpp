@@ -13,6 +13,7 @@
 #include "IRoomList.h"
 #include "IRoomWindow.h"
 #include "IUserSearch.h"
+#include "QuickNoteDialog.h"
 #include "IniFile.h"
 #include "MenuState.h"
 #include "WindowPlacement.h"
@@ -24,7 +25,6 @@
 #include "TMacros.h"
 #include "InfosHost.h"
 #include "RoomListHost.h"
-#include "UserSearchHost.h"
 #include "Tform_amis.h"
 #include "Tform_connectes.h"
 #include "Tform_infos.h"
@@ -111,6 +111,7 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     , m_sounds(m_folder)
     , m_cipher(PasswordCipher::keyFromSettings(m_folder))
     , m_stats(m_folder)
+    , m_quickNotes(m_folder)
 {
     setObjectName(u"form_main"_s);
     setWindowTitle(u"Orbelia - Brumeval"_s);
@@ -946,15 +947,17 @@ void Tform_main::OpenSessionWindows()
             m_infosHost = std::make_unique<InfosHost>(*this);
         if (!m_roomListHost)
             m_roomListHost = std::make_unique<RoomListHost>(*this);
-        if (!m_userSearchHost)
-            m_userSearchHost = std::make_unique<UserSearchHost>(*this);
         // Tabs 1 to 5, in this order.
         SetSessionWindow(TChildKind::News, m_pages->newBrowserWindow(true), TabRules::IconNews);
         SetSessionWindow(TChildKind::RoomList, new Tform_salons(m_roomListHost.get()), TabRules::IconRoomList);
-        SetSessionWindow(TChildKind::UserSearch, new Tform_connectes(m_userSearchHost.get()),
-                         TabRules::IconUserSearch);
+        SetSessionWindow(
+            TChildKind::UserSearch,
+            new Tform_connectes(this, &m_dispatcher->Cache(), this, &m_session->protection(), &m_quickNotes),
+            TabRules::IconUserSearch);
         SetSessionWindow(TChildKind::Infos, new Tform_infos(m_infosHost.get()), TabRules::IconInfos);
-        SetSessionWindow(TChildKind::Friends, new Tform_amis(this, &m_dispatcher->Cache(), this, &m_session->protection()), TabRules::IconFriends);
+        SetSessionWindow(TChildKind::Friends,
+                         new Tform_amis(this, &m_dispatcher->Cache(), this, &m_session->protection()),
+                         TabRules::IconFriends);
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_windows->SessionWindow(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *room = new Tform_salon(this, &m_dispatcher->Cache(), this, &m_session->protection());
@@ -1058,7 +1061,8 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
     const bool byUser = userOpened || text.isEmpty();
     CountStatistic(byUser ? u"NbrPvEnvoye"_s : u"NbrPvRecu"_s);
     const TPrivatePeer peer = TPrivatePeer::make(ident, alias, age, sexe, ville, privateWindowCount());
-    auto *window = new Tform_prive(this, &m_dispatcher->Cache(), this, &m_session->protection(), peer, byUser);
+    auto *window =
+        new Tform_prive(this, &m_dispatcher->Cache(), this, &m_session->protection(), peer, byUser);
     if (Config().EnregistreLog) {
         PrivateConversation &c = window->conversation();
         if (!PrivateConversation::AppendLogLine(c.logPath(), c.sessionStartedLine()))
@@ -1475,6 +1479,25 @@ void Tform_main::PartnerLeft(const QString &ident, const QString &pseudo)
 {
     if (IPrivateWindow *window = privateWindow(m_dispatcher->FindPrivateWindow(ident, pseudo)))
         window->ShowFriendGoneNotice();
+}
+
+// --- The user search window's host ---------------------------------------------------------------
+
+void Tform_main::EditQuickNote(const QString &alias)
+{
+    QuickNoteDialog::EditQuickNote(this, m_quickNotes, alias);
+}
+
+void Tform_main::DeleteQuickNote(const QString &alias)
+{
+    if (!m_quickNotes.DeleteQuickNote(alias))
+        UiMessages::error(this, m_quickNotes.lastError());
+}
+
+bool Tform_main::notifyPollPreparing() const
+{
+    const auto *friends = qobject_cast<const Tform_amis *>(SessionWindow(TChildKind::Friends));
+    return friends && friends->notifyPollState() == 1;
 }
 
 void Tform_main::CloseBrowserWindows()

@@ -8,6 +8,7 @@
 #include "IDispatcherHost.h"
 #include "IFriendsHost.h"
 #include "IPersonActions.h"
+#include "IUserSearchHost.h"
 #include "IRoomHost.h"
 #include "MainMenuActions.h"
 #include "ISoundPlayer.h"
@@ -16,6 +17,7 @@
 #include "PrivateScreening.h"
 #include "ProtectionState.h"
 #include "QelTypes.h"
+#include "QuickNotes.h"
 #include "SoundChoices.h"
 #include "SkinSelector.h"
 #include "StatisticsStore.h"
@@ -57,7 +59,6 @@ class WebPageWindows;
 class CheckForUpdate;
 class InfosHost;
 class RoomListHost;
-class UserSearchHost;
 class TMacros;
 class TForm_Stats;
 class Tform_config;
@@ -76,7 +77,8 @@ class Tform_main : public QMainWindow,
                    public IRoomHost,
                    public IDispatcherHost,
                    public IPersonActions,
-                   public IFriendsHost
+                   public IFriendsHost,
+                   public IUserSearchHost
 {
     Q_OBJECT
 
@@ -329,6 +331,11 @@ public:
     void LogLine(const QString &text, int style, bool attention) override;
     void PartnerLeft(const QString &ident, const QString &pseudo) override;
 
+    // --- IUserSearchHost ---------------------------------------------------------------------------
+    void EditQuickNote(const QString &alias) override;
+    void DeleteQuickNote(const QString &alias) override;
+    bool notifyPollPreparing() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -362,6 +369,8 @@ private:
     SoundChoices m_sounds;
     PasswordCipher m_cipher;
     StatisticsStore m_stats;
+    // The quick notes the directories windows show (quicknotes.qel, read at each question).
+    QuickNotes m_quickNotes;
     QStringList m_soundList;
     // The skins menu, the skin applied and the skins download.
     SkinSelector *m_skins = nullptr;
@@ -376,7 +385,6 @@ private:
     // What the protection lists and room list windows ask of the main window.
     std::unique_ptr<InfosHost> m_infosHost;
     std::unique_ptr<RoomListHost> m_roomListHost;
-    std::unique_ptr<UserSearchHost> m_userSearchHost;
     QWidget *m_panelTab = nullptr;
     TMDITab *m_tab = nullptr;
     QMdiArea *m_mdi = nullptr;

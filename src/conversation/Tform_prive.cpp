@@ -48,8 +48,9 @@ const QStringList &sizeNames()
 
 } // namespace
 
-Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
-                         const TPrivatePeer &peer, bool userOpened, QWidget *parent)
+Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons,
+                         IProtections *protections, const TPrivatePeer &peer, bool userOpened,
+                         QWidget *parent)
     : QWidget(parent)
     , m_host(host)
     , m_output(output)

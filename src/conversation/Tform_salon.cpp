@@ -81,8 +81,8 @@ QColor itemColour(const QString &word)
 
 } // namespace
 
-Tform_salon::Tform_salon(IRoomHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
-                         QWidget *parent)
+Tform_salon::Tform_salon(IRoomHost *host, IChatOutput *output, IPersonActions *persons,
+                         IProtections *protections, QWidget *parent)
     : QWidget(parent)
     , m_host(host)
     , m_output(output)
@@ -395,7 +395,8 @@ void Tform_salon::EnterRoom(const QString &roomName)
 
 void Tform_salon::AddMembers(const QStringList &params, bool fullList)
 {
-    if (m_members.AddMembers(params, fullList, [this](const QString &p) { return m_protections->IsIgnored(p); }))
+    if (m_members.AddMembers(params, fullList,
+                             [this](const QString &p) { return m_protections->IsIgnored(p); }))
         RebuildMemberList();
 }
 
@@ -422,8 +423,8 @@ void Tform_salon::RebuildMemberList()
 void Tform_salon::rebuildMemberListNow()
 {
     m_memberListTimer.stop();
-    const TListMembres::TBuiltList built =
-        m_members.RebuildMemberList(order(), [this](const QString &p) { return m_protections->IsIgnored(p); });
+    const TListMembres::TBuiltList built = m_members.RebuildMemberList(
+        order(), [this](const QString &p) { return m_protections->IsIgnored(p); });
     list_membres->HideHint();
     list_membres->setItemTexts(built.items);
     panel_header_membres->setText(built.label);

@@ -32,8 +32,8 @@ namespace {
 constexpr int kStatusLength = 63;
 }
 
-Tform_amis::Tform_amis(IFriendsHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
-                       QWidget *parent)
+Tform_amis::Tform_amis(IFriendsHost *host, IChatOutput *output, IPersonActions *persons,
+                       IProtections *protections, QWidget *parent)
     : QWidget(parent)
     , m_host(host)
     , m_output(output)

@@ -1,6 +1,8 @@
 #include "Tform_connectes.h"
 
 #include "HtmlItemDelegate.h"
+#include "IProtections.h"
+#include "IQuickNoteSource.h"
 #include "IUserSearchHost.h"
 #include "ItemPainter.h"
 #include "SearchResults.h"
@@ -32,11 +34,13 @@
 
 using namespace Qt::StringLiterals;
 
-Tform_connectes::Tform_connectes(IUserSearchHost *host, QWidget *parent)
+Tform_connectes::Tform_connectes(IUserSearchHost *host, IChatOutput *output, IPersonActions *persons,
+                                 IProtections *protections, const IQuickNoteSource *notes, QWidget *parent)
     : QWidget(parent)
     , m_host(host)
-    , m_search(*host)
-    , m_notes(host->dataFolder())
+    , m_protections(protections)
+    , m_notes(notes)
+    , m_search(*host, *output, *persons, *protections)
 {
     setObjectName(u"form_connectes"_s);
     setWindowTitle(u"Connectés"_s);
@@ -46,7 +50,7 @@ Tform_connectes::Tform_connectes(IUserSearchHost *host, QWidget *parent)
     list_rech = new TOrbeListBox(this);
     list_rech->setObjectName(u"list_rech"_s);
     list_rech->setItemHeight(ItemDrawing::ItemHeight);
-    list_rech->setQuickNoteSource(&m_notes);
+    list_rech->setQuickNoteSource(m_notes);
     list_rech->setDrawItem(
         [this](QPainter *p, const QRect &r, int row, bool selected) { drawResult(p, r, row, selected); });
     list_rech->viewport()->installEventFilter(this);
@@ -295,8 +299,8 @@ void Tform_connectes::drawResult(QPainter *painter, const QRect &rect, int row, 
     const QString item = list_rech->itemText(row);
     const QString pseudo = item.section(u'\n', 0, 0);
     const bool person = item.section(u'\n', 1, 1) != u"null"_s;
-    const bool hasNote = person && m_host->HasQuickNote(pseudo);
-    const bool greyed = person && (m_host->IsIgnored(pseudo) || m_host->IsBanned(pseudo));
+    const bool hasNote = person && m_notes->HasQuickNote(pseudo);
+    const bool greyed = person && (m_protections->IsIgnored(pseudo) || m_protections->IsBanned(pseudo));
     ItemDrawing drawing = SearchResults::draw(item, QFontMetrics(painter->font()), hasNote, greyed);
     drawing.background = selected ? ItemColors::selected() : QColor(Qt::white);
     ItemPainter::paint(*painter, rect, drawing);
@@ -425,7 +429,7 @@ void Tform_connectes::popupPopup()
 {
     const TConnectesInfos info = SearchResults::parse(popupItem());
     const bool person = UserSearch::isPerson(info) && !info.Pseudo.isEmpty();
-    const bool hasNote = person && m_host->HasQuickNote(info.Pseudo);
+    const bool hasNote = person && m_notes->HasQuickNote(info.Pseudo);
     AjouterQuicknote1->setText(hasNote ? u"Editer la Quicknote"_s : u"Ajouter une Quicknote"_s);
     EffacerlaQuicknote1->setEnabled(hasNote);
 }

@@ -2,11 +2,14 @@
 
 #include "ChildWindow.h"
 #include "IUserSearch.h"
-#include "QuickNotes.h"
 #include "UserSearch.h"
 
 #include <QWidget>
 
+class IChatOutput;
+class IPersonActions;
+class IProtections;
+class IQuickNoteSource;
 class IUserSearchHost;
 class QAction;
 class QCheckBox;
@@ -29,7 +32,10 @@ class Tform_connectes : public QWidget, public IChildWindow, public IUserSearch
     Q_OBJECT
 
 public:
-    explicit Tform_connectes(IUserSearchHost *host, QWidget *parent = nullptr);
+    // What the window sends goes to output; its menus act on a person through persons and protections;
+    // notes tells which people have a quick note.
+    Tform_connectes(IUserSearchHost *host, IChatOutput *output, IPersonActions *persons,
+                    IProtections *protections, const IQuickNoteSource *notes, QWidget *parent = nullptr);
 
     // --- IUserSearch -----------------------------------------------------------------------------------
     void FillSearchResults(const QStringList &params) override;
@@ -110,8 +116,9 @@ private:
     void drawResult(QPainter *painter, const QRect &rect, int row, bool selected);
 
     IUserSearchHost *m_host;
+    IProtections *m_protections;
+    const IQuickNoteSource *m_notes;
     UserSearch m_search;
-    QuickNotes m_notes;
     int m_popupRow = -1;
     bool m_restoring = false;
 };

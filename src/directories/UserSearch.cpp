@@ -1,6 +1,9 @@
 #include "UserSearch.h"
 
 #include "ChatCommands.h"
+#include "IChatOutput.h"
+#include "IPersonActions.h"
+#include "IProtections.h"
 #include "IUserSearchHost.h"
 #include "IniFile.h"
 #include "SearchResults.h"
@@ -14,8 +17,12 @@ namespace {
 const QString kSection = u"Connectes_Recherche"_s;
 }
 
-UserSearch::UserSearch(IUserSearchHost &host)
+UserSearch::UserSearch(IUserSearchHost &host, IChatOutput &output, IPersonActions &persons,
+                       IProtections &protections)
     : m_host(host)
+    , m_output(output)
+    , m_persons(persons)
+    , m_protections(protections)
 {
 }
 
@@ -45,7 +52,7 @@ bool UserSearch::runSearch(const SearchCriteria &c)
     if (line.isEmpty())
         return false;
     m_pending = true;
-    m_host.SendLine(line);
+    m_output.SendLine(line);
     return true;
 }
 
@@ -60,15 +67,15 @@ bool UserSearch::runQuickSearch(const TFastRecherche &search)
     }
     m_items.append(SearchResults::waitingItem());
     m_pending = true;
-    m_host.SendLine(line);
+    m_output.SendLine(line);
     return true;
 }
 
 void UserSearch::fillSearchResults(const QStringList &params)
 {
     m_items = SearchResults::fillAllSexes(
-        params, [this](const QString &a) { return m_host.IsIgnored(a); },
-        [this](const QString &a) { return m_host.IsBanned(a); });
+        params, [this](const QString &a) { return m_protections.IsIgnored(a); },
+        [this](const QString &a) { return m_protections.IsBanned(a); });
     m_pending = false;
 }
 
@@ -138,8 +145,8 @@ void UserSearch::openPrivate(const QString &item)
     const TConnectesInfos info = SearchResults::parse(item);
     if (!isPerson(info))
         return;
-    if (!m_host.FindPrivateWindow(info.Ident, info.Pseudo))
-        m_host.OpenPrivateByMe(info.Ident, info.Pseudo, info.Ville, info.Sexe, info.Age);
+    if (!m_persons.FindPrivateWindow(info.Ident, info.Pseudo))
+        m_persons.OpenPrivateByMe(info.Ident, info.Pseudo, info.Ville, info.Sexe, info.Age);
 }
 
 void UserSearch::joinRoom(const QString &item)
@@ -147,7 +154,7 @@ void UserSearch::joinRoom(const QString &item)
     const TConnectesInfos info = SearchResults::parse(item);
     if (!isPerson(info))
         return;
-    m_host.JoinRoomAndShow(info.Salon);
+    m_persons.JoinRoomAndShow(info.Salon);
 }
 
 void UserSearch::mail(const QString &item)
@@ -155,7 +162,7 @@ void UserSearch::mail(const QString &item)
     const TConnectesInfos info = SearchResults::parse(item);
     if (!isPerson(info))
         return;
-    m_host.OpenMailCompose(info.Pseudo);
+    m_persons.OpenMailCompose(info.Pseudo);
 }
 
 void UserSearch::profile(const QString &item)
@@ -163,7 +170,7 @@ void UserSearch::profile(const QString &item)
     const TConnectesInfos info = SearchResults::parse(item);
     if (!isPerson(info))
         return;
-    m_host.OpenProfilePage(info.Pseudo);
+    m_persons.OpenProfilePage(info.Pseudo);
 }
 
 void UserSearch::toggleIgnore(const QString &item)
@@ -171,14 +178,14 @@ void UserSearch::toggleIgnore(const QString &item)
     const TConnectesInfos info = SearchResults::parse(item);
     if (!isPerson(info))
         return;
-    m_host.ToggleIgnore(info.Pseudo);
+    m_protections.ToggleIgnore(info.Pseudo);
 }
 
 void UserSearch::ban(const QString &item)
 {
     const TConnectesInfos info = SearchResults::parse(item);
     if (isPerson(info))
-        m_host.ToggleBan(info.Pseudo);
+        m_protections.ToggleBan(info.Pseudo);
 }
 
 void UserSearch::editNote(const QString &item)
@@ -197,5 +204,5 @@ void UserSearch::deleteNote(const QString &item)
 
 void UserSearch::requestConnectedCount()
 {
-    m_host.SendLine(ChatCommands::connectedCountRequest());
+    m_output.SendLine(ChatCommands::connectedCountRequest());
 }

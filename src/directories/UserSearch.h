@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+class IChatOutput;
+class IPersonActions;
+class IProtections;
 class IUserSearchHost;
 
 // The logic of the connected-user search: running a search, the result items, the remembered
@@ -15,7 +18,9 @@ class IUserSearchHost;
 class UserSearch
 {
 public:
-    explicit UserSearch(IUserSearchHost &host);
+    // Searches go to output; the actions on a person go to persons and protections.
+    UserSearch(IUserSearchHost &host, IChatOutput &output, IPersonActions &persons,
+               IProtections &protections);
 
     const QStringList &items() const { return m_items; }
     void clearItems() { m_items.clear(); }
@@ -60,6 +65,9 @@ private:
     QString sessionFile() const;
 
     IUserSearchHost &m_host;
+    IChatOutput &m_output;
+    IPersonActions &m_persons;
+    IProtections &m_protections;
     QStringList m_items;
     bool m_pending = false;
 };

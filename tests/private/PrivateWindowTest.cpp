@@ -45,7 +45,8 @@ protected:
     std::unique_ptr<Tform_prive> open(bool userOpened = true)
     {
         auto w = std::make_unique<Tform_prive>(
-            &host, &host, &host, &host, TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s), userOpened);
+            &host, &host, &host, &host, TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s),
+            userOpened);
         w->setUrlOpener([this](const QUrl &url) { opened << url.toString(); });
         return w;
     }

@@ -1,12 +1,20 @@
 #pragma once
 
+#include "IChatOutput.h"
+#include "IPersonActions.h"
+#include "IProtections.h"
+#include "IQuickNoteSource.h"
 #include "IUserSearchHost.h"
 
 #include <QSet>
 #include <QStringList>
 
 // Records what the user search asks of the main window.
-class FakeSearchHost : public IUserSearchHost
+class FakeSearchHost : public IUserSearchHost,
+                       public IChatOutput,
+                       public IPersonActions,
+                       public IProtections,
+                       public IQuickNoteSource
 {
 public:
     QString folder;
@@ -27,7 +35,11 @@ public:
     bool IsBanned(const QString &alias) const override { return banned.contains(alias); }
     void ToggleIgnore(const QString &alias) override { calls.append(QStringLiteral("ignore ") + alias); }
     void ToggleBan(const QString &alias) override { calls.append(QStringLiteral("ban ") + alias); }
+    QStringList IgnoreList() const override { return QStringList(ignored.cbegin(), ignored.cend()); }
+    void AddBan(const QString &) override {}
+    void AddToNotify(const QString &) override {}
     bool HasQuickNote(const QString &alias) const override { return notes.contains(alias); }
+    QString quickNoteText(const QString &) const override { return {}; }
     void EditQuickNote(const QString &alias) override { calls.append(QStringLiteral("note ") + alias); }
     void DeleteQuickNote(const QString &alias) override { calls.append(QStringLiteral("unnote ") + alias); }
     bool notifyPollPreparing() const override { return pollPreparing; }
@@ -47,4 +59,6 @@ public:
     {
         calls.append(QStringLiteral("profile ") + pseudo);
     }
+    void RequestPrivateWith(const QString &, const QString &) override {}
+    void OpenBuddyPage(const QString &) override {}
 };

@@ -238,7 +238,7 @@ protected:
 
 TEST_F(UserSearchTest, OneLetterShowsTheMessageAndSendsNothing)
 {
-    UserSearch search(host);
+    UserSearch search(host, host, host, host);
     EXPECT_FALSE(search.runSearch({0, u"a"_s, 0, 0}));
     EXPECT_EQ(
         search.items(),
@@ -250,7 +250,7 @@ TEST_F(UserSearchTest, OneLetterShowsTheMessageAndSendsNothing)
 
 TEST_F(UserSearchTest, SearchRemembersSendsAndWaits)
 {
-    UserSearch search(host);
+    UserSearch search(host, host, host, host);
     EXPECT_TRUE(search.runSearch({0, u"jea"_s, 10, 1}));
     EXPECT_EQ(host.sent, QStringList{u"56\tjea\t10\t0"_s});
     EXPECT_EQ(search.items(), QStringList{u"Recherche en cours ...\nnull\nnull"_s});
@@ -272,7 +272,7 @@ TEST_F(UserSearchTest, SearchRemembersSendsAndWaits)
 
 TEST_F(UserSearchTest, QuickSearchesStoreRunAndShowUnknownTypes)
 {
-    UserSearch search(host);
+    UserSearch search(host, host, host, host);
     QuickSearches store = search.quickSearches();
     ASSERT_TRUE(store.store({0, u"a"_s, 10, 3}));
     ASSERT_TRUE(store.store({0, u"a"_s, 10, 3})); // overwritten, not doubled
@@ -304,7 +304,7 @@ TEST_F(UserSearchTest, QuickSearchesStoreRunAndShowUnknownTypes)
 
 TEST_F(UserSearchTest, AutomaticPeriod)
 {
-    UserSearch search(host);
+    UserSearch search(host, host, host, host);
     EXPECT_EQ(search.restorePeriod(), 20.0);
     EXPECT_EQ(search.storePeriod(30), 30000);
     EXPECT_EQ(search.restorePeriod(), 30.0);
@@ -313,7 +313,7 @@ TEST_F(UserSearchTest, AutomaticPeriod)
 
 TEST_F(UserSearchTest, ActionsSkipMessageItems)
 {
-    UserSearch search(host);
+    UserSearch search(host, host, host, host);
     QStringList answer{u"56:-2:-2"_s};
     answer += group9(u"zoe"_s, u"0"_s, u"0"_s, u"Amis#2"_s);
     search.fillSearchResults(answer);

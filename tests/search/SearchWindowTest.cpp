@@ -42,7 +42,7 @@ TEST_F(SearchWindowTest, CriteriaComeBackFromTheSessionFile)
     ASSERT_TRUE(ini.writeInteger(u"Connectes_Recherche"_s, u"Age"_s, 4));
     ASSERT_TRUE(ini.writeInteger(u"Connectes_Recherche"_s, u"Sexe"_s, 99));
     ASSERT_TRUE(ini.writeFloat(u"Connectes_Recherche"_s, u"TimeRefresh"_s, 50));
-    Tform_connectes w(&host);
+    Tform_connectes w(&host, &host, &host, &host, &host);
     w.RestoreCriteria();
     EXPECT_EQ(w.text_rech->text(), u"marc"_s);
     EXPECT_EQ(w.combo_rech_type->currentIndex(), 1);
@@ -54,7 +54,7 @@ TEST_F(SearchWindowTest, CriteriaComeBackFromTheSessionFile)
 
 TEST_F(SearchWindowTest, AutomaticSearchPeriodAndSwitch)
 {
-    Tform_connectes w(&host);
+    Tform_connectes w(&host, &host, &host, &host, &host);
     w.TempsRechAuto->setValue(30);
     EXPECT_EQ(w.Timer_RechAuto->interval(), 30000);
     EXPECT_EQ(
@@ -72,7 +72,7 @@ TEST_F(SearchWindowTest, AutomaticSearchPeriodAndSwitch)
 
 TEST_F(SearchWindowTest, EnterSearchesUnlessAPollIsBeingPrepared)
 {
-    Tform_connectes w(&host);
+    Tform_connectes w(&host, &host, &host, &host, &host);
     w.show();
     w.text_rech->setText(u"a"_s);
     QTest::keyClick(w.text_rech, Qt::Key_Return);
@@ -95,7 +95,7 @@ TEST_F(SearchWindowTest, EnterSearchesUnlessAPollIsBeingPrepared)
 
 TEST_F(SearchWindowTest, QuickSearchesAddRunAndErase)
 {
-    Tform_connectes w(&host);
+    Tform_connectes w(&host, &host, &host, &host, &host);
     w.show();
     w.text_rech->setText(u"x"_s);
     w.combo_rech_age->setCurrentIndex(10);
@@ -113,7 +113,7 @@ TEST_F(SearchWindowTest, QuickSearchesAddRunAndErase)
 
 TEST_F(SearchWindowTest, ResultsMenuAndButtons)
 {
-    Tform_connectes w(&host);
+    Tform_connectes w(&host, &host, &host, &host, &host);
     w.show();
     host.notes.insert(u"zoe"_s);
     w.FillSearchResults(
