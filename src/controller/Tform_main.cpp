@@ -23,7 +23,6 @@
 #include "TMDITab.h"
 #include "QtSoundPlayer.h"
 #include "TMacros.h"
-#include "InfosHost.h"
 #include "RoomListHost.h"
 #include "Tform_amis.h"
 #include "Tform_connectes.h"
@@ -943,8 +942,6 @@ void Tform_main::OpenSessionWindows()
     setUpdatesEnabled(false);
     // 2. The fixed windows, once per session (a reconnection finds them in place).
     if (!m_windows->SessionWindow(TChildKind::News)) {
-        if (!m_infosHost)
-            m_infosHost = std::make_unique<InfosHost>(*this);
         if (!m_roomListHost)
             m_roomListHost = std::make_unique<RoomListHost>(*this);
         // Tabs 1 to 5, in this order.
@@ -954,7 +951,8 @@ void Tform_main::OpenSessionWindows()
             TChildKind::UserSearch,
             new Tform_connectes(this, &m_dispatcher->Cache(), this, &m_session->protection(), &m_quickNotes),
             TabRules::IconUserSearch);
-        SetSessionWindow(TChildKind::Infos, new Tform_infos(m_infosHost.get()), TabRules::IconInfos);
+        SetSessionWindow(TChildKind::Infos, new Tform_infos(this, &m_session->protection(), &m_quickNotes),
+                         TabRules::IconInfos);
         SetSessionWindow(TChildKind::Friends,
                          new Tform_amis(this, &m_dispatcher->Cache(), this, &m_session->protection()),
                          TabRules::IconFriends);
@@ -1498,6 +1496,23 @@ bool Tform_main::notifyPollPreparing() const
 {
     const auto *friends = qobject_cast<const Tform_amis *>(SessionWindow(TChildKind::Friends));
     return friends && friends->notifyPollState() == 1;
+}
+
+// --- The protection lists window's host ----------------------------------------------------------
+
+void Tform_main::PlayNotifySound()
+{
+    PlayGeneralSound(u"Notify"_s);
+}
+
+bool Tform_main::isInfosTabSelected() const
+{
+    return isSessionTabSelected(TChildKind::Infos);
+}
+
+TRenderOptions Tform_main::renderOptions() const
+{
+    return TRenderOptions::fromConfig(Config());
 }
 
 void Tform_main::CloseBrowserWindows()

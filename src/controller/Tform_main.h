@@ -7,6 +7,7 @@
 #include "ConfigStore.h"
 #include "IDispatcherHost.h"
 #include "IFriendsHost.h"
+#include "IInfosHost.h"
 #include "IPersonActions.h"
 #include "IUserSearchHost.h"
 #include "IRoomHost.h"
@@ -57,7 +58,6 @@ class WebAccountServices;
 class WebEngineCookieStore;
 class WebPageWindows;
 class CheckForUpdate;
-class InfosHost;
 class RoomListHost;
 class TMacros;
 class TForm_Stats;
@@ -78,7 +78,8 @@ class Tform_main : public QMainWindow,
                    public IDispatcherHost,
                    public IPersonActions,
                    public IFriendsHost,
-                   public IUserSearchHost
+                   public IUserSearchHost,
+                   public IInfosHost
 {
     Q_OBJECT
 
@@ -336,6 +337,11 @@ public:
     void DeleteQuickNote(const QString &alias) override;
     bool notifyPollPreparing() const override;
 
+    // --- IInfosHost --------------------------------------------------------------------------------
+    void PlayNotifySound() override;
+    bool isInfosTabSelected() const override;
+    TRenderOptions renderOptions() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -383,7 +389,6 @@ private:
     TCaramail *m_caramail = nullptr;
     CommandDispatcher *m_dispatcher = nullptr;
     // What the protection lists and room list windows ask of the main window.
-    std::unique_ptr<InfosHost> m_infosHost;
     std::unique_ptr<RoomListHost> m_roomListHost;
     QWidget *m_panelTab = nullptr;
     TMDITab *m_tab = nullptr;

@@ -3,22 +3,15 @@
 #include "ChatTextRenderer.h"
 
 #include <QString>
-#include <QStringList>
 
-// What the protection lists window needs of the main window.
+// What the protection lists window needs of the main window besides the protections themselves
+// (IProtections) and the quick notes (IQuickNoteSource). The main window implements it; tests use a
+// fake.
 class IInfosHost
 {
 public:
     virtual ~IInfosHost() = default;
 
-    // The session's ignore list and its operations (the ignore toggle sends the chat line).
-    virtual QStringList ignoreList() const = 0;
-    virtual bool IsIgnored(const QString &alias) const = 0;
-    virtual void ToggleIgnore(const QString &alias) = 0;
-    // Adds a nickname or pattern to BANS.qel (reloading it first) and ignores the person; the main
-    // window then shows the new list with setBannedList.
-    virtual void AddBan(const QString &alias) = 0;
-    virtual bool HasQuickNote(const QString &pseudo) const = 0;
     // Plays the sound chosen for notices (the Notify sound).
     virtual void PlayNotifySound() = 0;
     // Whether the window's own tab is the selected one; the tab strip's repaint after a mark.

@@ -1,6 +1,8 @@
 #include "Tform_infos.h"
 
 #include "IInfosHost.h"
+#include "IProtections.h"
+#include "IQuickNoteSource.h"
 #include "LinkPolicy.h"
 #include "NoteListDelegate.h"
 #include "TOrbeRichView.h"
@@ -59,10 +61,13 @@ QWidget *page(const QString &group, QListWidget *content, const QList<QPushButto
 
 } // namespace
 
-Tform_infos::Tform_infos(IInfosHost *host, QWidget *parent)
+Tform_infos::Tform_infos(IInfosHost *host, IProtections *protections, const IQuickNoteSource *notes,
+                         QWidget *parent)
     : QWidget(parent)
     , rich_infos(new TOrbeRichView(this))
     , m_host(host)
+    , m_protections(protections)
+    , m_notes(notes)
     , m_log(rich_infos->document())
     , m_files(host->dataFolder())
     , m_scripts(host->dataFolder())
@@ -78,7 +83,7 @@ Tform_infos::Tform_infos(IInfosHost *host, QWidget *parent)
     connect(rich_infos, &TOrbeRichView::OnJump, this,
             [this](const QString &href, const QString &, Qt::KeyboardModifiers) { Rich_InfosJump(href); });
 
-    auto hasNote = [this](const QString &entry) { return m_host->HasQuickNote(entry); };
+    auto hasNote = [this](const QString &entry) { return m_notes->HasQuickNote(entry); };
 
     list_ignores = list(u"list_ignores"_s, this);
     list_ignores->setItemDelegate(new NoteListDelegate(hasNote, list_ignores));
@@ -227,7 +232,7 @@ void Tform_infos::setBannedList(const QStringList &bans)
 
 void Tform_infos::RefreshIgnores()
 {
-    showList(list_ignores, m_host->ignoreList());
+    showList(list_ignores, m_protections->IgnoreList());
 }
 
 void Tform_infos::tabSelected()
@@ -265,8 +270,8 @@ void Tform_infos::btn_autoriserClick()
     if (!item)
         return;
     const QString alias = item->text();
-    if (m_host->IsIgnored(alias))
-        m_host->ToggleIgnore(alias);
+    if (m_protections->IsIgnored(alias))
+        m_protections->ToggleIgnore(alias);
     delete list_ignores->takeItem(list_ignores->row(item));
 }
 
@@ -276,7 +281,7 @@ void Tform_infos::btn_AjouterBannisClick()
                                u"Pseudo à ajouter\r(Vous pouvez utiliser des wildcards (* et ?))"_s);
     if (answer.isEmpty())
         return;
-    m_host->AddBan(answer);
+    m_protections->AddBan(answer);
 }
 
 void Tform_infos::SupBannisClick()
@@ -289,8 +294,8 @@ void Tform_infos::SupBannisClick()
     if (!m_files.lastError().isEmpty())
         UiMessages::error(this, m_files.lastError());
     showList(list_bannis, m_bans);
-    if (!removed.isEmpty() && m_host->IsIgnored(removed))
-        m_host->ToggleIgnore(removed);
+    if (!removed.isEmpty() && m_protections->IsIgnored(removed))
+        m_protections->ToggleIgnore(removed);
 }
 
 void Tform_infos::ButtonAddSpamClick()

@@ -13,6 +13,8 @@
 #include <functional>
 
 class IInfosHost;
+class IProtections;
+class IQuickNoteSource;
 class NoteListDelegate;
 class QAction;
 class QListWidget;
@@ -29,7 +31,9 @@ class Tform_infos : public QWidget, public IChildWindow, public IProtectionLists
     Q_OBJECT
 
 public:
-    explicit Tform_infos(IInfosHost *host, QWidget *parent = nullptr);
+    // The ignores and bans change through protections; notes tells which people have a quick note.
+    Tform_infos(IInfosHost *host, IProtections *protections, const IQuickNoteSource *notes,
+                QWidget *parent = nullptr);
 
     // --- IProtectionLists ------------------------------------------------------------------------------
     void LogLine(const QString &text, int style, bool attention) override;
@@ -96,6 +100,8 @@ private:
     void scriptItemChanged(QListWidgetItem *item);
 
     IInfosHost *m_host;
+    IProtections *m_protections;
+    const IQuickNoteSource *m_notes;
     InfosLog m_log;
     ProtectionListFiles m_files;
     ScriptList m_scripts;

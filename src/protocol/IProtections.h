@@ -20,7 +20,8 @@ public:
     virtual void ToggleIgnore(const QString &alias) = 0;
     // Bans (ignore and BANS.qel) or lifts a ban (authorise and removed from BANS.qel).
     virtual void ToggleBan(const QString &alias) = 0;
-    // Adds to BANS.qel unless there already (without regard to case), then ignores.
+    // Adds to BANS.qel unless there already (without regard to case), then ignores. The protection
+    // lists window is shown the new ban list.
     virtual void AddBan(const QString &alias) = 0;
     // Adds to the friends' notify list.
     virtual void AddToNotify(const QString &alias) = 0;

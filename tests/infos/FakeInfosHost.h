@@ -1,14 +1,16 @@
 #pragma once
 
 #include "IInfosHost.h"
+#include "IProtections.h"
+#include "IQuickNoteSource.h"
 
 #include <QStringList>
 
 // The main window as the protection lists window sees it: it records what is asked of it.
-class FakeInfosHost : public IInfosHost
+class FakeInfosHost : public IInfosHost, public IProtections, public IQuickNoteSource
 {
 public:
-    QStringList ignoreList() const override { return ignores; }
+    QStringList IgnoreList() const override { return ignores; }
     bool IsIgnored(const QString &alias) const override { return ignores.contains(alias); }
     void ToggleIgnore(const QString &alias) override
     {
@@ -17,7 +19,11 @@ public:
             ignores << alias;
     }
     void AddBan(const QString &alias) override { bans << alias; }
+    bool IsBanned(const QString &) const override { return false; }
+    void ToggleBan(const QString &) override {}
+    void AddToNotify(const QString &) override {}
     bool HasQuickNote(const QString &pseudo) const override { return notes.contains(pseudo); }
+    QString quickNoteText(const QString &) const override { return {}; }
     void PlayNotifySound() override { ++sounds; }
     bool isInfosTabSelected() const override { return tabSelected; }
     void repaintTabs() override { ++repaints; }

@@ -44,7 +44,7 @@ protected:
 
     std::unique_ptr<Tform_infos> open()
     {
-        auto window = std::make_unique<Tform_infos>(&host);
+        auto window = std::make_unique<Tform_infos>(&host, &host, &host);
         window->setAsk([this](const QString &caption, const QString &prompt) {
             asked << caption + u" / "_s + prompt;
             return answer;
