@@ -23,7 +23,6 @@
 #include "TMDITab.h"
 #include "QtSoundPlayer.h"
 #include "TMacros.h"
-#include "RoomListHost.h"
 #include "Tform_amis.h"
 #include "Tform_connectes.h"
 #include "Tform_infos.h"
@@ -942,11 +941,9 @@ void Tform_main::OpenSessionWindows()
     setUpdatesEnabled(false);
     // 2. The fixed windows, once per session (a reconnection finds them in place).
     if (!m_windows->SessionWindow(TChildKind::News)) {
-        if (!m_roomListHost)
-            m_roomListHost = std::make_unique<RoomListHost>(*this);
         // Tabs 1 to 5, in this order.
         SetSessionWindow(TChildKind::News, m_pages->newBrowserWindow(true), TabRules::IconNews);
-        SetSessionWindow(TChildKind::RoomList, new Tform_salons(m_roomListHost.get()), TabRules::IconRoomList);
+        SetSessionWindow(TChildKind::RoomList, new Tform_salons(this, &m_quickNotes), TabRules::IconRoomList);
         SetSessionWindow(
             TChildKind::UserSearch,
             new Tform_connectes(this, &m_dispatcher->Cache(), this, &m_session->protection(), &m_quickNotes),
@@ -1513,6 +1510,28 @@ bool Tform_main::isInfosTabSelected() const
 TRenderOptions Tform_main::renderOptions() const
 {
     return TRenderOptions::fromConfig(Config());
+}
+
+// --- The room list window's host -----------------------------------------------------------------
+
+void Tform_main::WriteLn(const QString &line)
+{
+    m_caramail->WriteLn(line);
+}
+
+QString Tform_main::forcedRoom() const
+{
+    return m_dispatcher->forcedRoom();
+}
+
+void Tform_main::setForcedRoom(const QString &room)
+{
+    m_dispatcher->forceRoom(room);
+}
+
+QString Tform_main::defaultRoom() const
+{
+    return m_dispatcher->defaultRoom();
 }
 
 void Tform_main::CloseBrowserWindows()

@@ -8,6 +8,7 @@
 #include "IDispatcherHost.h"
 #include "IFriendsHost.h"
 #include "IInfosHost.h"
+#include "IRoomListHost.h"
 #include "IPersonActions.h"
 #include "IUserSearchHost.h"
 #include "IRoomHost.h"
@@ -58,7 +59,6 @@ class WebAccountServices;
 class WebEngineCookieStore;
 class WebPageWindows;
 class CheckForUpdate;
-class RoomListHost;
 class TMacros;
 class TForm_Stats;
 class Tform_config;
@@ -79,7 +79,8 @@ class Tform_main : public QMainWindow,
                    public IPersonActions,
                    public IFriendsHost,
                    public IUserSearchHost,
-                   public IInfosHost
+                   public IInfosHost,
+                   public IRoomListHost
 {
     Q_OBJECT
 
@@ -112,7 +113,7 @@ public:
     void CloseSessionWindows() override;
     void OpenSessionWindows() override;
     // Rooms and private conversations.
-    int JoinRoom(const QString &room, const QString &kind);
+    int JoinRoom(const QString &room, const QString &kind) override;
     int PrivateWindowNumber(const QString &ident, const QString &alias);
     CommandDispatcher &Dispatcher() { return *m_dispatcher; }
     void AttentionSignal() override;
@@ -342,6 +343,12 @@ public:
     bool isInfosTabSelected() const override;
     TRenderOptions renderOptions() const override;
 
+    // --- IRoomListHost -----------------------------------------------------------------------------
+    void WriteLn(const QString &line) override;
+    QString forcedRoom() const override;
+    void setForcedRoom(const QString &room) override;
+    QString defaultRoom() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -389,7 +396,6 @@ private:
     TCaramail *m_caramail = nullptr;
     CommandDispatcher *m_dispatcher = nullptr;
     // What the protection lists and room list windows ask of the main window.
-    std::unique_ptr<RoomListHost> m_roomListHost;
     QWidget *m_panelTab = nullptr;
     TMDITab *m_tab = nullptr;
     QMdiArea *m_mdi = nullptr;

@@ -2,9 +2,8 @@
 
 #include <QString>
 
-class IQuickNoteSource;
-
-// What the room list window and its search results need of the main window.
+// What the room list window and its search results need of the main window. The main window
+// implements it; tests use a fake.
 class IRoomListHost
 {
 public:
@@ -22,6 +21,4 @@ public:
     // Selects the room window's tab and shows the room window.
     virtual void showRoomWindow() = 0;
     virtual QString dataFolder() const = 0;
-    // The quick notes shown in the lists' balloons; none by default.
-    virtual const IQuickNoteSource *quickNotes() const { return nullptr; }
 };

@@ -44,7 +44,7 @@ QAction *menuItem(QMenu *menu, const QString &name, const QString &caption)
 
 } // namespace
 
-Tform_salons::Tform_salons(IRoomListHost *host, QWidget *parent)
+Tform_salons::Tform_salons(IRoomListHost *host, const IQuickNoteSource *notes, QWidget *parent)
     : QWidget(parent)
     , m_host(host)
     , m_favourites(host->dataFolder())
@@ -55,7 +55,7 @@ Tform_salons::Tform_salons(IRoomListHost *host, QWidget *parent)
     list_dessalons = new TOrbeListBox(this);
     list_dessalons->setObjectName(u"list_dessalons"_s);
     list_dessalons->setItemHeight(22);
-    list_dessalons->setQuickNoteSource(m_host->quickNotes());
+    list_dessalons->setQuickNoteSource(notes);
     list_dessalons->setDrawItem([this](QPainter *p, const QRect &r, int row, bool selected) {
         list_dessalonsDrawItem(p, r, row, selected);
     });

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class IQuickNoteSource;
 class IRoomListHost;
 class QAction;
 class QLabel;
@@ -24,7 +25,8 @@ class Tform_salons : public QWidget, public IChildWindow, public IRoomList
     Q_OBJECT
 
 public:
-    explicit Tform_salons(IRoomListHost *host, QWidget *parent = nullptr);
+    // notes: the quick notes shown in the list's balloons (none when null).
+    Tform_salons(IRoomListHost *host, const IQuickNoteSource *notes, QWidget *parent = nullptr);
 
     // --- IRoomList ---------------------------------------------------------------------------------
     void FillRoomList(const QStringList &params) override;

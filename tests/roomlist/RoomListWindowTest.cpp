@@ -63,7 +63,7 @@ protected:
             messages << text;
             return true;
         });
-        window = std::make_unique<Tform_salons>(&host);
+        window = std::make_unique<Tform_salons>(&host, nullptr);
         window->setAsk([this](const QString &caption, const QString &prompt) {
             asked << caption + u" / "_s + prompt;
             return answer;
