@@ -1431,8 +1431,8 @@ void Tform_main::JoinRoomAndShow(const QString &room)
 
 bool Tform_main::isSessionTabSelected(TChildKind kind) const
 {
-    QWidget *window = SessionWindow(kind);
-    return window && MDITab()->currentIndex() == MDITab()->indexOfWidget(window);
+    QWidget *window = m_windows->SessionWindow(kind);
+    return window && m_tab->currentIndex() == m_tab->indexOfWidget(window);
 }
 
 bool Tform_main::isChatConnected() const
@@ -1442,7 +1442,7 @@ bool Tform_main::isChatConnected() const
 
 bool Tform_main::isSearchPending() const
 {
-    const auto *search = qobject_cast<const Tform_connectes *>(SessionWindow(TChildKind::UserSearch));
+    const auto *search = qobject_cast<const Tform_connectes *>(m_windows->SessionWindow(TChildKind::UserSearch));
     return search && search->searchPending();
 }
 
@@ -1458,7 +1458,7 @@ bool Tform_main::isFriendsTabSelected() const
 
 void Tform_main::markFriendsTab()
 {
-    if (auto *child = dynamic_cast<IChildWindow *>(SessionWindow(TChildKind::Friends))) {
+    if (auto *child = dynamic_cast<IChildWindow *>(m_windows->SessionWindow(TChildKind::Friends))) {
         child->setActivityFlag(true);
         repaintTabs();
     }
@@ -1491,7 +1491,7 @@ void Tform_main::DeleteQuickNote(const QString &alias)
 
 bool Tform_main::notifyPollPreparing() const
 {
-    const auto *friends = qobject_cast<const Tform_amis *>(SessionWindow(TChildKind::Friends));
+    const auto *friends = qobject_cast<const Tform_amis *>(m_windows->SessionWindow(TChildKind::Friends));
     return friends && friends->notifyPollState() == 1;
 }
 
