@@ -5,7 +5,8 @@
 #include <QString>
 
 // What the notification router asks of the main window: the state a notification depends on, and
-// bringing a conversation forward when the user clicks its notification.
+// bringing a conversation forward when the user clicks its notification. The main window implements
+// it; tests use a fake.
 class INotificationHost
 {
 public:
@@ -23,7 +24,6 @@ public:
     virtual bool hasPrivateWindow(const QString &alias) const = 0;
     // The room the room window shows ("" when there is none).
     virtual QString roomName() const = 0;
-    virtual bool isIgnored(const QString &alias) const = 0;
     // Brings the main window forward with the window and tab of a conversation.
     virtual void bringForward(const QString &conversation) = 0;
 };

@@ -4,6 +4,7 @@
 #include "CommandDispatcher.h"
 #include "DesktopNotifier.h"
 #include "INotificationHost.h"
+#include "IProtections.h"
 #include "NotificationPolicy.h"
 #include "TCaramail.h"
 #include "UnreadMailWatcher.h"
@@ -20,11 +21,12 @@ QString messageText(const QString &text)
 
 } // namespace
 
-NotificationRouter::NotificationRouter(INotificationHost &host, TCaramail *session,
-                                       const CommandDispatcher &dispatcher, UnreadMailWatcher *mail,
-                                       QDBusConnection bus, QObject *parent)
+NotificationRouter::NotificationRouter(INotificationHost &host, const IProtections &protections,
+                                       TCaramail *session, const CommandDispatcher &dispatcher,
+                                       UnreadMailWatcher *mail, QDBusConnection bus, QObject *parent)
     : QObject(parent)
     , m_host(host)
+    , m_protections(protections)
     , m_dispatcher(dispatcher)
     , m_mail(mail)
 {
@@ -69,7 +71,7 @@ void NotificationRouter::afterEvent(const ChatEvents::Event &event)
         const QString alias = e->alias.toString();
         const QString room = m_host.roomName();
         const QString text = messageText(e->text.toString());
-        if (!room.isEmpty() && m_dispatcher.forcedRoom().isEmpty() && !m_host.isIgnored(alias) &&
+        if (!room.isEmpty() && m_dispatcher.forcedRoom().isEmpty() && !m_protections.IsIgnored(alias) &&
             NotificationPolicy::mentions(text, m_host.ownAlias()))
             send({TNotifyKind::Mention, NotificationPolicy::roomKey(room), alias, text});
     } else if (const auto *e = std::get_if<ChatEvents::FriendPresence>(&event); e && e->kind == "0"_L1) {
@@ -87,7 +89,7 @@ void NotificationRouter::afterEvent(const ChatEvents::Event &event)
 
 void NotificationRouter::privateLine(const QString &ident, const QString &alias, const QString &text)
 {
-    if (CommandDispatcher::isClientAnnouncement(text) || m_host.isIgnored(alias))
+    if (CommandDispatcher::isClientAnnouncement(text) || m_protections.IsIgnored(alias))
         return;
     if (m_host.hasPrivateWindow(alias)) {
         send({TNotifyKind::PrivateMessage, NotificationPolicy::privateKey(alias), alias, messageText(text)});

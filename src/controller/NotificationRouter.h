@@ -11,6 +11,7 @@
 class CommandDispatcher;
 class DesktopNotifier;
 class INotificationHost;
+class IProtections;
 class TCaramail;
 class UnreadMailWatcher;
 struct TNotifyEvent;
@@ -26,10 +27,11 @@ class NotificationRouter : public QObject
 
 public:
     // session, dispatcher and mail belong to the main window and outlive the router; the router's
-    // connection to the session must come after the dispatcher's.
-    NotificationRouter(INotificationHost &host, TCaramail *session, const CommandDispatcher &dispatcher,
-                       UnreadMailWatcher *mail, QDBusConnection bus = QDBusConnection::sessionBus(),
-                       QObject *parent = nullptr);
+    // connection to the session must come after the dispatcher's. A line of a person the protections
+    // ignore never notifies.
+    NotificationRouter(INotificationHost &host, const IProtections &protections, TCaramail *session,
+                       const CommandDispatcher &dispatcher, UnreadMailWatcher *mail,
+                       QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
     ~NotificationRouter() override;
 
     // Sends through another bus from now on (tests use a bus of their own).
@@ -62,6 +64,7 @@ private:
     void settleWaiting();
 
     INotificationHost &m_host;
+    const IProtections &m_protections;
     const CommandDispatcher &m_dispatcher;
     UnreadMailWatcher *m_mail;
     DesktopNotifier *m_notifier = nullptr;

@@ -55,7 +55,6 @@
 #include "SkinSelector.h"
 #include "InputSpellCheck.h"
 #include "KeychainVault.h"
-#include "NotificationHost.h"
 #include "NotificationRouter.h"
 
 #include <QAction>
@@ -171,14 +170,11 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     buildTray();
     startUp(options);
     // After the dispatcher's connection to the session: the router reads lines already handled.
-    m_notificationHost = std::make_unique<NotificationHost>(*this);
-    m_notifications = std::make_unique<NotificationRouter>(*m_notificationHost, m_caramail, *m_dispatcher,
-                                                           m_mailWatcher);
+    m_notifications = std::make_unique<NotificationRouter>(*this, m_session->protection(), m_caramail,
+                                                           *m_dispatcher, m_mailWatcher);
     m_spellCheck = new InputSpellCheck(*this);
     // A conversation the user goes to (its tab, or the window back in front) takes its notification down.
-    const auto shown = [this] {
-        m_notifications->conversationShown(m_notificationHost->currentConversation());
-    };
+    const auto shown = [this] { m_notifications->conversationShown(currentConversation()); };
     connect(m_mdi, &QMdiArea::subWindowActivated, m_notifications.get(), shown);
     connect(qApp, &QGuiApplication::focusWindowChanged, m_notifications.get(), shown);
 
@@ -1532,6 +1528,99 @@ void Tform_main::setForcedRoom(const QString &room)
 QString Tform_main::defaultRoom() const
 {
     return m_dispatcher->defaultRoom();
+}
+
+// --- The notification router's host --------------------------------------------------------------
+
+bool Tform_main::mainWindowActive() const
+{
+    return isActiveWindow();
+}
+
+QString Tform_main::currentConversation() const
+{
+    // The selected tab is where the user is only while the window is in front: someone who went to
+    // another program reads neither the room nor a private conversation, and a mention or a line
+    // there is news.
+    if (!mainWindowActive())
+        return {};
+    return selectedConversation();
+}
+
+QString Tform_main::selectedConversation() const
+{
+    QWidget *window = m_tab->window(m_tab->currentIndex());
+    const auto *child = dynamic_cast<const IChildWindow *>(window);
+    if (!child)
+        return {};
+    switch (child->childKind()) {
+    case TChildKind::Private:
+        if (const auto *conversation = dynamic_cast<const IPrivateWindow *>(window))
+            return NotificationPolicy::privateKey(conversation->alias());
+        return {};
+    case TChildKind::Room:
+        return NotificationPolicy::roomKey(roomName());
+    default:
+        return {};
+    }
+}
+
+TNotifySwitches Tform_main::switches() const
+{
+    return TNotifySwitches::fromConfig(Config());
+}
+
+QWidget *Tform_main::privateWindowWith(const QString &alias) const
+{
+    for (int i = 0; i < m_windows->privateWindowCount(); ++i) {
+        IPrivateWindow *window = m_windows->privateWindow(i);
+        if (window && window->alias() == alias)
+            return dynamic_cast<QWidget *>(window);
+    }
+    return nullptr;
+}
+
+bool Tform_main::hasPrivateWindow(const QString &alias) const
+{
+    return privateWindowWith(alias) != nullptr;
+}
+
+QString Tform_main::roomName() const
+{
+    IRoomWindow *room = m_windows->roomWindow();
+    return room ? room->roomName() : QString();
+}
+
+QWidget *Tform_main::windowOf(const QString &conversation) const
+{
+    const auto after = [&conversation](const QString &prefix) { return conversation.mid(prefix.size()); };
+    const QString privatePrefix = NotificationPolicy::privateKey({});
+    if (conversation.startsWith(privatePrefix))
+        return privateWindowWith(after(privatePrefix));
+    if (conversation.startsWith(NotificationPolicy::roomKey({})))
+        return m_windows->SessionWindow(TChildKind::Room);
+    if (conversation.startsWith(NotificationPolicy::friendKey({})))
+        return m_windows->SessionWindow(TChildKind::Friends);
+    // The unread-mail check writes its line in the protection lists window.
+    if (conversation == NotificationPolicy::mailKey())
+        return m_windows->SessionWindow(TChildKind::Infos);
+    return nullptr;
+}
+
+void Tform_main::bringForward(const QString &conversation)
+{
+    // The main window first (back from the notification area, or from the task bar), then the tab:
+    // the tab's selection gives the conversation's window the focus.
+    if (isHidden() && m_tray && m_tray->isVisible()) {
+        RestoreFromTray();
+    } else {
+        if (isMinimized())
+            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
+        raise();
+        activateWindow();
+    }
+    m_windows->selectWindow(windowOf(conversation));
 }
 
 void Tform_main::CloseBrowserWindows()

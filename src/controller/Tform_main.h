@@ -8,6 +8,7 @@
 #include "IDispatcherHost.h"
 #include "IFriendsHost.h"
 #include "IInfosHost.h"
+#include "INotificationHost.h"
 #include "IRoomListHost.h"
 #include "IPersonActions.h"
 #include "IUserSearchHost.h"
@@ -63,7 +64,6 @@ class TMacros;
 class TForm_Stats;
 class Tform_config;
 class Tform_prive;
-class NotificationHost;
 class NotificationRouter;
 class InputSpellCheck;
 class KeychainVault;
@@ -80,7 +80,8 @@ class Tform_main : public QMainWindow,
                    public IFriendsHost,
                    public IUserSearchHost,
                    public IInfosHost,
-                   public IRoomListHost
+                   public IRoomListHost,
+                   public INotificationHost
 {
     Q_OBJECT
 
@@ -349,6 +350,14 @@ public:
     void setForcedRoom(const QString &room) override;
     QString defaultRoom() const override;
 
+    // --- INotificationHost -------------------------------------------------------------------------
+    bool mainWindowActive() const override;
+    QString currentConversation() const override;
+    TNotifySwitches switches() const override;
+    bool hasPrivateWindow(const QString &alias) const override;
+    QString roomName() const override;
+    void bringForward(const QString &conversation) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -370,6 +379,11 @@ private:
     void quitNow();
     // Whether the tab of one of the fixed session windows is the selected tab.
     bool isSessionTabSelected(TChildKind kind) const;
+    // The conversation key of the selected tab, whether the window is active or not; the private
+    // window with a correspondent and the window that shows a conversation (nullptr when none now).
+    QString selectedConversation() const;
+    QWidget *privateWindowWith(const QString &alias) const;
+    QWidget *windowOf(const QString &conversation) const;
     void StartUpdateCheck();
     void UpdateCheckFinished();
     // The connection start waits, with a time-out, until the update check is over.
@@ -425,7 +439,6 @@ private:
 
     ISoundPlayer *m_soundPlayer = nullptr;
     std::function<QString()> m_askBusyReason;
-    std::unique_ptr<NotificationHost> m_notificationHost;
     std::unique_ptr<NotificationRouter> m_notifications;
     InputSpellCheck *m_spellCheck = nullptr;
     // Saved passwords go to the desktop's keyring (the connection dialog's identities).

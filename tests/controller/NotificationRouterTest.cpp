@@ -5,6 +5,7 @@
 #include "DesktopNotifier.h"
 #include "DispatcherFakes.h"
 #include "INotificationHost.h"
+#include "IProtections.h"
 
 #include <QSignalSpy>
 
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The main window as the router sees it, over the dispatcher's fake windows.
-class FakeNotificationHost : public INotificationHost
+class FakeNotificationHost : public INotificationHost, public IProtections
 {
 public:
     explicit FakeNotificationHost(FakeHost &windows)
@@ -32,7 +33,13 @@ public:
                            [&](const auto &w) { return w && w->alias() == alias; });
     }
     QString roomName() const override { return u"France"_s; }
-    bool isIgnored(const QString &alias) const override { return ignored.contains(alias); }
+    bool IsIgnored(const QString &alias) const override { return ignored.contains(alias); }
+    bool IsBanned(const QString &) const override { return false; }
+    QStringList IgnoreList() const override { return ignored; }
+    void ToggleIgnore(const QString &) override {}
+    void ToggleBan(const QString &) override {}
+    void AddBan(const QString &) override {}
+    void AddToNotify(const QString &) override {}
     void bringForward(const QString &conversation) override { broughtForward << conversation; }
 
     bool active = false;
@@ -52,7 +59,7 @@ struct Routed {
     FakeHost windows;
     CommandDispatcher d{session, windows};
     FakeNotificationHost host{windows};
-    NotificationRouter router{host, nullptr, d, nullptr, QDBusConnection(u"no-bus"_s)};
+    NotificationRouter router{host, host, nullptr, d, nullptr, QDBusConnection(u"no-bus"_s)};
     QSignalSpy notified{&router, &NotificationRouter::notified};
 
     Routed()
