@@ -4,7 +4,9 @@
 #include <QStringList>
 
 class SpellChecker;
-class Tform_main;
+class TCaramail;
+class WindowManager;
+struct TConfig;
 
 // The spell check of the room and private input lines in the running program: one checker for every
 // input line (the French dictionary, loaded in the background at start, and the personal list
@@ -16,7 +18,10 @@ class InputSpellCheck : public QObject
     Q_OBJECT
 
 public:
-    explicit InputSpellCheck(Tform_main &main);
+    // dataFolder holds the personal list; config is read again at each followConfig; the windows and
+    // the session outlive the spell check.
+    InputSpellCheck(const QString &dataFolder, const TConfig &config, const WindowManager &windows,
+                    TCaramail &session, QObject *parent = nullptr);
     ~InputSpellCheck() override;
 
     SpellChecker *checker() const { return m_checker; }
@@ -31,6 +36,8 @@ public:
     void refreshNicknames();
 
 private:
-    Tform_main &m_main;
+    const TConfig &m_config;
+    const WindowManager &m_windows;
+    TCaramail &m_session;
     SpellChecker *m_checker = nullptr;
 };

@@ -172,7 +172,7 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     // After the dispatcher's connection to the session: the router reads lines already handled.
     m_notifications = std::make_unique<NotificationRouter>(*this, m_session->protection(), m_caramail,
                                                            *m_dispatcher, m_mailWatcher);
-    m_spellCheck = new InputSpellCheck(*this);
+    m_spellCheck = new InputSpellCheck(m_folder, Config(), *m_windows, *m_caramail, this);
     // A conversation the user goes to (its tab, or the window back in front) takes its notification down.
     const auto shown = [this] { m_notifications->conversationShown(currentConversation()); };
     connect(m_mdi, &QMdiArea::subWindowActivated, m_notifications.get(), shown);
