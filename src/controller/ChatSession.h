@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChatEvents.h"
+#include "IChatOutput.h"
 #include "QelTypes.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ class TMacros;
 // conversations, the presence state, the macros, the four session timers and the login flags. It
 // owns that state; the windows reach it through IDispatcherHost, and the main window observes the
 // signals and calls the routines.
-class ChatSession : public QObject
+class ChatSession : public QObject, public IChatOutput
 {
     Q_OBJECT
 
@@ -54,8 +55,9 @@ public:
     // From the connect until the welcome of the chat, or the end of the session.
     bool LoginInProgress() const { return m_loginInProgress; }
 
-    // Every chat line of the program goes out here, through the send cache.
-    void SendLine(const QString &line);
+    // Every chat line of the program goes out here, through the send cache (the windows are given
+    // the session as their IChatOutput).
+    void SendLine(const QString &line) override;
     // The user's disconnect: no automatic reconnection, the presence mode and the login go.
     void disconnectByUser();
     // The program quits: the connection closes, nothing reconnects.

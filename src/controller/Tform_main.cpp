@@ -940,18 +940,16 @@ void Tform_main::OpenSessionWindows()
         // Tabs 1 to 5, in this order.
         SetSessionWindow(TChildKind::News, m_pages->newBrowserWindow(true), TabRules::IconNews);
         SetSessionWindow(TChildKind::RoomList, new Tform_salons(this, &m_quickNotes), TabRules::IconRoomList);
-        SetSessionWindow(
-            TChildKind::UserSearch,
-            new Tform_connectes(this, &m_dispatcher->Cache(), this, &m_session->protection(), &m_quickNotes),
-            TabRules::IconUserSearch);
+        SetSessionWindow(TChildKind::UserSearch,
+                         new Tform_connectes(this, m_session, this, &m_session->protection(), &m_quickNotes),
+                         TabRules::IconUserSearch);
         SetSessionWindow(TChildKind::Infos, new Tform_infos(this, &m_session->protection(), &m_quickNotes),
                          TabRules::IconInfos);
-        SetSessionWindow(TChildKind::Friends,
-                         new Tform_amis(this, &m_dispatcher->Cache(), this, &m_session->protection()),
+        SetSessionWindow(TChildKind::Friends, new Tform_amis(this, m_session, this, &m_session->protection()),
                          TabRules::IconFriends);
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_windows->SessionWindow(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
-        auto *room = new Tform_salon(this, &m_dispatcher->Cache(), this, &m_session->protection());
+        auto *room = new Tform_salon(this, m_session, this, &m_session->protection());
         room->setHighlight([this](const QString &text) { return m_mentions && m_mentions->matcher().matches(text); });
         SetSessionWindow(TChildKind::Room, room, TabRules::IconRoom);
     }
@@ -1052,8 +1050,7 @@ void Tform_main::ScreenPrivate(const QString &ident, const QString &alias, bool 
     const bool byUser = userOpened || text.isEmpty();
     CountStatistic(byUser ? u"NbrPvEnvoye"_s : u"NbrPvRecu"_s);
     const TPrivatePeer peer = TPrivatePeer::make(ident, alias, age, sexe, ville, privateWindowCount());
-    auto *window =
-        new Tform_prive(this, &m_dispatcher->Cache(), this, &m_session->protection(), peer, byUser);
+    auto *window = new Tform_prive(this, m_session, this, &m_session->protection(), peer, byUser);
     if (Config().EnregistreLog) {
         PrivateConversation &c = window->conversation();
         if (!PrivateConversation::AppendLogLine(c.logPath(), c.sessionStartedLine()))

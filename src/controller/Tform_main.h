@@ -109,7 +109,7 @@ public:
     // Private and web page windows: slots of the lists (closed windows leave an empty slot).
     int AddPrivateWindow(QWidget *window);
     int AddBrowserWindow(QWidget *window, int icon = -1); // -1: the web page icon
-    // A chat line through the send cache (the windows are given the send cache itself).
+    // A chat line through the send cache (the windows are given the session itself).
     void SendLine(const QString &text);
     void CloseSessionWindows() override;
     void OpenSessionWindows() override;
