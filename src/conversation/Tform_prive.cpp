@@ -51,18 +51,17 @@ const QStringList &sizeNames()
 Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons,
                          IProtections *protections, const TPrivatePeer &peer, bool userOpened,
                          QWidget *parent)
-    : QWidget(parent)
+    : ConversationWindow(parent)
     , m_host(host)
     , m_output(output)
     , m_persons(persons)
     , m_protections(protections)
-    , m_model(new ConversationModel(this))
 {
     setObjectName(u"form_prive"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     buildControls();
-    m_conversation = std::make_unique<PrivateConversation>(m_model, host, output);
+    m_conversation = std::make_unique<PrivateConversation>(conversationModel(), host, output);
     m_conversation->setPeer(peer);
     setWindowTitle(peer.alias);
 
@@ -84,11 +83,6 @@ Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *p
     }
 }
 
-QLabel *Tform_prive::linkHint() const
-{
-    return m_pane->linkHint();
-}
-
 const SendHistory &Tform_prive::history() const
 {
     return text_envoi->history();
@@ -98,12 +92,12 @@ Tform_prive::~Tform_prive() = default;
 
 void Tform_prive::buildControls()
 {
-    m_pane = new ConversationPane(m_model, u"rich_prive"_s, this);
+    auto *pane = new ConversationPane(conversationModel(), u"rich_prive"_s, this);
     // The tab strip shows how many messages the user has not seen.
-    connect(m_pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
-    m_pane->setPrivateConversation(true);
-    rich_prive = m_pane->view();
-    m_pane->setMessagesShown(m_host->config().MaxLignesVue);
+    connect(pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
+    pane->setPrivateConversation(true);
+    rich_prive = pane->view();
+    pane->setMessagesShown(m_host->config().MaxLignesVue);
 
     auto button = [this](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
@@ -187,16 +181,16 @@ void Tform_prive::buildControls()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
     auto *offlineBanner = new QLabel(this);
-    m_offline = new OfflineInput(text_envoi, offlineBanner, [this] { btn_envoyerClick(); }, this);
+    auto *offline = new OfflineInput(text_envoi, offlineBanner, [this] { btn_envoyerClick(); }, this);
     layout->addWidget(offlineBanner);
-    layout->addWidget(m_pane, 1);
+    layout->addWidget(pane, 1);
     layout->addLayout(tools);
     layout->addWidget(panel_bottom);
 
     bsSkinPopupMenu1 = new QMenu(this);
     bsSkinPopupMenu1->setObjectName(u"bsSkinPopupMenu1"_s);
     bsSkinPopupMenu1->addAction(u"Copier le texte selectionné"_s, this, [this] { rich_prive->copy(); });
-    bsSkinPopupMenu1->addAction(u"Effacer la conversation"_s, this, [this] { m_model->clear(); });
+    bsSkinPopupMenu1->addAction(u"Effacer la conversation"_s, this, [this] { conversationModel()->clear(); });
 
     connect(btn_envoyer, &QPushButton::clicked, this, &Tform_prive::btn_envoyerClick);
     connect(text_envoi, &ChatInputLine::sendRequested, this, &Tform_prive::btn_envoyerClick);
@@ -222,6 +216,7 @@ void Tform_prive::buildControls()
     connect(rich_prive, &ConversationView::OnRVMouseMove, this, &Tform_prive::rich_priveRVMouseMove);
     connect(rich_prive, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { bsSkinPopupMenu1->popup(rich_prive->viewport()->mapToGlobal(pos)); });
+    setConversationParts(pane, text_envoi, offline);
 }
 
 // --- Lines and notices ----------------------------------------------------------------------------
@@ -274,24 +269,19 @@ void Tform_prive::ShowFriendGoneNotice()
 
 // --- Input --------------------------------------------------------------------------------------------
 
-void Tform_prive::setConnectionLost(bool lost, const QString &notice)
-{
-    m_offline->setConnectionLost(lost, notice);
-}
-
 void Tform_prive::btn_envoyerClick()
 {
     const QString input = text_envoi->text();
     if (input.trimmed().isEmpty())
         return;
     // While the connection is being restored the line waits in the input, greyed.
-    if (m_offline->holdWhileOffline())
+    if (offlineInput()->holdWhileOffline())
         return;
     text_envoi->history().add(input);
     text_envoi->clear();
     text_envoi->setFocus();
     // Answering ends what was marked unread.
-    m_pane->answered();
+    conversationPane()->answered();
     m_conversation->SendInput(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
                               RoomLine::colorCodeOf(combo_color->currentText()));
 }
@@ -299,32 +289,6 @@ void Tform_prive::btn_envoyerClick()
 void Tform_prive::InsertText(const QString &text)
 {
     text_envoi->insert(text);
-    text_envoi->setFocus();
-}
-
-void Tform_prive::appendToInput(const QString &text)
-{
-    text_envoi->appendText(text);
-}
-
-void Tform_prive::conversationLeft()
-{
-    m_pane->conversationLeft();
-}
-
-void Tform_prive::conversationReturned()
-{
-    m_pane->conversationReturned();
-}
-
-int Tform_prive::unreadCount() const
-{
-    return m_pane->unread().count();
-}
-
-void Tform_prive::focusForTab(bool loginInProgress)
-{
-    Q_UNUSED(loginInProgress);
     text_envoi->setFocus();
 }
 
@@ -452,7 +416,7 @@ void Tform_prive::closeWindow()
     if (m_closing)
         return;
     m_closing = true;
-    m_pane->hideLinkHint();
+    conversationPane()->hideLinkHint();
     m_host->ClosePrivateWindow(this);
 }
 
@@ -503,30 +467,30 @@ void Tform_prive::rich_priveRVMouseMove(const QPoint &viewportPos)
         return;
     const QString tag = RoomConversation::tagOfHref(link.href);
     const qsizetype hash = tag.indexOf(u'#');
-    m_pane->hideLinkHint();
+    conversationPane()->hideLinkHint();
     const QString hint = hash >= 0 ? tag.mid(hash + 1) : QString();
     if (!hint.isEmpty())
-        m_pane->showLinkHint(link.rect, hint, hash >= 0 ? tag.left(hash) : QString());
+        conversationPane()->showLinkHint(link.rect, hint, hash >= 0 ? tag.left(hash) : QString());
 }
 
 // --- Printing and export --------------------------------------------------------------------------------
 
 int Tform_prive::printTo(QPrinter &printer, int from, int to)
 {
-    return m_pane->printTo(printer, alias(), from, to);
+    return conversationPane()->printTo(printer, alias(), from, to);
 }
 
 void Tform_prive::FlatButton2Click()
 {
-    m_pane->printWithDialog(alias());
+    conversationPane()->printWithDialog(alias());
 }
 
 bool Tform_prive::exportTo(const QString &path, int filterIndex)
 {
-    return m_pane->exportTo(path, filterIndex, alias());
+    return conversationPane()->exportTo(path, filterIndex, alias());
 }
 
 void Tform_prive::FlatButton3Click()
 {
-    m_pane->exportWithDialog(alias());
+    conversationPane()->exportWithDialog(alias());
 }

@@ -1,27 +1,20 @@
 #pragma once
 
-#include "ChatInputLine.h"
-#include "ConversationView.h"
+#include "ConversationWindow.h"
 #include "IPrivateWindow.h"
 #include "NickCompleter.h"
 #include "PrivateConversation.h"
 #include "SendHistory.h"
 
-#include <ChildWindow.h>
-
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class ConversationModel;
-class ConversationPane;
 class IChatOutput;
 class IPersonActions;
 class IProtections;
 class IRoomHost;
-class OfflineInput;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,7 +26,7 @@ class QToolButton;
 
 // The window of one private conversation: its view, the input line, the correspondent's buttons,
 // the personal sound, printing and export. The logic is PrivateConversation's.
-class Tform_prive : public QWidget, public IPrivateWindow, public IChildWindow
+class Tform_prive : public ConversationWindow, public IPrivateWindow
 {
     Q_OBJECT
 
@@ -59,26 +52,15 @@ public:
     TChildKind childKind() const override { return TChildKind::Private; }
     bool activityFlag() const override { return m_unread; }
     void setActivityFlag(bool on) override { m_unread = on; }
-    void focusForTab(bool loginInProgress) override;
-    void conversationLeft() override;
-    void conversationReturned() override;
-    int unreadCount() const override;
-    void appendToInput(const QString &text) override;
     QString sendTargetName() const override { return alias(); }
     QString sendTargetId() const override { return ident(); }
     void closeCommand() override { btn_closeClick(); }
-    void setConnectionLost(bool lost, const QString &notice) override;
-    // The offline banner and the line waiting for the chat.
-    OfflineInput *offlineInput() const { return m_offline; }
 
     // Inserts a text at the input's caret (the smiley picker).
     void InsertText(const QString &text);
 
     PrivateConversation &conversation() { return *m_conversation; }
     const SendHistory &history() const;
-    // The conversation as data, and its pane (view, link hint, printing, export).
-    ConversationModel *conversationModel() const { return m_model; }
-    ConversationPane *conversationPane() const { return m_pane; }
 
     // Handlers (public so that shortcuts and tests reach them).
     void btn_envoyerClick();
@@ -128,7 +110,6 @@ public:
     QLabel *labelSon;
     QWidget *panel_bottom;
     QMenu *bsSkinPopupMenu1;
-    QLabel *linkHint() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -145,9 +126,6 @@ private:
     IChatOutput *m_output;
     IPersonActions *m_persons;
     IProtections *m_protections;
-    OfflineInput *m_offline = nullptr;
-    ConversationModel *m_model;
-    ConversationPane *m_pane = nullptr;
     std::unique_ptr<PrivateConversation> m_conversation;
     bool m_unread = false;
     bool m_shown = false;

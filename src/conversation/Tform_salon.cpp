@@ -83,12 +83,11 @@ QColor itemColour(const QString &word)
 
 Tform_salon::Tform_salon(IRoomHost *host, IChatOutput *output, IPersonActions *persons,
                          IProtections *protections, QWidget *parent)
-    : QWidget(parent)
+    : ConversationWindow(parent)
     , m_host(host)
     , m_output(output)
     , m_persons(persons)
     , m_protections(protections)
-    , m_model(new ConversationModel(this))
     , m_notes(host->dataFolder())
 {
     setWindowTitle(u"Salon"_s);
@@ -101,21 +100,16 @@ Tform_salon::Tform_salon(IRoomHost *host, IChatOutput *output, IPersonActions *p
     buildMenus();
 }
 
-QLabel *Tform_salon::linkHint() const
-{
-    return m_pane->linkHint();
-}
-
 Tform_salon::~Tform_salon() = default;
 
 void Tform_salon::buildControls()
 {
-    m_pane = new ConversationPane(m_model, u"rich_salon"_s, this);
+    auto *pane = new ConversationPane(conversationModel(), u"rich_salon"_s, this);
     // The tab strip shows how many messages the user has not seen.
-    connect(m_pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
-    rich_salon = m_pane->view();
-    m_pane->setMessagesShown(m_host->config().MaxLignesVue);
-    m_view = std::make_unique<RoomConversation>(m_model);
+    connect(pane, &ConversationPane::unreadChanged, this, [this] { m_host->repaintTabs(); });
+    rich_salon = pane->view();
+    pane->setMessagesShown(m_host->config().MaxLignesVue);
+    m_view = std::make_unique<RoomConversation>(conversationModel());
 
     text_envoi = new ChatInputLine(this);
     text_envoi->setObjectName(u"text_envoi"_s);
@@ -199,9 +193,9 @@ void Tform_salon::buildControls()
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *offlineBanner = new QLabel(left);
-    m_offline = new OfflineInput(text_envoi, offlineBanner, [this] { btn_envoyerClick(); }, this);
+    auto *offline = new OfflineInput(text_envoi, offlineBanner, [this] { btn_envoyerClick(); }, this);
     leftLayout->addWidget(offlineBanner);
-    leftLayout->addWidget(m_pane, 1);
+    leftLayout->addWidget(pane, 1);
     auto *inputRow = new QHBoxLayout;
     inputRow->addWidget(text_envoi, 1);
     inputRow->addWidget(btn_envoyer);
@@ -279,6 +273,7 @@ void Tform_salon::buildControls()
     connect(rich_salon, &ConversationView::OnRVMouseMove, this, &Tform_salon::rich_salonRVMouseMove);
     connect(rich_salon, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popupMenu1->popup(rich_salon->viewport()->mapToGlobal(pos)); });
+    setConversationParts(pane, text_envoi, offline);
 }
 
 void Tform_salon::buildMenus()
@@ -475,7 +470,7 @@ void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, con
                                 TRenderOptions::fromConfig(m_host->config()));
     if (look.shown) {
         m_completer.noteSpeaker(alias);
-        m_host->RoomMessageShown(m_roomName, alias, text, m_model->endId() - 1);
+        m_host->RoomMessageShown(m_roomName, alias, text, conversationModel()->endId() - 1);
     }
     if (!look.shown || !look.mention)
         return;
@@ -541,34 +536,6 @@ bool Tform_salon::CheckEnterLeave() const
     return check_enter_leave->isChecked();
 }
 
-// --- IChildWindow ---------------------------------------------------------------------------------------
-
-void Tform_salon::conversationLeft()
-{
-    m_pane->conversationLeft();
-}
-
-void Tform_salon::conversationReturned()
-{
-    m_pane->conversationReturned();
-}
-
-int Tform_salon::unreadCount() const
-{
-    return m_pane->unread().count();
-}
-
-void Tform_salon::focusForTab(bool loginInProgress)
-{
-    Q_UNUSED(loginInProgress);
-    text_envoi->setFocus();
-}
-
-void Tform_salon::appendToInput(const QString &text)
-{
-    text_envoi->appendText(text);
-}
-
 void Tform_salon::closeEvent(QCloseEvent *event)
 {
     // The room window lives as long as the session.
@@ -576,11 +543,6 @@ void Tform_salon::closeEvent(QCloseEvent *event)
 }
 
 // --- Sending --------------------------------------------------------------------------------------------
-
-void Tform_salon::setConnectionLost(bool lost, const QString &notice)
-{
-    m_offline->setConnectionLost(lost, notice);
-}
 
 void Tform_salon::SendRoomText(const QString &text, const QString &sizeCode, const QString &colorCode)
 {
@@ -591,7 +553,7 @@ void Tform_salon::SendRoomText(const QString &text, const QString &sizeCode, con
 void Tform_salon::btn_envoyerClick()
 {
     // While the connection is being restored the line waits in the input, greyed.
-    if (m_offline->holdWhileOffline())
+    if (offlineInput()->holdWhileOffline())
         return;
     const QString input = text_envoi->text();
     m_host->CountRoomLine(RoomLine::wordCount(input));
@@ -599,7 +561,7 @@ void Tform_salon::btn_envoyerClick()
     text_envoi->clear();
     text_envoi->setFocus();
     // Answering ends what was marked unread.
-    m_pane->answered();
+    conversationPane()->answered();
     SendRoomText(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
                  RoomLine::colorCodeOf(combo_color->currentText()));
 }
@@ -824,30 +786,30 @@ void Tform_salon::rich_salonRVMouseMove(const QPoint &viewportPos)
     const ConversationView::TLinkAt link = rich_salon->linkAt(viewportPos);
     if (!link.isValid() || !RoomConversation::isSenderHref(link.href))
         return;
-    m_pane->hideLinkHint();
+    conversationPane()->hideLinkHint();
     const QString tag = RoomConversation::tagOfHref(link.href);
     rememberHoveredLink(link.text, MemberItem::field(tag, 0));
-    m_pane->showLinkHint(link.rect, MemberItem::field(tag, 2), MemberItem::field(tag, 1));
+    conversationPane()->showLinkHint(link.rect, MemberItem::field(tag, 2), MemberItem::field(tag, 1));
 }
 
 // --- Printing and export --------------------------------------------------------------------------------
 
 int Tform_salon::printTo(QPrinter &printer, int from, int to)
 {
-    return m_pane->printTo(printer, windowTitle(), from, to);
+    return conversationPane()->printTo(printer, windowTitle(), from, to);
 }
 
 void Tform_salon::FlatButton2Click()
 {
-    m_pane->printWithDialog(windowTitle());
+    conversationPane()->printWithDialog(windowTitle());
 }
 
 bool Tform_salon::exportTo(const QString &path, int filterIndex)
 {
-    return m_pane->exportTo(path, filterIndex, windowTitle());
+    return conversationPane()->exportTo(path, filterIndex, windowTitle());
 }
 
 void Tform_salon::FlatButton3Click()
 {
-    m_pane->exportWithDialog(windowTitle());
+    conversationPane()->exportWithDialog(windowTitle());
 }

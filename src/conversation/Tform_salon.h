@@ -1,29 +1,22 @@
 #pragma once
 
-#include "ChatInputLine.h"
-#include "ConversationView.h"
+#include "ConversationWindow.h"
 #include "IRoomWindow.h"
 #include "NickCompleter.h"
 #include "QuickNotes.h"
 #include "RoomConversation.h"
 #include "TListMembres.h"
 
-#include <ChildWindow.h>
-
 #include <QList>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class ConversationModel;
-class ConversationPane;
 class IChatOutput;
 class IPersonActions;
 class IProtections;
 class IRoomHost;
-class OfflineInput;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -37,7 +30,7 @@ class QToolButton;
 class TOrbeListBox;
 
 // The room window: the conversation of the current room, its members, and the input line.
-class Tform_salon : public QWidget, public IRoomWindow, public IChildWindow
+class Tform_salon : public ConversationWindow, public IRoomWindow
 {
     Q_OBJECT
 
@@ -78,13 +71,7 @@ public:
     TChildKind childKind() const override { return TChildKind::Room; }
     bool activityFlag() const override { return m_mention; }
     void setActivityFlag(bool on) override { m_mention = on; }
-    void focusForTab(bool loginInProgress) override;
-    void conversationLeft() override;
-    void conversationReturned() override;
-    int unreadCount() const override;
-    void appendToInput(const QString &text) override;
     QString sendTargetName() const override { return m_roomName; }
-    void setConnectionLost(bool lost, const QString &notice) override;
 
     void SendRoomText(const QString &text, const QString &sizeCode, const QString &colorCode);
 
@@ -107,10 +94,6 @@ public:
     // Export dialog; exportTo saves to a path with a filter number (1 HTML, 2 RTF, 3 text).
     void FlatButton3Click();
     bool exportTo(const QString &path, int filterIndex);
-
-    // The conversation of the room as data, and its pane (view, link hint, printing, export).
-    ConversationModel *conversationModel() const { return m_model; }
-    ConversationPane *conversationPane() const { return m_pane; }
 
     // The member menu for a row (its actions act on that row) and the conversation menu.
     QMenu *popup() const { return m_popup; }
@@ -135,9 +118,6 @@ public:
     QStringList completableNicks() const;
     const QList<TSalonText> &pendingMessages() const { return m_pending; }
     QuickNotes &quickNotes() { return m_notes; }
-    QLabel *linkHint() const;
-    // The offline banner and the line waiting for the chat.
-    OfflineInput *offlineInput() const { return m_offline; }
 
     ConversationView *rich_salon;
     TOrbeListBox *list_membres;
@@ -185,8 +165,6 @@ private:
     IPersonActions *m_persons;
     IProtections *m_protections;
     TListMembres m_members;
-    ConversationModel *m_model;
-    ConversationPane *m_pane = nullptr;
     std::unique_ptr<RoomConversation> m_view;
     QList<TSalonText> m_pending;
     QuickNotes m_notes;
@@ -198,7 +176,6 @@ private:
     QString m_hoverLinkIdent;
     QMenu *m_popup = nullptr;
     QMenu *m_popupMenu1 = nullptr;
-    OfflineInput *m_offline = nullptr;
     class QAction *m_noteEdit = nullptr;
     class QAction *m_noteDelete = nullptr;
     std::function<void(const QString &)> m_openUrl;
