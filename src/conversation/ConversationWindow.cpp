@@ -55,3 +55,25 @@ void ConversationWindow::setConnectionLost(bool lost, const QString &notice)
 {
     m_offline->setConnectionLost(lost, notice);
 }
+
+// --- Printing and export --------------------------------------------------------------------------------
+
+int ConversationWindow::printTo(QPrinter &printer, int from, int to)
+{
+    return m_pane->printTo(printer, conversationCaption(), from, to);
+}
+
+void ConversationWindow::FlatButton2Click()
+{
+    m_pane->printWithDialog(conversationCaption());
+}
+
+bool ConversationWindow::exportTo(const QString &path, int filterIndex)
+{
+    return m_pane->exportTo(path, filterIndex, conversationCaption());
+}
+
+void ConversationWindow::FlatButton3Click()
+{
+    m_pane->exportWithDialog(conversationCaption());
+}

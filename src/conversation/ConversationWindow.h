@@ -11,6 +11,7 @@ class ConversationModel;
 class ConversationPane;
 class OfflineInput;
 class QLabel;
+class QPrinter;
 
 // What the room and private windows have in common: the conversation as data, its pane (view,
 // link hint, printing, export), the input line and the offline banner's waiting line. The child
@@ -37,12 +38,21 @@ public:
     // The offline banner and the line waiting for the chat.
     OfflineInput *offlineInput() const { return m_offline; }
 
+    // Prints the conversation (print dialog); printTo prints without a dialog. The page count.
+    void FlatButton2Click();
+    int printTo(QPrinter &printer, int from = 0, int to = 0);
+    // Export dialog; exportTo saves to a path with a filter number (1 HTML, 2 RTF, 3 text).
+    void FlatButton3Click();
+    bool exportTo(const QString &path, int filterIndex);
+
 protected:
     // Makes the conversation model; the window builds its controls over it.
     explicit ConversationWindow(QWidget *parent = nullptr);
 
     // The parts the window built: its pane, its input line and the input's offline waiting line.
     void setConversationParts(ConversationPane *pane, ChatInputLine *input, OfflineInput *offline);
+    // The caption of prints and exports: the room's caption, the correspondent's nickname.
+    virtual QString conversationCaption() const = 0;
 
 private:
     ConversationModel *m_model;

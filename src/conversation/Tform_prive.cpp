@@ -472,25 +472,3 @@ void Tform_prive::rich_priveRVMouseMove(const QPoint &viewportPos)
     if (!hint.isEmpty())
         conversationPane()->showLinkHint(link.rect, hint, hash >= 0 ? tag.left(hash) : QString());
 }
-
-// --- Printing and export --------------------------------------------------------------------------------
-
-int Tform_prive::printTo(QPrinter &printer, int from, int to)
-{
-    return conversationPane()->printTo(printer, alias(), from, to);
-}
-
-void Tform_prive::FlatButton2Click()
-{
-    conversationPane()->printWithDialog(alias());
-}
-
-bool Tform_prive::exportTo(const QString &path, int filterIndex)
-{
-    return conversationPane()->exportTo(path, filterIndex, alias());
-}
-
-void Tform_prive::FlatButton3Click()
-{
-    conversationPane()->exportWithDialog(alias());
-}

@@ -20,7 +20,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPrinter;
 class QPushButton;
 class QToolButton;
 
@@ -75,10 +74,6 @@ public:
     void rich_priveRVMouseMove(const QPoint &viewportPos);
     void FormShow();
     void FormActivate();
-    void FlatButton2Click();
-    int printTo(QPrinter &printer, int from = 0, int to = 0);
-    void FlatButton3Click();
-    bool exportTo(const QString &path, int filterIndex);
     // The bottom row's positions for a panel width (Terminer last).
     void layoutBottomRow();
 
@@ -112,6 +107,8 @@ public:
     QMenu *bsSkinPopupMenu1;
 
 protected:
+    // Prints and exports are named after the correspondent.
+    QString conversationCaption() const override { return alias(); }
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -791,25 +791,3 @@ void Tform_salon::rich_salonRVMouseMove(const QPoint &viewportPos)
     rememberHoveredLink(link.text, MemberItem::field(tag, 0));
     conversationPane()->showLinkHint(link.rect, MemberItem::field(tag, 2), MemberItem::field(tag, 1));
 }
-
-// --- Printing and export --------------------------------------------------------------------------------
-
-int Tform_salon::printTo(QPrinter &printer, int from, int to)
-{
-    return conversationPane()->printTo(printer, windowTitle(), from, to);
-}
-
-void Tform_salon::FlatButton2Click()
-{
-    conversationPane()->printWithDialog(windowTitle());
-}
-
-bool Tform_salon::exportTo(const QString &path, int filterIndex)
-{
-    return conversationPane()->exportTo(path, filterIndex, windowTitle());
-}
-
-void Tform_salon::FlatButton3Click()
-{
-    conversationPane()->exportWithDialog(windowTitle());
-}

@@ -88,13 +88,6 @@ public:
     void btn_favorisClick();
     void BoutonPrbComportementClick();
     void list_membresClick(bool ctrl);
-    // Prints the conversation (print dialog); printTo prints without a dialog. The page count.
-    void FlatButton2Click();
-    int printTo(class QPrinter &printer, int from = 0, int to = 0);
-    // Export dialog; exportTo saves to a path with a filter number (1 HTML, 2 RTF, 3 text).
-    void FlatButton3Click();
-    bool exportTo(const QString &path, int filterIndex);
-
     // The member menu for a row (its actions act on that row) and the conversation menu.
     QMenu *popup() const { return m_popup; }
     QMenu *PopupMenu1() const { return m_popupMenu1; }
@@ -142,6 +135,8 @@ public:
     QPushButton *btn_favoris;
 
 protected:
+    // Prints and exports are named after the window's caption (the room's name once entered).
+    QString conversationCaption() const override { return windowTitle(); }
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
