@@ -1,8 +1,13 @@
 #include "ConversationWindow.h"
 
+#include "ChatColors.h"
 #include "ConversationModel.h"
 #include "ConversationPane.h"
 #include "OfflineInput.h"
+
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
 
 ConversationWindow::ConversationWindow(QWidget *parent)
     : QWidget(parent)
@@ -18,6 +23,26 @@ void ConversationWindow::setConversationParts(ConversationPane *pane, ChatInputL
     m_pane = pane;
     m_input = input;
     m_offline = offline;
+}
+
+QComboBox *ConversationWindow::newSizeChoice()
+{
+    auto *sizes = new QComboBox(this);
+    sizes->setObjectName(u"combo_taille"_s);
+    sizes->addItems({u"Murmurer"_s, u"Parler"_s, u"Hurler"_s, u"Vague"_s});
+    sizes->setCurrentIndex(1);
+    return sizes;
+}
+
+QComboBox *ConversationWindow::newColourChoice()
+{
+    auto *colours = new QComboBox(this);
+    colours->setObjectName(u"combo_color"_s);
+    for (int code = 0; code < ChatColors::kColorCount; ++code) {
+        const QString name = ChatColors::comboColorName(code);
+        colours->addItem(QIcon(QPixmap::fromImage(ChatColors::swatch(name))), name);
+    }
+    return colours;
 }
 
 QLabel *ConversationWindow::linkHint() const

@@ -10,6 +10,7 @@
 class ConversationModel;
 class ConversationPane;
 class OfflineInput;
+class QComboBox;
 class QLabel;
 class QPrinter;
 
@@ -51,6 +52,10 @@ protected:
 
     // The parts the window built: its pane, its input line and the input's offline waiting line.
     void setConversationParts(ConversationPane *pane, ChatInputLine *input, OfflineInput *offline);
+    // The input's style choices, named "combo_taille" and "combo_color": the sizes ("Parler"
+    // chosen) and the chat colours with their swatches.
+    QComboBox *newSizeChoice();
+    QComboBox *newColourChoice();
     // The caption of prints and exports: the room's caption, the correspondent's nickname.
     virtual QString conversationCaption() const = 0;
 

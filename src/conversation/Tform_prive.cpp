@@ -40,12 +40,6 @@ namespace {
 
 constexpr int kPreferencesPage = 2; // "EasyPhrases"
 
-const QStringList &sizeNames()
-{
-    static const QStringList names = {u"Murmurer"_s, u"Parler"_s, u"Hurler"_s, u"Vague"_s};
-    return names;
-}
-
 } // namespace
 
 Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons,
@@ -127,16 +121,8 @@ void Tform_prive::buildControls()
     checkenvoi->setToolTip(
         u"Active les fonctions étendues de Orbelia (Votre correspondant doit posseder Orbelia également!)"_s);
 
-    combo_taille = new QComboBox(this);
-    combo_taille->setObjectName(u"combo_taille"_s);
-    combo_taille->addItems(sizeNames());
-    combo_taille->setCurrentIndex(1);
-    combo_color = new QComboBox(this);
-    combo_color->setObjectName(u"combo_color"_s);
-    for (int code = 0; code < ChatColors::kColorCount; ++code) {
-        const QString name = ChatColors::comboColorName(code);
-        combo_color->addItem(QIcon(QPixmap::fromImage(ChatColors::swatch(name))), name);
-    }
+    combo_taille = newSizeChoice();
+    combo_color = newColourChoice();
 
     auto *top = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{btn_profil, btn_mail, FlatButton6, ButtonNotify,

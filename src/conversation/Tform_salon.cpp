@@ -58,12 +58,6 @@ namespace {
 constexpr int kTimePrefixLength = 11; // "[HH:MM:SS] "
 constexpr int kEasyPhrasesPage = 2;
 
-const QStringList &sizeNames()
-{
-    static const QStringList names = {u"Murmurer"_s, u"Parler"_s, u"Hurler"_s, u"Vague"_s};
-    return names;
-}
-
 QColor itemColour(const QString &word)
 {
     if (word == u"rose"_s)
@@ -117,16 +111,8 @@ void Tform_salon::buildControls()
     btn_envoyer = new QPushButton(u"Envoyer"_s, this);
     btn_envoyer->setObjectName(u"btn_envoyer"_s);
 
-    combo_taille = new QComboBox(this);
-    combo_taille->setObjectName(u"combo_taille"_s);
-    combo_taille->addItems(sizeNames());
-    combo_color = new QComboBox(this);
-    combo_color->setObjectName(u"combo_color"_s);
-    for (int code = 0; code < ChatColors::kColorCount; ++code) {
-        const QString name = ChatColors::comboColorName(code);
-        combo_color->addItem(QIcon(QPixmap::fromImage(ChatColors::swatch(name))), name);
-    }
-    combo_taille->setCurrentIndex(1);
+    combo_taille = newSizeChoice();
+    combo_color = newColourChoice();
 
     check_enter_leave = new QCheckBox(u"Afficher entrées/sorties du salon"_s, this);
     check_enter_leave->setObjectName(u"CheckEnterLeave"_s);
