@@ -3,6 +3,7 @@
 #include "RenderLimits.h"
 
 #include "ChatColors.h"
+#include "ItemColors.h"
 #include "ChatInputLine.h"
 #include "OfflineInput.h"
 #include "ReadableColours.h"
@@ -57,21 +58,6 @@ namespace {
 
 constexpr int kTimePrefixLength = 11; // "[HH:MM:SS] "
 constexpr int kEasyPhrasesPage = 2;
-
-QColor itemColour(const QString &word)
-{
-    if (word == u"rose"_s)
-        return QColor(255, 0, 255);
-    if (word == u"bleu"_s)
-        return QColor(0, 0, 255);
-    if (word == u"vert"_s)
-        return QColor(128, 128, 0);
-    if (word == u"gris"_s)
-        return QColor(128, 128, 128);
-    if (word == u"oran"_s)
-        return QColor(255, 157, 0);
-    return Qt::black;
-}
 
 } // namespace
 
@@ -590,7 +576,7 @@ void Tform_salon::list_membresDrawItem(QPainter *p, const QRect &rect, int row, 
     const QColor background = dark.isValid() ? (selected ? dark.lighter(160) : dark)
                                              : (selected ? QColor(230, 230, 255) : QColor(Qt::white));
     p->fillRect(rect, background);
-    QColor colour = itemColour(m.Couleur);
+    QColor colour = ItemColors::byWord(m.Couleur);
     QString text = m.Pseudo;
     if (m.Moderateur == u"1"_s) {
         colour = QColor(255, 0, 0);

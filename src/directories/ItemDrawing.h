@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ItemColors.h"
+
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
@@ -57,20 +59,3 @@ public:
 private:
     QFontMetrics m_metrics;
 };
-
-namespace ItemColors {
-// Colours of the list items by colour word; anything else is black.
-QColor byWord(const QString &word);
-inline QColor selected()
-{
-    return QColor(230, 230, 255);
-}
-inline QColor red()
-{
-    return QColor(255, 0, 0);
-}
-inline QColor grey()
-{
-    return QColor(128, 128, 128);
-}
-} // namespace ItemColors
