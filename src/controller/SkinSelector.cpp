@@ -61,7 +61,8 @@ void SkinSelector::choose(int index)
         item->setChecked(true);
     apply(index);
     // A refused write is told to the user by the files' error handler; the choice holds for this run.
-    IniFile(DataFolder::resolve(m_folder, u"config.qel"_s)).writeInteger(u"General"_s, u"skin"_s, index);
+    static_cast<void>(
+        IniFile(DataFolder::resolve(m_folder, u"config.qel"_s)).writeInteger(u"General"_s, u"skin"_s, index));
     m_current = index;
 }
 
