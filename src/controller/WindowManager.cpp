@@ -1,5 +1,6 @@
 #include "WindowManager.h"
 
+#include "ConversationPane.h"
 #include "IFriends.h"
 #include "IPrivateWindow.h"
 #include "IProtectionLists.h"
@@ -10,9 +11,14 @@
 #include "TMDITab.h"
 #include "TabIcons.h"
 #include "TabRules.h"
+#include "NotificationPolicy.h"
+#include "ConversationWindow.h"
+#include "Tform_salon.h"
 
 #include <QGuiApplication>
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -86,6 +92,43 @@ int WindowManager::AddWindowTab(QWidget *window, int icon)
     sub->show();
     ResizeTabStrip();
     return m_tab->currentIndex();
+}
+
+QMdiSubWindow *WindowManager::addFramedWindow(QWidget *window, int icon, Qt::WindowFlags frame)
+{
+    AddWindowTab(window, icon);
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (sub)
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            frame);
+    return sub;
+}
+
+void WindowManager::addLastingWindow(QWidget *window, int icon, const QSize &size)
+{
+    QMdiSubWindow *sub = addFramedWindow(window, icon, Qt::WindowMinMaxButtonsHint);
+    if (!sub)
+        return;
+    if (QMenu *menu = sub->systemMenu()) {
+        for (QAction *a : menu->actions()) {
+            if (a->shortcut() == QKeySequence::Close || a->text().contains(u"Close"_s, Qt::CaseInsensitive))
+                a->setEnabled(false);
+        }
+    }
+    sub->resize(size);
+    sub->show();
+}
+
+void WindowManager::addDialogWindow(QWidget *window, int icon, const QSize &minimum)
+{
+    QMdiSubWindow *sub = addFramedWindow(window, icon, Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    if (!sub)
+        return;
+    sub->setFixedSize(sub->sizeHint().expandedTo(minimum));
+    // Centred on the main window's client area.
+    const QRect area = m_area->viewport()->rect();
+    sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+    sub->show();
 }
 
 void WindowManager::ReleaseWindow(QWidget *window)
@@ -212,6 +255,137 @@ IPrivateWindow *WindowManager::privateWindow(int index) const
     return dynamic_cast<IPrivateWindow *>(m_privateWindows.value(index).data());
 }
 
+QWidget *WindowManager::privateWindowWith(const QString &alias) const
+{
+    for (int i = 0; i < privateWindowCount(); ++i) {
+        IPrivateWindow *window = privateWindow(i);
+        if (window && window->alias() == alias)
+            return dynamic_cast<QWidget *>(window);
+    }
+    return nullptr;
+}
+
+void WindowManager::setRoomTabCaption(const QString &caption)
+{
+    QWidget *room = SessionWindow(TChildKind::Room);
+    if (!room)
+        return;
+    const int index = m_tab->indexOfWidget(room);
+    if (index >= 0)
+        m_tab->setTabCaption(index, caption);
+    m_tab->update();
+}
+
+void WindowManager::showRoomWindow()
+{
+    // Shown means in front: its tab is selected (a minimised window comes back).
+    if (QWidget *room = SessionWindow(TChildKind::Room)) {
+        if (QWidget *sub = room->parentWidget())
+            sub->show();
+        room->show();
+        selectWindow(room);
+    }
+}
+
+QString WindowManager::roomName() const
+{
+    IRoomWindow *room = roomWindow();
+    return room ? room->roomName() : QString();
+}
+
+bool WindowManager::isSessionTabSelected(TChildKind kind) const
+{
+    QWidget *window = SessionWindow(kind);
+    return window && m_tab->currentIndex() == m_tab->indexOfWidget(window);
+}
+
+void WindowManager::focusSessionWindow(TChildKind kind)
+{
+    selectWindow(SessionWindow(kind));
+}
+
+QString WindowManager::selectedConversation() const
+{
+    QWidget *window = m_tab->window(m_tab->currentIndex());
+    const auto *child = dynamic_cast<const IChildWindow *>(window);
+    if (!child)
+        return {};
+    switch (child->childKind()) {
+    case TChildKind::Private:
+        if (const auto *conversation = dynamic_cast<const IPrivateWindow *>(window))
+            return NotificationPolicy::privateKey(conversation->alias());
+        return {};
+    case TChildKind::Room:
+        return NotificationPolicy::roomKey(roomName());
+    default:
+        return {};
+    }
+}
+
+QWidget *WindowManager::windowOf(const QString &conversation) const
+{
+    const auto after = [&conversation](const QString &prefix) { return conversation.mid(prefix.size()); };
+    const QString privatePrefix = NotificationPolicy::privateKey({});
+    if (conversation.startsWith(privatePrefix))
+        return privateWindowWith(after(privatePrefix));
+    if (conversation.startsWith(NotificationPolicy::roomKey({})))
+        return SessionWindow(TChildKind::Room);
+    if (conversation.startsWith(NotificationPolicy::friendKey({})))
+        return SessionWindow(TChildKind::Friends);
+    // The unread-mail check writes its line in the protection lists window.
+    if (conversation == NotificationPolicy::mailKey())
+        return SessionWindow(TChildKind::Infos);
+    return nullptr;
+}
+
+ConversationPane *WindowManager::paneOfTab(int index) const
+{
+    auto *conversation = qobject_cast<ConversationWindow *>(m_tab->window(index));
+    return conversation ? conversation->conversationPane() : nullptr;
+}
+
+bool WindowManager::insertIntoInput(const QString &text)
+{
+    if (isSessionTabSelected(TChildKind::Room)) {
+        if (auto *room = dynamic_cast<IChildWindow *>(SessionWindow(TChildKind::Room))) {
+            room->appendToInput(text);
+            return true;
+        }
+    }
+    if (auto *window = dynamic_cast<IChildWindow *>(m_lastActivePrivate.data())) {
+        window->appendToInput(text);
+        return true;
+    }
+    return false;
+}
+
+void WindowManager::openRoomAt(const QString &room, qint64 messageId)
+{
+    auto *window = qobject_cast<Tform_salon *>(SessionWindow(TChildKind::Room));
+    if (!window)
+        return;
+    selectWindow(window);
+    // The line is shown while the room is the one the window holds (entering another empties it).
+    if (window->roomName() == room)
+        window->rich_salon->showMessage(messageId);
+}
+
+void WindowManager::markActivity(TChildKind kind)
+{
+    if (auto *child = dynamic_cast<IChildWindow *>(SessionWindow(kind))) {
+        child->setActivityFlag(true);
+        m_tab->update();
+    }
+}
+
+void WindowManager::setConnectionLost(bool lost, const QString &notice)
+{
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        if (auto *child = dynamic_cast<IChildWindow *>(sub->widget()))
+            child->setConnectionLost(lost, notice);
+    }
+}
+
 void WindowManager::selectTab(int index)
 {
     if (index < 0 || index >= m_tab->count())
@@ -248,6 +422,40 @@ void WindowManager::maximiseChildren()
     arrangeWindows([](QMdiSubWindow *sub) {
         if (!sub->isMaximized())
             sub->showMaximized();
+    });
+}
+
+void WindowManager::cascade()
+{
+    const ProgramChange guard(*this);
+    m_area->cascadeSubWindows();
+}
+
+void WindowManager::tile()
+{
+    const ProgramChange guard(*this);
+    m_area->tileSubWindows();
+}
+
+void WindowManager::minimiseAll()
+{
+    // Out of the maximised mode first: the area would maximise again each window it activates
+    // while the others are minimised.
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (sub->isMaximized())
+            sub->showNormal();
+    });
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (!sub->isMinimized())
+            sub->showMinimized();
+    });
+}
+
+void WindowManager::restoreAll()
+{
+    arrangeWindows([](QMdiSubWindow *sub) {
+        if (sub->isMinimized() || sub->isMaximized())
+            sub->showNormal();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildWindow.h"
+#include "IDispatcherHost.h"
 #include "TcurrentSend.h"
 
 #include <QList>
@@ -10,13 +11,9 @@
 
 #include <functional>
 
-class IFriends;
-class IPrivateWindow;
-class IProtectionLists;
-class IRoomList;
-class IRoomWindow;
-class IUserSearch;
+class ConversationPane;
 class QMdiArea;
+class QSize;
 class QMdiSubWindow;
 class QWidget;
 class TMDITab;
@@ -49,6 +46,10 @@ public:
     // Adds a tab for a child window (wrapped in a sub-window of the area) with an icon of the tab
     // strip; returns the index of the selected tab.
     int AddWindowTab(QWidget *window, int icon);
+    // A window that stays as long as the session (no close button, its Close entry greyed) at a size;
+    // a dialog of a fixed size at least `minimum`, centred in the area.
+    void addLastingWindow(QWidget *window, int icon, const QSize &size);
+    void addDialogWindow(QWidget *window, int icon, const QSize &minimum);
     // Frees a child window and drops its tab.
     void ReleaseWindow(QWidget *window);
     // Registers one of the fixed session windows (room list ... room) and adds its tab.
@@ -78,6 +79,33 @@ public:
     IProtectionLists *protectionLists() const;
     int privateWindowCount() const { return static_cast<int>(m_privateWindows.size()); }
     IPrivateWindow *privateWindow(int index) const;
+    // The window of a private conversation with that nickname (nullptr when none is open).
+    QWidget *privateWindowWith(const QString &alias) const;
+    // The room window's tab caption, and the room window in front (a minimised one comes back).
+    void setRoomTabCaption(const QString &caption);
+    void showRoomWindow();
+    // The room the room window holds (empty without one).
+    QString roomName() const;
+
+    // --- The windows as the main window's neighbours ask for them ---------------------------------
+    // Whether the tab of one of the fixed session windows is the selected tab; selects that tab.
+    bool isSessionTabSelected(TChildKind kind) const;
+    void focusSessionWindow(TChildKind kind);
+    // The conversation key of the selected tab (NotificationPolicy's keys; empty for other tabs),
+    // and the window that shows a conversation (nullptr when none now).
+    QString selectedConversation() const;
+    QWidget *windowOf(const QString &conversation) const;
+    // The conversation pane of a room or private window's tab (nullptr for other windows).
+    ConversationPane *paneOfTab(int index) const;
+    // Adds a text at the end of the input of the room (when its tab is selected) or of the private
+    // window activated last; false when there is neither.
+    bool insertIntoInput(const QString &text);
+    // Selects the room and shows one of its messages while the room is the one the window holds.
+    void openRoomAt(const QString &room, qint64 messageId);
+    // Sets the activity flag of a fixed window and repaints the strip.
+    void markActivity(TChildKind kind);
+    // Tells every child window that the chat connection is being restored, or back.
+    void setConnectionLost(bool lost, const QString &notice);
 
     // --- Selection ------------------------------------------------------------------------------
     // Selects a tab as the program's own choice: the strip and the area follow, and the tab's
@@ -90,6 +118,12 @@ public:
     // Arranges every child window without moving the selection.
     void arrangeWindows(const std::function<void(QMdiSubWindow *)> &arrange);
     void maximiseChildren();
+    // The "Fenêtres" menu: cascade, tile, every window minimised, every window back to its normal
+    // size; none moves the selection.
+    void cascade();
+    void tile();
+    void minimiseAll();
+    void restoreAll();
     // While true, the activations and tab changes the program causes run no selection.
     bool isSelecting() const { return m_selecting; }
     // For its lifetime, what the program does to the windows (adding, arranging, releasing) is its
@@ -126,6 +160,9 @@ signals:
     void multilinesAllowed(bool allowed);
 
 private:
+    // Adds the window's tab and gives its sub-window a title bar with a system menu and `frame`.
+    QMdiSubWindow *addFramedWindow(QWidget *window, int icon, Qt::WindowFlags frame);
+
     QWidget *m_mainWindow;
     QWidget *m_panel = nullptr;
     TMDITab *m_tab = nullptr;

@@ -97,7 +97,7 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
         EXPECT_TRUE(nick.startsWith(u"ma"_s, Qt::CaseInsensitive)) << nick.toStdString();
 
     // carol, a buddy of demo, goes on the notify list; the poll runs faster than every 10 s here.
-    window->AddToNotify(u"carol"_s);
+    window->Protection().AddToNotify(u"carol"_s);
     ASSERT_EQ(friends->ListNotify->count(), 1);
     friends->TimerOnAmis->setInterval(300);
     // One poll asked and answered: carol is not there yet.

@@ -77,7 +77,7 @@ TEST(PrivateEndToEndTest, TwoClientsTalkInPrivate)
     // Alice asks for a conversation with Bob (his identifier, as the room's member list gives it).
     const QString bobIdent = bob->Caramail()->Identity().ChatID();
     ASSERT_FALSE(bobIdent.isEmpty());
-    alice->RequestPrivateWith(bobIdent, u"bob"_s);
+    alice->Persons().RequestPrivateWith(bobIdent, u"bob"_s);
     QTRY_VERIFY_WITH_TIMEOUT(privateWith(*alice, u"bob"_s) != nullptr, 10000);
     Tform_prive *aliceSide = privateWith(*alice, u"bob"_s);
     EXPECT_EQ(alice->LastActivePrivate(), aliceSide);

@@ -154,7 +154,7 @@ TEST_F(Everyday, AWaitingLineTheUserEditsStaysInTheInput)
     Tform_salon *room = program().room();
     const int joins = countInLog(u"join \\d+ \\(demo\\) -> France"_s);
     m_server.kill();
-    QTRY_VERIFY_WITH_TIMEOUT(main().connectionNotice()->isRestoring(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(main().Session().connectionNotice()->isRestoring(), kWait);
     program().typeLine(room, u"Premier jet"_s);
     auto *input = room->findChild<QLineEdit *>(u"text_envoi"_s);
     ASSERT_TRUE(input->property("pending").toBool());
@@ -163,7 +163,7 @@ TEST_F(Everyday, AWaitingLineTheUserEditsStaysInTheInput)
     QString error;
     ASSERT_TRUE(m_server.start(&error, serverOptions())) << error.toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(countInLog(u"join \\d+ \\(demo\\) -> France"_s) > joins, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!main().connectionNotice()->isRestoring(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!main().Session().connectionNotice()->isRestoring(), kWait);
     EXPECT_EQ(input->text(), u"Premier je"_s);
     EXPECT_FALSE(ProgramUnderTest::viewText(room).contains(u"Premier je"_s));
 }

@@ -565,7 +565,7 @@ TEST_F(SessionFaults, IgnoredListIsRefreshedWhenItsTabIsSelected)
     item = members->findItems(u"alice"_s, Qt::MatchStartsWith).first();
     QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualItemRect(item).center());
     program().click(room->btn_ignorer);
-    QTRY_VERIFY_WITH_TIMEOUT(main().IsIgnored(u"alice"_s), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(main().Protection().IsIgnored(u"alice"_s), kWait);
 
     program().clickTab(main().MDITab()->indexOfWidget(infos));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(infos), kWait);

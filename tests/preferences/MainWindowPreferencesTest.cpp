@@ -68,7 +68,7 @@ TEST_F(MainWindowPreferencesTest, APrivateWindowsButtonSwitchesTheOpenDialogToEa
     whileOpen([&](Tform_config *dialog) {
         first = dialog;
         before = dialog->currentPage();
-        static_cast<IRoomHost &>(*m_window).OpenPreferences(2); // the private window's button
+        m_window->Conversations().OpenPreferences(2); // the private window's button
         second = m_window->ConfigDialog();
         after = second ? second->currentPage() : -1;
     });
@@ -112,7 +112,7 @@ TEST_F(MainWindowPreferencesTest, OkReloadsTheConfigurationRecord)
 // sons.qel changes behind its back, and again when the preferences are saved.
 TEST_F(MainWindowPreferencesTest, OkRefreshesTheSoundChoicesTheWindowsPlay)
 {
-    const IRoomHost &host = *m_window;
+    const IRoomHost &host = m_window->Conversations();
     EXPECT_EQ(host.soundChoices().Salon(), u"Boink.wav"_s);
     IniFile sons(m_dir.filePath(u"sons.qel"_s));
     ASSERT_TRUE(sons.writeString(u"General"_s, u"Salon"_s, u"Derriere.wav"_s));

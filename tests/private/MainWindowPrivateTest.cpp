@@ -119,8 +119,8 @@ TEST_F(MainWindowPrivate, WomenAndUnknownFiltersClearEachOther)
 
 TEST_F(MainWindowPrivate, OwnAliasIsNeverIgnoredNorBanned)
 {
-    window->ToggleIgnore(QString());
-    window->AddBan(QString());
-    EXPECT_TRUE(window->IgnoreList().isEmpty());
+    window->Protection().ToggleIgnore(QString());
+    window->Protection().AddBan(QString());
+    EXPECT_TRUE(window->Protection().IgnoreList().isEmpty());
     EXPECT_EQ(window->LastActivePrivate(), nullptr);
 }

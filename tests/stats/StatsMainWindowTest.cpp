@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatsMainWindowTest, SentLinesAreCountedAndSaved)
 {
-    IRoomHost &host = *m_window;
+    IRoomHost &host = m_window->Conversations();
     host.CountRoomLine(TextUtils::WordCount(u"un, deux. trois;quatre  cinq"_s));
     host.CountPrivateLine(TextUtils::WordCount(u"salut toi"_s));
     EXPECT_EQ(stored(u"NbrMotsSalon"_s), 5);
@@ -67,11 +67,11 @@ TEST_F(StatsMainWindowTest, IgnoresWaitForTheMinuteTimer)
 
 TEST_F(StatsMainWindowTest, AKnownBanDoesNotCount)
 {
-    m_window->AddBan(u"bob"_s);
-    m_window->AddBan(u"bob"_s);
-    m_window->AddBan(u"BOB"_s);
+    m_window->Protection().AddBan(u"bob"_s);
+    m_window->Protection().AddBan(u"bob"_s);
+    m_window->Protection().AddBan(u"BOB"_s);
     EXPECT_EQ(m_window->Statistics().value(StatisticsStore::NbrGiveBan), 1);
-    m_window->AddBan(u"alice"_s);
+    m_window->Protection().AddBan(u"alice"_s);
     EXPECT_EQ(m_window->Statistics().value(StatisticsStore::NbrGiveBan), 2);
 }
 

@@ -81,7 +81,7 @@ TEST(MainWindowWebTest, AfterLoginTheNewsAndAProfileShowTheServersPages)
     EXPECT_FALSE(window->WebServices()->Identifiant().isEmpty());
     const int logins = server.countMatches(u"login step 1 for"_s);
 
-    window->OpenProfilePage(u"demo"_s);
+    window->Persons().OpenProfilePage(u"demo"_s);
     ASSERT_EQ(window->BrowserWindows().size(), 1);
     auto *profile = qobject_cast<Tform_browser *>(window->BrowserWindows().first().data());
     ASSERT_NE(profile, nullptr);
