@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -384,6 +385,28 @@ TEST_F(MainWindowTest, ClosingTheSessionWindowsKeepsTheDialog)
     EXPECT_EQ(w.MDITab()->window(0), w.ConnexWindow());
     EXPECT_FALSE(w.action(u"SM_A_Debug"_s)->isEnabled());
     EXPECT_FALSE(w.action(u"SM_A_Salon"_s)->isEnabled());
+}
+
+// A window without a display item (the News page) coming and going leaves every menu as it was.
+TEST_F(MainWindowTest, AWindowWithoutADisplayItemLeavesTheMenusAlone)
+{
+    Tform_main &w = open();
+    QStringList enabledMenus;
+    for (QAction *title : w.menuBar()->actions()) {
+        if (title->isEnabled())
+            enabledMenus.append(title->text());
+    }
+    w.SetSessionWindow(TChildKind::News, new StubWindow(TChildKind::News, u"Actualités"_s), TabRules::IconNews);
+    w.CloseSessionWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList after;
+    for (QAction *title : w.menuBar()->actions()) {
+        if (title->isEnabled())
+            after.append(title->text());
+    }
+    EXPECT_EQ(after, enabledMenus);
+    EXPECT_TRUE(enabledMenus.contains(u"&Modules"_s));
+    EXPECT_EQ(w.action(QString()), nullptr);
 }
 
 TEST_F(MainWindowTest, QuitClosesTheSessionWindows)
