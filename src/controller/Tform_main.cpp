@@ -1,9 +1,7 @@
 #include "Tform_main.h"
 
-#include "ChatColors.h"
 #include "ConnectionNotice.h"
 #include "ConversationHost.h"
-#include "ConversationPane.h"
 #include "ConversationSearch.h"
 #include "DataFolder.h"
 #include "DirectoryWindows.h"
@@ -21,21 +19,18 @@
 #include "RenderLimits.h"
 #include "StartupSequence.h"
 #include "TCaramail.h"
-#include "TForm_Stats.h"
 #include "TMDITab.h"
-#include "TMacros.h"
 #include "TabIcons.h"
+#include "TMacros.h"
 #include "TabRules.h"
+#include "ToolWindows.h"
 #include "Tform_apropos.h"
 #include "Tform_browser.h"
-#include "Tform_config.h"
 #include "Tform_salon.h"
 #include "Tform_salons.h"
-#include "Tform_smileys.h"
 #include "UiMessages.h"
 #include "UnreadMailWatcher.h"
 #include "WindowPlacement.h"
-#include "tform_ascii.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,18 +51,6 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Shows a top-level window in front, with the keyboard focus.
-void showInFront(QWidget *window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
 
 Tform_main::Tform_main(const Options &options, QWidget *parent)
     : QMainWindow(parent)
@@ -138,6 +121,7 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_conversations = std::make_unique<ConversationHost>(*m_windows, *m_session, m_configStore.config(), m_folder,
                                                          m_sounds, m_stats, std::move(hooks));
     m_conversations->setSoundPlayer(new QtSoundPlayer(this));
+    m_tools = new ToolWindows(this, *m_windows, *m_session, m_configStore, m_sounds, *m_conversations, m_folder);
     m_privates = std::make_unique<PrivateWindows>(*m_windows, *m_session, *m_pages, *m_conversations, m_stats);
     m_directories = std::make_unique<DirectoryWindows>(*m_windows, *m_session, *m_privates, m_quickNotes,
                                                        m_configStore.config(), m_folder, this);
@@ -151,6 +135,7 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_notifications = std::make_unique<NotificationRouter>(*this, m_session->protection(), m_caramail,
                                                            *m_dispatcher, m_mailWatcher);
     m_spellCheck = new InputSpellCheck(m_folder, Config(), *m_windows, *m_caramail, this);
+    m_tools->setSpellCheck(m_spellCheck);
     // A conversation the user goes to (its tab, or the window back in front) takes its notification down.
     const auto shown = [this] { m_notifications->conversationShown(currentConversation()); };
     connect(m_mdi, &QMdiArea::subWindowActivated, m_notifications.get(), shown);
@@ -199,6 +184,7 @@ void Tform_main::startUp(const Options &options)
     startup.installDefaultSounds();
     m_soundList = startup.soundList();
     m_conversations->setSoundList(m_soundList);
+    m_tools->setSoundList(m_soundList);
     m_sounds.load();
     // 7-8. Folders and empty list files.
     startup.createFolders();
@@ -228,6 +214,7 @@ void Tform_main::startUp(const Options &options)
         mentionsHost.openRoomAt = [this](const QString &room, qint64 id) { m_windows->openRoomAt(room, id); };
         m_mentions = std::make_unique<MentionsCollector>(m_folder, std::move(mentionsHost));
         m_conversations->setHistory(m_search.get(), m_mentions.get());
+        m_tools->setMentions(m_mentions.get());
     }
     // 9-11. Skins.
     m_skins->load();
@@ -239,8 +226,7 @@ void Tform_main::startUp(const Options &options)
         QCoreApplication::processEvents();
     }
     // 13. The smiley picker, hidden until a smiley button shows it.
-    m_smileys = new Tform_smileys(this);
-    m_smileys->setInsertTarget([this](const QString &text) { return InsertIntoInput(text); });
+    m_tools->createSmileyPicker();
     // 14. Macros, presence mode and configuration.
     m_session->macros().LoadMacros();
     m_configStore.LoadConfig();
@@ -681,7 +667,9 @@ void Tform_main::bringForward(const QString &conversation)
     } else {
         if (isMinimized())
             setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        showInFront(this);
+        show();
+        raise();
+        activateWindow();
     }
     m_windows->selectWindow(m_windows->windowOf(conversation));
 }
@@ -730,76 +718,3 @@ void Tform_main::CaramailError(TQelError erreur, TQelState state)
     CaramailDebug(TCaramail::ErrorText(erreur), QelDError);
 }
 
-// --- Smiley picker and text-file sender ------------------------------------------------------------
-
-void Tform_main::ShowSmileyPicker()
-{
-    showInFront(m_smileys);
-}
-
-void Tform_main::AfficherMultilines1Click()
-{
-    if (!m_ascii) {
-        tform_ascii::Host host;
-        host.currentTarget = [this] {
-            return TextFileSender::Target{m_windows->currentSend().Name, m_windows->currentSend().Type, m_windows->currentSend().ID};
-        };
-        host.sendLine = [this](const QString &line) { SendLine(line); };
-        host.chatUp = [this] { return m_caramail->State() == QelSChat; };
-        m_ascii = new tform_ascii(std::move(host), this);
-    }
-    showInFront(m_ascii);
-}
-
-// --- Statistics and preferences -------------------------------------------------------------------
-
-TForm_Stats *Tform_main::StatsWindow() const
-{
-    return m_statsWindow;
-}
-
-Tform_config *Tform_main::ConfigDialog() const
-{
-    return m_configDialog;
-}
-
-void Tform_main::AfficherStats1Click()
-{
-    if (!m_statsWindow)
-        m_statsWindow = new TForm_Stats(m_folder, this);
-    showInFront(m_statsWindow);
-}
-
-void Tform_main::OpenPreferences(int page)
-{
-    // One dialog at a time: asking again while it is open only shows the page asked for.
-    if (m_configDialog) {
-        m_configDialog->ShowPage(page);
-        return;
-    }
-    Tform_config::Context context;
-    context.store = &m_configStore;
-    context.sounds = &m_sounds;
-    context.macros = &m_session->macros();
-    context.soundList = m_soundList;
-    context.colourOf = [](const QString &name) { return ColorFromName(name); };
-    context.playSound = [this](const QString &fileName) { m_conversations->PlaySoundFile(fileName); };
-    QPointer<Tform_config> dialog = new Tform_config(context, this);
-    m_configDialog = dialog;
-    connect(dialog, &Tform_config::saved, m_spellCheck, &InputSpellCheck::followConfig);
-    // Highlight words saved there count from the next room line; the open conversations hold the
-    // number of messages saved there at once.
-    connect(dialog, &Tform_config::saved, this, [this] {
-        if (m_mentions)
-            m_mentions->reloadWords();
-        for (int i = 0; i < m_tab->count(); ++i) {
-            if (ConversationPane *pane = m_windows->paneOfTab(i))
-                pane->setMessagesShown(Config().MaxLignesVue);
-        }
-    });
-    dialog->adjustSize();
-    dialog->move(frameGeometry().center() - dialog->rect().center());
-    dialog->ShowPage(page);
-    dialog->exec();
-    delete dialog.data();
-}

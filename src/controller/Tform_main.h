@@ -20,6 +20,7 @@
 #include "TMDITab.h"
 #include "StatisticsStore.h"
 #include "TcurrentSend.h"
+#include "ToolWindows.h"
 #include "Tform_connex.h"
 #include "Tform_debug.h"
 #include "UpdateNotice.h"
@@ -98,8 +99,8 @@ public:
     const TConfig &Config() const { return m_configStore.config(); }
     // The daily counters, the statistics window and the preferences dialog (when they exist).
     StatisticsStore &Statistics() { return m_stats; }
-    TForm_Stats *StatsWindow() const;
-    Tform_config *ConfigDialog() const;
+    TForm_Stats *StatsWindow() const { return m_tools->statistics(); }
+    Tform_config *ConfigDialog() const { return m_tools->preferences(); }
 
     // --- Child windows (the window manager's, for the windows and tests that hold the main window) --
     int AddWindowTab(QWidget *window, int icon) { return m_windows->AddWindowTab(window, icon); }
@@ -147,8 +148,8 @@ public:
     // of the input lines.
     NotificationRouter *Notifications() const { return m_notifications.get(); }
     InputSpellCheck *SpellCheck() const { return m_spellCheck; }
-    Tform_smileys *SmileyPicker() const { return m_smileys; }
-    tform_ascii *AsciiWindow() const { return m_ascii; }
+    Tform_smileys *SmileyPicker() const { return m_tools->smileyPicker(); }
+    tform_ascii *AsciiWindow() const { return m_tools->textFileSender(); }
     WebAccountServices *WebServices() const { return m_web; }
     UnreadMailWatcher *MailWatcher() const { return m_mailWatcher; }
     MentionsCollector *Mentions() const { return m_mentions.get(); }
@@ -180,8 +181,8 @@ public:
     void APropos1Click();
     void Configuration1Click() { OpenPreferences(0); }
     void Configurationdurpondeur1Click() { OpenPreferences(4); }
-    void AfficherStats1Click();
-    void AfficherMultilines1Click();
+    void AfficherStats1Click() { m_tools->showStatistics(); }
+    void AfficherMultilines1Click() { m_tools->showTextFileSender(); }
     // "Mentions" and "Rechercher dans les conversations" (Ctrl+Shift+M, Ctrl+Shift+F).
     void Mentions1Click();
     void Rechercherdanslesconversations1Click();
@@ -209,8 +210,8 @@ public:
     void saveWindowPlacement();
 
     // The preferences dialog on a page (switching page when open) and the smiley picker.
-    void OpenPreferences(int page);
-    void ShowSmileyPicker();
+    void OpenPreferences(int page) { m_tools->openPreferences(page); }
+    void ShowSmileyPicker() { m_tools->showSmileyPicker(); }
     // Plays a sound file of the sounds folder (only a file directly in it).
     void PlaySoundFile(const QString &fileName) { m_conversations->PlaySoundFile(fileName); }
     bool isRoomTabSelected() const { return m_windows->isSessionTabSelected(TChildKind::Room); }
@@ -310,10 +311,8 @@ private:
 
     QPointer<Tform_debug> m_debug;
     QPointer<Tform_connex> m_connex;
-    QPointer<TForm_Stats> m_statsWindow;
-    QPointer<Tform_config> m_configDialog;
-    Tform_smileys *m_smileys = nullptr;
-    tform_ascii *m_ascii = nullptr;
+    // The smiley picker, the text-file sender, the statistics window and the preferences dialog.
+    ToolWindows *m_tools = nullptr;
     // The child windows, the tab strip and the selection.
     WindowManager *m_windows = nullptr;
     // Web account services: the session cookies, the browser windows' cookie store, the mail check.
