@@ -168,6 +168,7 @@ void CheckForUpdate::auAutoUpgrader1FileDone(const QString &fileName)
     const QUrl url(m_counterAddress, QUrl::StrictMode);
     if (!isWebAddress(url))
         return;
+    ++m_counterRequests;
     QNetworkReply *reply = m_network->get(makeRequest(url, m_readTimeout));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }

@@ -67,6 +67,8 @@ public:
     // The updater's file-done event: a file whose name contains "Orbelia" is counted on the maker's
     // download counter page (the answer is ignored).
     void auAutoUpgrader1FileDone(const QString &fileName);
+    // How many counter requests were sent (tests see that none went without waiting).
+    int counterRequests() const { return m_counterRequests; }
 
 signals:
     void finished();
@@ -88,6 +90,7 @@ private:
     QString m_currentVersion = QStringLiteral("1.4.2");
     int m_readTimeout = ReadTimeoutMs;
     int m_next = 0;
+    int m_counterRequests = 0;
     bool m_started = false;
     bool m_finished = false;
     bool m_tooLong = false;

@@ -199,7 +199,7 @@ TEST_F(SkinsWindowTest, UpdateCheckSettlesDefaultRoomAndMessageAndOffersANewerVe
     // The offer is a question; "Non" opens nothing and counts nothing.
     QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
     EXPECT_TRUE(m_messages.at(0).contains(u"9.0"_s));
-    QTest::qWait(100);
+    EXPECT_EQ(w.UpdateCheck()->counterRequests(), 0);
     EXPECT_EQ(m_web.hits("/fclick/fclick.php?fid=7"), 0);
 }
 

@@ -194,10 +194,10 @@ TEST_F(CheckForUpdateTest, NewerVersionIsOfferedAndCountedWhenFollowed)
     EXPECT_EQ(check.offer().link, m_web.url(u"/telechargement/"_s));
 
     check.auAutoUpgrader1FileDone(u"setup.exe"_s);
+    EXPECT_EQ(check.counterRequests(), 0) << "only the program's own file is counted";
     check.auAutoUpgrader1FileDone(check.offer().fileName);
+    EXPECT_EQ(check.counterRequests(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(m_web.hits("/fclick/fclick.php?fid=7"), 1, 5000);
-    QTest::qWait(100);
-    EXPECT_EQ(m_web.hits("/fclick/fclick.php?fid=7"), 1);
 }
 
 TEST_F(CheckForUpdateTest, SameVersionIsNotOffered)
