@@ -161,6 +161,12 @@ void TCaramail::Connect(int timeoutMs)
     }
 }
 
+bool TCaramail::HasPendingWork() const
+{
+    const bool connection = m_socket && m_socket->state() != QAbstractSocket::UnconnectedState;
+    return connection || m_watchdog->isActive() || m_retryTimer->isActive() || m_pauseTimer->isActive();
+}
+
 void TCaramail::Disconnect()
 {
     cancelPauses();

@@ -97,6 +97,9 @@ public:
     void Connect(int timeoutMs = 20000);
     // Closes the connection, stops the watchdog and cancels a pending retry or pause.
     void Disconnect();
+    // Whether anything is still to come by itself: a connection open or opening, a retry, a pause of
+    // the login or the watchdog. False once a failure was reported for good or the user disconnected.
+    bool HasPendingWork() const;
     // Writes one line (a line feed is appended): UTF-8 in the chat, the program's code page during
     // the login. A write on a lost connection sets the state to QelSNil; returns false then.
     bool WriteLn(const QString &text);

@@ -100,7 +100,7 @@ TEST_F(SessionServerTest, WrongPasswordIsReportedOnce)
     session.Connect(30000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 20000));
     EXPECT_EQ(errors.first(), QelEBadPass);
-    QTest::qWait(300);
+    EXPECT_FALSE(session.HasPendingWork()) << "a refused password is not tried again";
     EXPECT_EQ(errors.size(), 1);
 }
 

@@ -435,7 +435,7 @@ TEST_F(SessionTest, MissingChatAddressIsReportedWithoutRetry)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.at(0), (std::pair<TQelError, TQelState>{QelEBadTextServeur, QelJsessionID}));
     EXPECT_EQ(TCaramail::ErrorText(errors.at(0).first), u"Adresse/Ports non entré ou érroné"_s);
-    QTest::qWait(500);
+    EXPECT_FALSE(session.HasPendingWork()) << "no retry is coming";
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(peer.connections(), 0);
 }
@@ -512,7 +512,7 @@ TEST_F(SessionTest, UserDisconnectStopsTheAttempt)
     session.Disconnect();
     EXPECT_EQ(userDisconnects, 1);
     EXPECT_EQ(disconnects, 1);
-    QTest::qWait(500);
+    EXPECT_FALSE(session.HasPendingWork()) << "nothing goes on after the user's disconnect";
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(peer.connections(), 1);
 }
@@ -523,7 +523,7 @@ TEST_F(SessionTest, DisconnectCancelsAPendingRetry)
     session.Connect();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.isEmpty(); }, 5000));
     session.Disconnect();
-    QTest::qWait(400);
+    EXPECT_FALSE(session.HasPendingWork()) << "the retry is cancelled";
     EXPECT_EQ(peer.connections(), 1);
     EXPECT_EQ(starts, 1);
 }
