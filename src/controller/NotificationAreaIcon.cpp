@@ -28,11 +28,6 @@ NotificationAreaIcon::NotificationAreaIcon(QWidget *window)
     });
 }
 
-bool NotificationAreaIcon::isBlinking() const
-{
-    return m_blink->isActive();
-}
-
 bool NotificationAreaIcon::holdsWindow() const
 {
     return m_window->isHidden() && m_tray->isVisible();

@@ -17,7 +17,6 @@ public:
     explicit NotificationAreaIcon(QWidget *window);
 
     QSystemTrayIcon *icon() const { return m_tray; }
-    bool isBlinking() const;
     // Hides the main window in the notification area.
     void hideWindow();
     // Brings the main window back as it was (maximised or not), in front.

@@ -135,11 +135,6 @@ void PrivateWindows::PartnerLeft(const QString &ident, const QString &pseudo)
         window->ShowFriendGoneNotice();
 }
 
-QWidget *PrivateWindows::windowWith(const QString &alias) const
-{
-    return m_windows.privateWindowWith(alias);
-}
-
 Tform_prive *PrivateWindows::lastActive() const
 {
     return qobject_cast<Tform_prive *>(m_windows.lastActivePrivate());

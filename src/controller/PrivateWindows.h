@@ -11,7 +11,6 @@ class StatisticsStore;
 class Tform_prive;
 class WebPageWindows;
 class WindowManager;
-class QWidget;
 
 // The private conversations' windows: a conversation opened by the user or by a correspondent's
 // first line (through the screening), found again, shown at a logged line; and what any window with
@@ -33,8 +32,6 @@ public:
     bool ShowLineInPrivate(const QString &alias, const QString &line);
     // A friend in conversation left the chat: their window says so.
     void PartnerLeft(const QString &ident, const QString &pseudo);
-    // The window of a conversation with that nickname (nullptr when none is open).
-    QWidget *windowWith(const QString &alias) const;
     // The private window activated last (nullptr when none is left).
     Tform_prive *lastActive() const;
     // The identifiers of the open conversations.

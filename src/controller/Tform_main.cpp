@@ -16,7 +16,6 @@
 #include "NotificationRouter.h"
 #include "PresenceMenu.h"
 #include "QtSoundPlayer.h"
-#include "RenderLimits.h"
 #include "StartupSequence.h"
 #include "TCaramail.h"
 #include "TMDITab.h"
@@ -27,7 +26,6 @@
 #include "Tform_apropos.h"
 #include "Tform_browser.h"
 #include "Tform_salon.h"
-#include "Tform_salons.h"
 #include "UiMessages.h"
 #include "UnreadMailWatcher.h"
 #include "WindowPlacement.h"
@@ -182,9 +180,7 @@ void Tform_main::startUp(const Options &options)
     startup.extractScriptsArchive();
     // 6. Sound list (the program's own sounds are installed on first run) and general sounds.
     startup.installDefaultSounds();
-    m_soundList = startup.soundList();
-    m_conversations->setSoundList(m_soundList);
-    m_tools->setSoundList(m_soundList);
+    m_conversations->setSoundList(startup.soundList());
     m_sounds.load();
     // 7-8. Folders and empty list files.
     startup.createFolders();

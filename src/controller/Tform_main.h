@@ -136,7 +136,7 @@ public:
     // The update check started at the end of start-up, and the skins download dialog while it runs.
     CheckForUpdate *UpdateCheck() const { return m_update ? m_update->check() : nullptr; }
     QProgressDialog *SkinsProgressDialog() const { return m_skins->progressDialog(); }
-    QStringList SoundList() const { return m_soundList; }
+    QStringList SoundList() const { return m_conversations->soundList(); }
     QString DataFolder() const { return m_folder; }
     QString VersionText() const { return m_version; }
     QLabel *StatusPanel(int index) const { return m_panels.value(index); }
@@ -217,7 +217,6 @@ public:
     bool isRoomTabSelected() const { return m_windows->isSessionTabSelected(TChildKind::Room); }
     const TConfig &config() const override { return m_configStore.config(); }
     QString ownAlias() const override { return m_conversations->ownAlias(); }
-    void DebugText(const QString &text) { CaramailDebug(text, QelDWarning); }
 
     // --- IDispatcherHost ---------------------------------------------------------------------------
     IRoomWindow *roomWindow() override { return m_windows->roomWindow(); }
@@ -283,7 +282,6 @@ private:
     StatisticsStore m_stats;
     // The quick notes the directories windows show (quicknotes.qel, read at each question).
     QuickNotes m_quickNotes;
-    QStringList m_soundList;
     // The skins menu, the skin applied and the skins download.
     SkinSelector *m_skins = nullptr;
     // The update check of start-up (it brings the default room and information message too).

@@ -103,7 +103,7 @@ void ToolWindows::openPreferences(int page)
     context.store = &m_store;
     context.sounds = &m_sounds;
     context.macros = &m_session.macros();
-    context.soundList = m_soundList;
+    context.soundList = m_conversations.soundList();
     context.colourOf = [](const QString &name) { return ColorFromName(name); };
     context.playSound = [this](const QString &fileName) { m_conversations.PlaySoundFile(fileName); };
     QPointer<Tform_config> dialog = new Tform_config(context, m_mainWindow);

@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 
 class ChatSession;
 class ConfigStore;
@@ -30,8 +30,7 @@ public:
                 SoundChoices &sounds, ConversationHost &conversations, const QString &dataFolder);
     ~ToolWindows() override;
 
-    // What start-up makes after this: the sounds of the sounds folder, the spell check and mentions.
-    void setSoundList(const QStringList &sounds) { m_soundList = sounds; }
+    // What start-up makes after this: the spell check and the mentions.
     void setSpellCheck(InputSpellCheck *spellCheck) { m_spellCheck = spellCheck; }
     void setMentions(MentionsCollector *mentions) { m_mentions = mentions; }
 
@@ -55,7 +54,6 @@ private:
     SoundChoices &m_sounds;
     ConversationHost &m_conversations;
     QString m_folder;
-    QStringList m_soundList;
     InputSpellCheck *m_spellCheck = nullptr;
     MentionsCollector *m_mentions = nullptr;
     Tform_smileys *m_smileys = nullptr;
