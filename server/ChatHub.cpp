@@ -201,7 +201,7 @@ QString ChatHub::addUser(ChatSink *sink, const ChatProfile &profile, bool simula
     }
 
     ChatUser u;
-    u.id = QString::number(m_nextId++);
+    u.id = QString::number(m_settings.nextIdentifier ? m_settings.nextIdentifier() : m_nextId++);
     u.account = account ? account->pseudo : QString();
     QString alias = cleanText(profile.nickname, kMaxAlias).trimmed();
     if (alias.isEmpty())
@@ -299,6 +299,15 @@ bool ChatHub::endSession(const QString &alias, FromServer code)
         return false;
     send(*u, code, {});
     kick(u->id, u"ended by the operator ("_s + ChatCodes::text(code) + u')');
+    return true;
+}
+
+bool ChatHub::dropConnection(const QString &alias)
+{
+    ChatUser *u = findByAlias(alias);
+    if (!u || u->simulated)
+        return false;
+    kick(u->id, u"connection dropped by the operator"_s);
     return true;
 }
 

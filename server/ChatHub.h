@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class AccountStore;
 class ChatSink;
 
@@ -28,6 +30,9 @@ public:
         int pingIntervalMs = 60000; // 0: no automatic pings (tests call pingTick)
         int noRoomDelayMs = 10000;  // 0: never send 500
         QStringList permanentRooms;
+        // Where the sessions' identifiers come from (the running service's never repeat across
+        // restarts: IdentifierSequence); by default 1000, 1001... from the hub's creation.
+        std::function<quint64()> nextIdentifier;
     };
 
     ChatHub(AccountStore *accounts, const Settings &settings, QObject *parent = nullptr);
@@ -49,6 +54,9 @@ public:
     // that nickname, so the tests can play a hostile service. False when nobody uses the nickname.
     bool sendBytesTo(const QString &alias, const QByteArray &bytes);
     bool endSession(const QString &alias, ChatCodes::FromServer code);
+    // The operator's console: closes the connection of the user using that nickname without a word,
+    // as a network failure would (the client reconnects by itself). False when nobody uses it.
+    bool dropConnection(const QString &alias);
     // One line received from a user. Unknown codes and short lines are ignored.
     void handleLine(const QString &id, const ChatLine &line);
     // Sends the ping to everyone and drops those who left the last two unanswered.

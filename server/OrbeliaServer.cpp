@@ -5,6 +5,7 @@
 #include "ChatListener.h"
 #include "HttpListener.h"
 #include "HttpSite.h"
+#include "IdentifierSequence.h"
 #include "MailStore.h"
 #include "MakerSite.h"
 #include "ServerLog.h"
@@ -30,7 +31,9 @@ OrbeliaServer::OrbeliaServer(const ServerOptions &options, AccountStore accounts
         if (a.mails != 1)
             m_mail->setStartingMails(a.pseudo, a.mails);
     }
+    m_identifiers = std::make_unique<IdentifierSequence>(options.stateDir);
     ChatHub::Settings hs;
+    hs.nextIdentifier = [this] { return m_identifiers->next(); };
     hs.roomCapacity = options.roomCapacity;
     hs.historySize = options.historySize;
     hs.pingIntervalMs = options.pingIntervalMs;
@@ -76,6 +79,11 @@ bool OrbeliaServer::start(QString *error)
         *error = why;
         return false;
     }
+    // Identifiers never given before, in this run or an earlier one.
+    QString warning;
+    m_identifiers->start(&warning);
+    if (!warning.isEmpty())
+        ServerLog::warning(u"state"_s, warning);
     if (!m_chat->listen(m_options.listen, m_options.chatPort, &why)) {
         *error = u"chat port %1: %2"_s.arg(m_options.chatPort).arg(why);
         return false;

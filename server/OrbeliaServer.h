@@ -13,6 +13,7 @@ class ChatHub;
 class ChatListener;
 class HttpListener;
 class HttpSite;
+class IdentifierSequence;
 class MailStore;
 class MakerSite;
 class WebSessionStore;
@@ -42,6 +43,7 @@ public:
 private:
     ServerOptions m_options;
     AccountStore m_accounts;
+    std::unique_ptr<IdentifierSequence> m_identifiers;
     std::unique_ptr<WebSessionStore> m_sessions;
     std::unique_ptr<MailStore> m_mail;
     std::unique_ptr<ChatHub> m_hub;

@@ -88,6 +88,10 @@ QString ServerControl::execute(const QString &command)
                    ? u"%1: session of %2 ended with %3"_s.arg(verb, rest, ChatCodes::text(code))
                    : verb + u": nobody uses the nickname "_s + rest;
     }
+    if (verb == u"drop"_s) {
+        return m_hub.dropConnection(rest) ? u"drop: connection of %1 closed"_s.arg(rest)
+                                          : u"drop: nobody uses the nickname "_s + rest;
+    }
     if (verb == u"ban"_s || verb == u"unban"_s) {
         return m_accounts.setBanned(rest, verb == u"ban"_s) ? verb + u": "_s + rest
                                                             : verb + u": unknown account "_s + rest;

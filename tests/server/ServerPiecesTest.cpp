@@ -1,5 +1,6 @@
 #include "AccountStore.h"
 #include "HttpRequestParser.h"
+#include "IdentifierSequence.h"
 #include "MakerSite.h"
 #include "ServerOptions.h"
 #include "ServerState.h"
@@ -110,6 +111,56 @@ TEST(MakerSiteTest, UpdateInformationEndsWithTheRoom)
               HttpRequestParser::State::Complete);
     const QByteArray news = site.handle(parser.request()).body;
     EXPECT_TRUE(news.contains("Bonjour &lt;script&gt; (demo)"));
+}
+
+// Three runs of the service on one state folder: the second starts later, the third with a clock set
+// back an hour. No identifier is handed out twice.
+TEST(IdentifierSequenceTest, NoIdentifierRepeatsAcrossRestarts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qint64 now = 1'800'000'000'000'000;
+    const auto clock = [&now] { return now; };
+    QList<quint64> given;
+    const auto run = [&](const QString &folder, int count) {
+        IdentifierSequence ids(folder, clock);
+        QString warning;
+        ids.start(&warning);
+        EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+        for (int i = 0; i < count; ++i)
+            given.append(ids.next());
+    };
+    run(dir.path(), int(IdentifierSequence::Block) + 3); // past one reserved block
+    now += 1;                                            // restarted a microsecond later
+    run(dir.path(), 5);
+    now -= 3'600'000'000; // the clock set back an hour
+    run(dir.path(), 5);
+    QList<quint64> sorted = given;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.cbegin(), sorted.cend()), sorted.cend()) << "an identifier repeats";
+    EXPECT_EQ(sorted, given) << "each run's identifiers come after the last run's";
+
+    // Without a folder the start time keeps a later run's identifiers new.
+    given.clear();
+    now = 1'900'000'000'000'000;
+    run(QString(), 3);
+    now += 10;
+    run(QString(), 3);
+    EXPECT_LT(given.at(2), given.at(3));
+}
+
+TEST(IdentifierSequenceTest, ABrokenFileIsReportedAndIgnored)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(testsupport::writeFile(dir.path() + u"/identifiers"_s, "n'importe quoi\n"));
+    IdentifierSequence ids(dir.path(), [] { return qint64(5000); });
+    QString warning;
+    ids.start(&warning);
+    EXPECT_TRUE(warning.contains(u"identifiers"_s)) << warning.toStdString();
+    EXPECT_EQ(ids.next(), 5000u);
+    EXPECT_EQ(testsupport::readFile(dir.path() + u"/identifiers"_s).trimmed(),
+              QByteArray::number(5000 + IdentifierSequence::Block));
 }
 
 TEST(ServerStateTest, BuddiesSurviveARestart)

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,49 @@ TEST_F(ServerProcessTest, TwoUsersTalkInARoomAndInPrivate)
     ASSERT_TRUE(absent.has_value());
     EXPECT_EQ(absent->params.value(0), idBob);
 }
+
+// The service is stopped and started again with the same command (with or without a state folder):
+// the identifiers of the new sessions are all new, so a client that kept one from before reaches
+// nobody else with it.
+class RestartedService : public ServerProcessTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The identifiers the users get, logged in in that order.
+    QStringList runWith(const QStringList &options, const QList<QByteArray> &names)
+    {
+        startServer(options);
+        QStringList ids;
+        std::vector<std::unique_ptr<ChatTestClient>> clients;
+        for (const QByteArray &name : names) {
+            clients.push_back(std::make_unique<ChatTestClient>());
+            QString id;
+            connectUser(*clients.back(), name, name, &id);
+            ids.append(id);
+        }
+        server.stop();
+        return ids;
+    }
+};
+
+TEST_P(RestartedService, NeverGivesAnIdentifierAgain)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    QStringList options;
+    if (GetParam())
+        options << u"--state-dir"_s << state.path();
+    // A different order each run, as people come back after a restart.
+    const QStringList before = runWith(options, {"alice", "bob", "demo"});
+    const QStringList after = runWith(options, {"demo", "alice", "bob"});
+    ASSERT_EQ(after.size(), 3);
+    for (const QString &id : after) {
+        EXPECT_FALSE(before.contains(id)) << id.toStdString() << " given again";
+        EXPECT_LE(id.size(), 20) << "a client keeps 20 characters of an identifier";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StateFolder, RestartedService, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Kept" : "None"; });
 
 TEST_F(ServerProcessTest, LoginFailureAndMalformedRequests)
 {
