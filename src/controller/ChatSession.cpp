@@ -81,6 +81,16 @@ void ChatSession::SendLine(const QString &line)
     m_dispatcher->SendLine(line);
 }
 
+QString ChatSession::currentIdent(const QString &alias) const
+{
+    return m_dispatcher->correspondents().currentIdent(alias);
+}
+
+void ChatSession::lookFor(const QString &alias)
+{
+    m_dispatcher->lookFor(alias);
+}
+
 void ChatSession::disconnected()
 {
     // The chat connection closed while nobody asked for it: the send cache's timer reconnects at

@@ -2,6 +2,7 @@
 
 #include "ChatEvents.h"
 #include "IChatOutput.h"
+#include "ICorrespondents.h"
 #include "QelTypes.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ class TMacros;
 // conversations, the presence state, the macros, the four session timers and the login flags. It
 // owns that state; the windows reach it through IDispatcherHost, and the main window observes the
 // signals and calls the routines.
-class ChatSession : public QObject, public IChatOutput
+class ChatSession : public QObject, public IChatOutput, public ICorrespondents
 {
     Q_OBJECT
 
@@ -58,6 +59,9 @@ public:
     // Every chat line of the program goes out here, through the send cache (the windows are given
     // the session as their IChatOutput).
     void SendLine(const QString &line) override;
+    // The private conversations' correspondents on this connection (the dispatcher keeps them).
+    QString currentIdent(const QString &alias) const override;
+    void lookFor(const QString &alias) override;
     // The user's disconnect: no automatic reconnection, the presence mode and the login go.
     void disconnectByUser();
     // The program quits: the connection closes, nothing reconnects.

@@ -1,6 +1,7 @@
 #include "CommandDispatcher.h"
 
 #include "ChatCommands.h"
+#include "ChatGroups.h"
 #include "ChatLineCodec.h"
 #include "ChatLineView.h"
 #include "IDispatcherHost.h"
@@ -36,6 +37,33 @@ CommandDispatcher::CommandDispatcher(ISessionPort &session, IDispatcherHost &hos
     , m_presence(m_cache, session)
 {
     m_cache.setSizeObserver([this](int n) { m_host.setStatusPanel(5, u"Cache : "_s + QString::number(n)); });
+    m_correspondents.setObserver([this](const PrivateCorrespondents::Change &c) { correspondentChanged(c); });
+}
+
+namespace {
+
+bool isSearch(const QString &line)
+{
+    return line.startsWith(u"56\t"_s) || line.startsWith(u"58\t"_s);
+}
+
+// The people a member list or a search answer names, as (identifier, nickname) pairs: fields at
+// `identAt` and `aliasAt` of each group of `size` fields from `first`.
+template <class Visit>
+void eachPerson(const QStringList &p, qsizetype first, qsizetype size, qsizetype identAt, qsizetype aliasAt,
+                Visit visit)
+{
+    for (qsizetype at = first; at + aliasAt < p.size(); at += size)
+        visit(p.at(at + identAt), p.at(at + aliasAt));
+}
+
+} // namespace
+
+void CommandDispatcher::SendLine(const QString &line)
+{
+    if (!m_cache.NotInChat() && isSearch(line))
+        m_searchOwners.append(QString());
+    m_cache.SendLine(line);
 }
 
 QString CommandDispatcher::roomDisplayName(const QString &roomKey)
@@ -60,18 +88,21 @@ int CommandDispatcher::JoinRoom(const QString &room, const QString &kind)
 
 int CommandDispatcher::FindPrivateWindow(const QString &ident, const QString &alias)
 {
-    if (ident.size() < 3)
+    const QString who = alias.isEmpty() ? m_correspondents.aliasOf(ident) : alias;
+    if (who.isEmpty())
         return -1;
     for (int i = 0; i < m_host.privateWindowCount(); ++i) {
         IPrivateWindow *window = m_host.privateWindow(i);
-        if (!window)
-            continue;
-        if (!alias.isEmpty() && window->alias() == alias)
-            window->setIdent(ident);
-        if (window->ident() == ident)
+        if (window && window->alias() == who)
             return i;
     }
     return -1;
+}
+
+IPrivateWindow *CommandDispatcher::privateWindowOf(const QString &alias)
+{
+    const int n = FindPrivateWindow(QString(), alias);
+    return n >= 0 ? m_host.privateWindow(n) : nullptr;
 }
 
 void CommandDispatcher::RequestPrivateWith(const QString &ident, const QString &alias)
@@ -80,14 +111,63 @@ void CommandDispatcher::RequestPrivateWith(const QString &ident, const QString &
         SendLine(ChatCommands::profileRequest(ident));
 }
 
-QStringList CommandDispatcher::openIdentifiers()
+void CommandDispatcher::privateWindowOpened(const QString &alias)
 {
-    QStringList idents;
-    for (int i = 0; i < m_host.privateWindowCount(); ++i) {
-        if (IPrivateWindow *window = m_host.privateWindow(i))
-            idents.append(window->ident());
+    m_correspondents.open(alias);
+}
+
+void CommandDispatcher::privateWindowClosed(const QString &alias)
+{
+    m_correspondents.close(alias);
+}
+
+void CommandDispatcher::lookFor(const QString &alias)
+{
+    if (m_correspondents.want(alias))
+        lookUpCorrespondents(true);
+}
+
+void CommandDispatcher::lookUpCorrespondents(bool withWanted)
+{
+    if (!m_inRoom || m_cache.NotInChat())
+        return;
+    for (const QString &alias : m_correspondents.takeLookups(withWanted)) {
+        m_searchOwners.append(alias);
+        m_cache.SendLine(ChatCommands::searchByNick(alias, u"-2"_s, u"-2"_s));
     }
-    return idents;
+}
+
+void CommandDispatcher::correspondentChanged(const PrivateCorrespondents::Change &c)
+{
+    using State = PrivateCorrespondents::State;
+    if (IPrivateWindow *window = privateWindowOf(c.alias)) {
+        window->setCorrespondentState(c.now);
+        if (!c.opened && c.now == State::Present && (c.before == State::Absent || c.newIdent))
+            window->ShowCorrespondentBack();
+        // Not found after a reconnection (a departure the service announced is told by its own
+        // line).
+        if (!c.opened && c.now == State::Absent && c.before == State::Searching)
+            window->ShowCorrespondentGone();
+    }
+    // The service lets through, in the mode without new conversations, the people it was told
+    // about: the correspondent's new identifier too.
+    if (c.now == State::Present && (c.before != State::Present || c.newIdent) && !c.opened &&
+        m_presence.mode() == PresenceModes::Mode::NoNewPrivates)
+        SendLine(ChatCommands::keepPrivate(m_correspondents.currentIdent(c.alias)));
+    if (c.now == State::Searching)
+        lookUpCorrespondents(false);
+}
+
+void CommandDispatcher::forgetRequests()
+{
+    m_inRoom = false;
+    m_pending.clear();
+    for (const QString &owner : std::as_const(m_searchOwners)) {
+        if (!owner.isEmpty())
+            m_correspondents.lookupLost(owner);
+    }
+    m_searchOwners.clear();
+    m_correspondents.connectionStarting();
 }
 
 bool CommandDispatcher::setIgnored(const QString &alias, bool ignored)
@@ -134,12 +214,15 @@ void CommandDispatcher::SessionConnectStarting()
     m_cache.resetDirectCount();
     // A loss noticed before this connect belongs to the connection it replaces.
     m_cache.forgetLoss();
+    // Every identifier and every question belong to the connection that ends.
+    forgetRequests();
 }
 
 void CommandDispatcher::ChatConnectionLost()
 {
     if (!m_cache.NotInChat())
         m_cache.connectionLost();
+    forgetRequests();
 }
 
 void CommandDispatcher::UserDisconnected()
@@ -195,11 +278,7 @@ void CommandDispatcher::handle(const ChatEvents::Event &event)
             [this](const E::PrivateModeEcho &e) {
                 if (!e.noNewPrivates())
                     return;
-                QStringList idents;
-                for (int i = 0; i < m_host.privateWindowCount(); ++i) {
-                    if (IPrivateWindow *w = m_host.privateWindow(i))
-                        idents.append(w->ident());
-                }
+                const QStringList idents = m_correspondents.presentIdents();
                 if (!idents.isEmpty())
                     SendLine(ChatCommands::keepPrivates(idents));
             },
@@ -212,15 +291,14 @@ void CommandDispatcher::handle(const ChatEvents::Event &event)
             },
             [this](const E::PrivateMessage &e) { privateMessage(e); },
             [this](const E::PrivateEcho &e) { ownPrivateEcho(e); },
-            [this](const E::CorrespondentGone &e) {
-                const int n = FindPrivateWindow(e.ident.toString(), QString());
-                if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
-                    w->ShowCorrespondentGone();
-            },
+            [this](const E::CorrespondentGone &e) { correspondentGone(e.ident.toString()); },
             [this](const E::PrivateRefused &e) {
-                const int n = FindPrivateWindow(e.ident.toString(), QString());
+                const QString ident = e.ident.toString();
+                const QString alias = e.alias.toString();
+                m_correspondents.seen(ident, alias);
+                const int n = FindPrivateWindow(ident, alias);
                 if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
-                    w->ShowPrivateRefused(e.alias.toString());
+                    w->ShowPrivateRefused(alias);
             },
             [this](const E::RoomNotice &e) { roomNotice(e); },
             [this](const E::Profile &e) { profile(e); },
@@ -314,8 +392,10 @@ void CommandDispatcher::identity(const QString &ownIdent)
     const TConfig &config = m_host.config();
     if (!config.DoNothing)
         SendLine(config.ListPerm ? ChatCommands::roomListPermanent() : ChatCommands::roomListAll());
-    // 5. The presence mode chosen before a reconnection.
-    m_presence.enter(m_presence.mode(), PresenceModes::Origin::Reconnection, {}, openIdentifiers());
+    // 5. The presence mode chosen before a reconnection (the correspondents of the open
+    // conversations are told to the service as they are found again).
+    m_presence.enter(m_presence.mode(), PresenceModes::Origin::Reconnection, {},
+                     m_correspondents.presentIdents());
     // 6. The message of the update information.
     if (!m_infoMessage.isEmpty()) {
         if (IProtectionLists *prot = m_host.protectionLists())
@@ -357,6 +437,23 @@ void CommandDispatcher::roomEntered(const QString &room)
 
 void CommandDispatcher::searchResults(const QStringList &p)
 {
+    const ChatGroups::TSearchResults results = ChatGroups::readSearchResults(p);
+    // Whatever the search, the people it names have these identifiers now.
+    const auto learn = [this](const ChatGroups::TSearchGroup &g) { m_correspondents.seen(g.Ident, g.Pseudo); };
+    for (const ChatGroups::TSearchGroup &g : results.people.groups)
+        learn(g);
+    if (results.people.partial)
+        learn(*results.people.partial);
+    const QString owner = m_searchOwners.isEmpty() ? QString() : m_searchOwners.takeFirst();
+    if (!owner.isEmpty()) {
+        // The session's own search for a correspondent: not the windows' business. A line that is
+        // not its answer (a search typed in the console) goes to the windows as before.
+        if (p.value(0).endsWith(u":-2:-2"_s)) {
+            m_correspondents.lookupAnswered(owner);
+            return;
+        }
+        m_correspondents.lookupLost(owner);
+    }
     const QString p0 = at(p, 0);
     const QStringList parts = p0.split(u':');
     const QString sex = parts.size() > 2 ? p0.section(u':', 2) : QString();
@@ -422,6 +519,7 @@ void CommandDispatcher::privateMessage(const ChatEvents::PrivateMessage &e)
     }
     if (m_ignoreList.contains(alias))
         return;
+    m_correspondents.seen(ident, alias);
     const int n = FindPrivateWindow(ident, alias);
     IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
     if (!window) {
@@ -437,6 +535,7 @@ void CommandDispatcher::ownPrivateEcho(const ChatEvents::PrivateEcho &e)
     const QString ident = e.ident.toString();
     const QString alias = e.alias.toString();
     const QString text = e.text.toString();
+    m_correspondents.seen(ident, alias);
     const int n = FindPrivateWindow(ident, alias);
     IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
     if (!window) {
@@ -476,14 +575,33 @@ void CommandDispatcher::roomNotice(const ChatEvents::RoomNotice &e)
     }
 }
 
+void CommandDispatcher::correspondentGone(const QString &ident)
+{
+    const QString alias = m_correspondents.aliasOf(ident);
+    m_correspondents.gone(ident);
+    if (IPrivateWindow *window = alias.isEmpty() ? nullptr : privateWindowOf(alias))
+        window->ShowCorrespondentGone();
+}
+
 void CommandDispatcher::profile(const ChatEvents::Profile &e)
 {
-    const std::optional<PendingPrivates::Entry> entry = m_pending.take(e.ident.toString());
+    const QString ident = e.ident.toString();
+    const QString named = e.alias.toString();
+    m_correspondents.seen(ident, named);
+    const std::optional<PendingPrivates::Entry> entry = m_pending.take(ident);
     if (!entry)
         return;
-    const QString age = e.age.toString();
-    const QString sexe = e.sex.toString();
-    const QString ville = e.city.toString();
+    QString age = e.age.toString();
+    QString sexe = e.sex.toString();
+    QString ville = e.city.toString();
+    // The profile is someone else's: the identifier the conversation was asked with changed hands
+    // (it came from a list made before a reconnection). The conversation opens with nobody's
+    // profile and looks for its correspondent by nickname.
+    if (!named.isEmpty() && !entry->alias.isEmpty() && named != entry->alias) {
+        age.clear();
+        sexe.clear();
+        ville.clear();
+    }
     QList<PendingPrivates::Line> lines = entry->lines;
     if (entry->userOpened || lines.isEmpty()) {
         m_host.ScreenPrivate(entry->ident, entry->alias, true, QString(), false, ville, sexe, age);
@@ -495,8 +613,7 @@ void CommandDispatcher::profile(const ChatEvents::Profile &e)
     // opened (none when it refused the conversation).
     if (lines.isEmpty())
         return;
-    const int n = FindPrivateWindow(entry->ident, entry->alias);
-    if (IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr) {
+    if (IPrivateWindow *window = privateWindowOf(entry->alias)) {
         for (const PendingPrivates::Line &line : std::as_const(lines))
             window->ShowPrivateLine(line.text, line.echo);
     }
@@ -512,6 +629,11 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
         return;
     const QStringList p = e.params.toStringList();
     const QString who = e.movingAlias.toString(32);
+    // The members' identifiers on this connection (a correspondent back in the room is found).
+    if (e.kind == Kind::ListOrArrival) {
+        eachPerson(p, 1, ChatGroups::MemberGroupSize, 0, 2,
+                   [this](const QString &ident, const QString &alias) { m_correspondents.seen(ident, alias); });
+    }
     if (e.kind == Kind::ListOrArrival && !m_membersLoading) {
         window->AddMembers(p, false);
         if (window->CheckEnterLeave()) {
@@ -534,6 +656,9 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
         window->FlushPendingMessages();
         if (m_hooks.roomJoined)
             m_hooks.roomJoined();
+        // In a room again: the correspondents the member list did not name are looked for.
+        m_inRoom = true;
+        lookUpCorrespondents(false);
     }
 }
 
@@ -548,6 +673,7 @@ void CommandDispatcher::EnvoiCacheTimer()
 void CommandDispatcher::reconnect()
 {
     m_cache.clear();
+    forgetRequests();
     m_host.PlayGeneralSound(u"Deconnexion"_s);
     m_host.Debug(u"Connexion au serveur de Chat perdue : reconnexion"_s, QelDWarning);
     m_session.setState(QelJsessionID);
@@ -569,6 +695,8 @@ void CommandDispatcher::TimerVerifConnexTimer()
     m_filterReplied.clear();
     if (m_host.roomWindow() && !NotInChat())
         SendLine(ChatCommands::connectedCountRequest());
+    // Correspondents still looked for, and the absent ones the user wrote to, are asked for again.
+    lookUpCorrespondents(true);
 }
 
 void CommandDispatcher::Timer_OccupeTimer()

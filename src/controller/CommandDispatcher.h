@@ -3,6 +3,7 @@
 #include "ChatEvents.h"
 #include "PendingPrivates.h"
 #include "PresenceModes.h"
+#include "PrivateCorrespondents.h"
 #include "SendCache.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class IDispatcherHost;
+class IPrivateWindow;
 class ISessionPort;
 
 // The session's state (the room, the ignore list, the presence, the send cache) and the handling of
@@ -24,12 +26,25 @@ public:
     CommandDispatcher(ISessionPort &session, IDispatcherHost &host);
 
     // --- Shared routines -------------------------------------------------------------------------
-    void SendLine(const QString &line) { m_cache.SendLine(line); }
+    // Through the send cache. A search is remembered as the user's, so that its answer goes to the
+    // windows and not to a search of the session's own.
+    void SendLine(const QString &line);
     // -1 for an empty room, 1 otherwise.
     int JoinRoom(const QString &room, const QString &kind);
-    // Window number of the conversation with that correspondent, -1 when none.
+    // Window number of the conversation with that correspondent, -1 when none. A conversation is
+    // found by its correspondent's nickname; with no nickname (74, a friend who left), by the
+    // identifier its correspondent has on this connection. An identifier alone never finds a
+    // conversation whose correspondent it named before a reconnection.
     int FindPrivateWindow(const QString &ident, const QString &alias);
     void RequestPrivateWith(const QString &ident, const QString &alias);
+    // The correspondents of the private conversations: their identifiers on this connection.
+    PrivateCorrespondents &correspondents() { return m_correspondents; }
+    const PrivateCorrespondents &correspondents() const { return m_correspondents; }
+    // A private window opened (it is one of the host's windows now) or closed.
+    void privateWindowOpened(const QString &alias);
+    void privateWindowClosed(const QString &alias);
+    // The user wants to write to that correspondent: a search goes when they are not there.
+    void lookFor(const QString &alias);
     bool IsIgnored(const QString &alias) const;
     void ToggleIgnore(const QString &alias);
 
@@ -117,16 +132,29 @@ private:
     void roomNotice(const ChatEvents::RoomNotice &e);
     void profile(const ChatEvents::Profile &e);
     void members(const ChatEvents::MemberList &e);
+    void correspondentGone(const QString &ident);
     void reconnect();
-    // The identifiers of the open private conversations.
-    QStringList openIdentifiers();
     void serverEndedSession();
+    // The private window of that correspondent, nullptr when none.
+    IPrivateWindow *privateWindowOf(const QString &alias);
+    // What a correspondent's change means to their window and to the service.
+    void correspondentChanged(const PrivateCorrespondents::Change &change);
+    // Searches by nickname for the correspondents that must be looked for now.
+    void lookUpCorrespondents(bool withWanted);
+    // A new connection starts or the last one went: nothing asked on it will be answered.
+    void forgetRequests();
     static QString at(const QStringList &p, int i) { return i < p.size() ? p.at(i) : QString(); }
 
     ISessionPort &m_session;
     IDispatcherHost &m_host;
     SendCache m_cache;
     PendingPrivates m_pending;
+    PrivateCorrespondents m_correspondents;
+    // Who asked the searches on their way, oldest first (the service answers them in order): the
+    // nickname of a correspondent the session looks for, or empty for a search of the windows.
+    QStringList m_searchOwners;
+    // In a room since the last connect: correspondents may be looked for.
+    bool m_inRoom = false;
     PresenceModes m_presence;
     SessionHooks m_hooks;
     QString m_defaultRoom = QStringLiteral("france");

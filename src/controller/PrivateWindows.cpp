@@ -54,7 +54,7 @@ void PrivateWindows::ScreenPrivate(const QString &ident, const QString &alias, b
     const bool byUser = userOpened || text.isEmpty();
     m_stats.Count(byUser ? u"NbrPvEnvoye"_s : u"NbrPvRecu"_s);
     const TPrivatePeer peer = TPrivatePeer::make(ident, alias, age, sexe, ville, m_windows.privateWindowCount());
-    auto *window = new Tform_prive(&m_host, &m_session, this, &m_session.protection(), peer, byUser);
+    auto *window = new Tform_prive(&m_host, &m_session, &m_session, this, &m_session.protection(), peer, byUser);
     if (m_host.config().EnregistreLog) {
         PrivateConversation &c = window->conversation();
         if (!PrivateConversation::AppendLogLine(c.logPath(), c.sessionStartedLine()))
@@ -67,6 +67,15 @@ void PrivateWindows::ScreenPrivate(const QString &ident, const QString &alias, b
     {
         const WindowManager::ProgramChange quiet(m_windows);
         m_windows.AddPrivateWindow(window);
+        // The session keeps who the correspondent is on this connection, for as long as the window
+        // lives.
+        dispatcher.privateWindowOpened(peer.alias);
+        QObject::connect(window, &QObject::destroyed, &m_session,
+                         [session = &m_session, windows = &m_windows, alias = peer.alias] {
+                             // Unless a new window took the conversation over meanwhile.
+                             if (!windows->privateWindowWith(alias))
+                                 session->dispatcher().privateWindowClosed(alias);
+                         });
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
             // The conversation closes through its own buttons ("Terminer", the cross, "Ignorer ...").
             sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowCloseButtonHint);
@@ -142,18 +151,14 @@ Tform_prive *PrivateWindows::lastActive() const
 
 QStringList PrivateWindows::idents() const
 {
-    QStringList idents;
-    for (int i = 0; i < m_windows.privateWindowCount(); ++i) {
-        if (IPrivateWindow *window = m_windows.privateWindow(i))
-            idents.append(window->ident());
-    }
-    return idents;
+    return m_session.dispatcher().correspondents().presentIdents();
 }
 
 bool PrivateWindows::FindPrivateWindow(const QString &ident, const QString &pseudo)
 {
-    const int number = m_session.dispatcher().FindPrivateWindow(ident, pseudo);
-    QWidget *window = m_windows.privateWindows().value(number).data();
+    // The list the user chose from may be older than a reconnection: only the nickname counts.
+    Q_UNUSED(ident);
+    QWidget *window = m_windows.privateWindowWith(pseudo);
     if (!window)
         return false;
     m_windows.selectWindow(window);

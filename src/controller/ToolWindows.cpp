@@ -70,6 +70,7 @@ void ToolWindows::showTextFileSender()
         };
         host.sendLine = [this](const QString &line) { m_session.dispatcher().SendLine(line); };
         host.chatUp = [this] { return m_session.Caramail()->State() == QelSChat; };
+        host.privateIdent = [this](const QString &alias) { return m_session.currentIdent(alias); };
         m_ascii = new tform_ascii(std::move(host), m_mainWindow);
     }
     showInFront(m_ascii);

@@ -29,8 +29,22 @@ void OfflineInput::setConnectionLost(bool lost, const QString &notice)
     m_offline = lost;
     m_notice = notice;
     updateBanner();
-    if (lost)
-        return;
+    if (!isOffline())
+        release();
+}
+
+void OfflineInput::setCorrespondentAway(bool away, const QString &notice, const QString &waitingFor)
+{
+    m_away = away;
+    m_awayNotice = notice;
+    m_waitingFor = waitingFor;
+    updateBanner();
+    if (!isOffline())
+        release();
+}
+
+void OfflineInput::release()
+{
     const bool wasWaiting = m_pending.isPending();
     const std::optional<QString> line = m_pending.release(m_input->text());
     if (wasWaiting)
@@ -41,13 +55,24 @@ void OfflineInput::setConnectionLost(bool lost, const QString &notice)
 
 bool OfflineInput::holdWhileOffline()
 {
-    if (!m_offline)
+    if (!isOffline())
         return false;
     const QString text = m_input->text();
     if (!text.trimmed().isEmpty() && !m_pending.isPending()) {
         m_pending.hold(text);
         showWaiting(true);
     }
+    updateBanner();
+    return true;
+}
+
+bool OfflineInput::restore(const QString &line)
+{
+    if (!isOffline() || line.trimmed().isEmpty() || !m_input->text().isEmpty() || m_pending.isPending())
+        return false;
+    m_input->setText(line);
+    m_pending.hold(line);
+    showWaiting(true);
     updateBanner();
     return true;
 }
@@ -60,7 +85,8 @@ void OfflineInput::showWaiting(bool on)
         QPalette grey = m_normalPalette;
         grey.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
         m_input->setPalette(grey);
-        m_input->setToolTip(u"Ligne en attente : elle partira dès le retour dans le salon"_s);
+        m_input->setToolTip(m_offline || !m_away ? u"Ligne en attente : elle partira dès le retour dans le salon"_s
+                                                 : u"Ligne en attente : elle partira dès "_s + m_waitingFor);
     } else {
         m_input->setPalette(m_normalPalette);
         m_input->setToolTip(QString());
@@ -69,13 +95,16 @@ void OfflineInput::showWaiting(bool on)
 
 void OfflineInput::updateBanner()
 {
-    if (!m_offline) {
+    if (!isOffline()) {
         m_banner->hide();
         return;
     }
-    QString text = m_notice;
-    if (m_pending.isPending())
-        text += u"\nVotre ligne est en attente : elle partira dès le retour dans le salon."_s;
+    // The lost connection comes first: the correspondent is looked for once it is back.
+    QString text = m_offline ? m_notice : m_awayNotice;
+    if (m_pending.isPending()) {
+        text += m_offline ? u"\nVotre ligne est en attente : elle partira dès le retour dans le salon."_s
+                          : u"\nVotre ligne est en attente : elle partira dès "_s + m_waitingFor + u'.';
+    }
     m_banner->setText(text);
     m_banner->show();
 }

@@ -6,6 +6,7 @@
 #include "ChatTextRenderer.h"
 #include "ConversationModel.h"
 #include "IChatOutput.h"
+#include "ICorrespondents.h"
 #include "IRoomHost.h"
 #include "LinkStyler.h"
 #include "LogHistory.h"
@@ -62,12 +63,19 @@ TPrivatePeer TPrivatePeer::make(const QString &ident, const QString &alias, cons
             ville.left(25), number};
 }
 
-PrivateConversation::PrivateConversation(ConversationModel *model, IRoomHost *host, IChatOutput *output)
+PrivateConversation::PrivateConversation(ConversationModel *model, IRoomHost *host, IChatOutput *output,
+                                         const ICorrespondents *correspondents)
     : m_host(host)
     , m_output(output)
+    , m_correspondents(correspondents)
     , m_model(model)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
+}
+
+QString PrivateConversation::currentIdent() const
+{
+    return m_correspondents ? m_correspondents->currentIdent(m_peer.alias) : QString();
 }
 
 bool PrivateConversation::skipSound()
@@ -177,6 +185,11 @@ void PrivateConversation::ShowGoneNotice()
     AddNotice(u"["_s + timeText() + u"] "_s + m_peer.alias + u" n'est plus connecté(e)"_s);
 }
 
+void PrivateConversation::ShowBackNotice()
+{
+    AddNotice(u"["_s + timeText() + u"] "_s + m_peer.alias + u" s'est reconnecté(e)"_s);
+}
+
 void PrivateConversation::ShowIgnoredNotice()
 {
     AddNotice(u"["_s + timeText() + u"] "_s + m_peer.alias + u" vous a ignoré"_s);
@@ -215,8 +228,12 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
                             : senderTag(sexe, m_peer.age, m_peer.ville);
     const int linkStyle = senderStyle(sexe, own);
     // 5. In the no-new-private mode, a conversation the user writes in is kept open.
-    if (own && m_host->presenceMode() == 1)
-        m_output->SendLine(ChatCommands::keepPrivate(m_peer.ident));
+    if (own) {
+        confirm(text);
+        const QString ident = currentIdent();
+        if (m_host->presenceMode() == 1 && !ident.isEmpty())
+            m_output->SendLine(ChatCommands::keepPrivate(ident));
+    }
     // 6. The paragraph with the sender item.
     const TConfig &config = m_host->config();
     const QString time = timeText();
@@ -232,8 +249,9 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
     // is shown is read, shown and logged.
     const QString message = RenderLimits::shownText(QStringView(text).mid(4));
     if (!own) {
-        if (const auto answer = TMacros::RemoteReply(text.left(4) + message, macrosOf(m_host)))
-            m_output->SendLine(ChatCommands::privateAutoReply(m_peer.ident, *answer));
+        const auto answer = TMacros::RemoteReply(text.left(4) + message, macrosOf(m_host));
+        if (const QString ident = currentIdent(); answer && !ident.isEmpty())
+            m_output->SendLine(ChatCommands::privateAutoReply(ident, *answer));
     }
     RenderChatText(paragraph, text.mid(4, RenderLimits::MaxShownCharacters + 1),
                    ChatStyleIndex(text.left(2), text.mid(2, 2), false), TRenderOptions::fromConfig(config));
@@ -257,31 +275,76 @@ PrivateConversation::TLineResult PrivateConversation::ShowPrivateLine(const QStr
         if (m_host->presenceMode() == 3) {
             const auto answer = answeringMessage(config, m_peer.alias,
                                                  [this](const QString &a) { return m_host->IsFriend(a); });
-            if (answer)
-                m_output->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"[Répondeur] "_s + *answer));
+            if (const QString ident = currentIdent(); answer && !ident.isEmpty())
+                m_output->SendLine(ChatCommands::privateAutoReply(ident, u"[Répondeur] "_s + *answer));
         }
     }
     return result;
 }
 
-bool PrivateConversation::SendInput(const QString &typed, const QString &sizeCode, const QString &colourCode)
+PrivateConversation::SendResult PrivateConversation::SendInput(const QString &typed, const QString &sizeCode,
+                                                               const QString &colourCode)
 {
     const auto line = TMacros::LocalSend(typed, sizeCode, colourCode, macrosOf(m_host));
     if (!line)
-        return false;
+        return SendResult::Blank;
+    if (currentIdent().isEmpty())
+        return SendResult::Unreachable;
     // The line counts as typed, before the macro.
     m_host->CountPrivateLine(RoomLine::wordCount(typed));
-    SendPrivateText(line->text, line->sizeCode, line->colourCode);
-    return true;
+    if (!SendPrivateText(line->text, line->sizeCode, line->colourCode))
+        return SendResult::Blank;
+    if (m_unconfirmed.size() >= MaxUnconfirmed)
+        m_unconfirmed.removeFirst();
+    m_unconfirmed.append({typed, line->sizeCode + line->colourCode + ChatCommands::messageText(line->text)});
+    return SendResult::Sent;
 }
 
-void PrivateConversation::SendPrivateText(const QString &text, const QString &sizeCode,
+bool PrivateConversation::SendPrivateText(const QString &text, const QString &sizeCode,
                                           const QString &colourCode)
 {
     m_host->ReturnFromAutoBusy();
-    if (text.trimmed().isEmpty())
-        return;
-    m_output->SendLine(ChatCommands::privateMessage(m_peer.ident, sizeCode + colourCode, text));
+    const QString ident = currentIdent();
+    if (text.trimmed().isEmpty() || ident.isEmpty())
+        return false;
+    m_output->SendLine(ChatCommands::privateMessage(ident, sizeCode + colourCode, text));
+    return true;
+}
+
+namespace {
+
+// A text as the service passes it on: without control characters.
+QString withoutControls(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x20 && ch.unicode() != 0x7F)
+            out.append(ch);
+    }
+    return out;
+}
+
+} // namespace
+
+void PrivateConversation::confirm(const QString &echo)
+{
+    const QString seen = withoutControls(echo);
+    for (qsizetype i = 0; i < m_unconfirmed.size(); ++i) {
+        if (withoutControls(m_unconfirmed.at(i).echo) == seen) {
+            m_unconfirmed.removeAt(i);
+            return;
+        }
+    }
+}
+
+QStringList PrivateConversation::takeUndelivered()
+{
+    QStringList typed;
+    for (const Unconfirmed &line : std::as_const(m_unconfirmed))
+        typed.append(line.typed);
+    m_unconfirmed.clear();
+    return typed;
 }
 
 QString PrivateConversation::announcedAddress(const QString &dataFolder)
@@ -296,7 +359,8 @@ void PrivateConversation::SendExtendedAnnouncement()
 {
     const PasswordCipher cipher(PasswordCipher::keyFromSettings(m_host->dataFolder()));
     const QString plain = announcedAddress(m_host->dataFolder()) + u';' + QString::number(AnnouncedPort);
-    m_output->SendLine(ChatCommands::privateAutoReply(m_peer.ident, u"$!!!!%"_s + cipher.encipher(plain)));
+    if (const QString ident = currentIdent(); !ident.isEmpty())
+        m_output->SendLine(ChatCommands::privateAutoReply(ident, u"$!!!!%"_s + cipher.encipher(plain)));
 }
 
 std::optional<std::pair<QString, int>> PrivateConversation::decipherAnnouncement(const QString &dataFolder,

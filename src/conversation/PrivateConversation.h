@@ -9,6 +9,7 @@
 
 class ConversationModel;
 class IChatOutput;
+class ICorrespondents;
 class IRoomHost;
 struct TChatMessage;
 struct TConfig;
@@ -16,7 +17,7 @@ struct TConfig;
 // The correspondent of a private conversation, as the screening fills it in (fields cut to their
 // capacity).
 struct TPrivatePeer {
-    QString ident; // 20
+    QString ident; // 20: the identifier the conversation was opened with (the session keeps the current one)
     QString alias; // 35
     QString age;   // 5
     QString sexe;  // 1: "1" man, "0" woman, anything else unknown
@@ -30,17 +31,23 @@ struct TPrivatePeer {
 // The logic of one private conversation, without widgets: the lines written into its model, the
 // notices, the log file, what is sent (local and remote macros, the answering machine, the
 // extended-functions announcement) and the sounds. The private window drives it.
+//
+// Everything sent to the correspondent carries the identifier the session knows for them at that
+// moment (`correspondents`): nothing goes while there is none, so a line never reaches whoever has
+// the correspondent's old identifier after a reconnection.
 class PrivateConversation
 {
 public:
     // What the conversation sends goes to output.
-    PrivateConversation(ConversationModel *model, IRoomHost *host, IChatOutput *output);
+    PrivateConversation(ConversationModel *model, IRoomHost *host, IChatOutput *output,
+                        const ICorrespondents *correspondents);
 
     ConversationModel *model() const { return m_model; }
 
     void setPeer(const TPrivatePeer &peer) { m_peer = peer; }
     const TPrivatePeer &peer() const { return m_peer; }
-    void setIdent(const QString &ident) { m_peer.ident = ident.left(20); }
+    // The correspondent's identifier on this connection; empty while the session does not know it.
+    QString currentIdent() const;
 
     // Where dates and times come from (tests fix them).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -58,13 +65,24 @@ public:
     void ShowBusyNotice(const QString &reason);
     void ShowRefusalNotice(const QString &alias);
     void ShowGoneNotice();
+    // "[time] alice s'est reconnecté(e)".
+    void ShowBackNotice();
     void ShowIgnoredNotice();
     void ShowFriendGoneNotice();
 
-    // The user's send command: false when the input is blank (nothing counted nor sent).
-    bool SendInput(const QString &typed, const QString &sizeCode, const QString &colourCode);
-    // "72", the identifier, the codes and the text without LF, CR, TAB, cut to 187 characters.
-    void SendPrivateText(const QString &text, const QString &sizeCode, const QString &colourCode);
+    enum class SendResult {
+        Blank,        // nothing to send: nothing counted nor sent
+        Sent,         // the line went out (it shows when the service echoes it)
+        Unreachable,  // the correspondent's identifier is not known: nothing counted nor sent
+    };
+    // The user's send command.
+    SendResult SendInput(const QString &typed, const QString &sizeCode, const QString &colourCode);
+    // "72", the identifier, the codes and the text without LF, CR, TAB, cut to 187 characters; false
+    // when nothing could go (no identifier).
+    bool SendPrivateText(const QString &text, const QString &sizeCode, const QString &colourCode);
+    // Lines the user sent that the service has not echoed yet, as typed, oldest first: when the
+    // service answers that the correspondent left (74), they did not arrive. Taking them forgets them.
+    QStringList takeUndelivered();
     // The extended-functions announcement with the configured address and port 8002.
     void SendExtendedAnnouncement();
 
@@ -120,9 +138,19 @@ private:
     QString timeText() const;
     void log(const QString &line);
 
+    // A line sent and not echoed yet: what was typed, and the text the echo will carry.
+    struct Unconfirmed {
+        QString typed;
+        QString echo;
+    };
+    static constexpr int MaxUnconfirmed = 20;
+    void confirm(const QString &echo);
+
     IRoomHost *m_host;
     IChatOutput *m_output;
+    const ICorrespondents *m_correspondents;
     ConversationModel *m_model;
+    QList<Unconfirmed> m_unconfirmed;
     TPrivatePeer m_peer;
     std::function<QDateTime()> m_clock;
 };

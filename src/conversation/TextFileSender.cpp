@@ -150,7 +150,18 @@ void TextFileSender::next()
         end();
         return;
     }
-    const QString line = lineFor(m_target, m_lines.at(m_index));
+    Target target = m_target;
+    if (target.type == u"Privé"_s && m_identOf) {
+        // After a reconnection the correspondent has another identifier, which may be someone
+        // else's old one: the line goes to the person, or not at all.
+        target.id = m_identOf(target.name);
+        if (target.id.isEmpty()) {
+            emit message(u"Envoi interrompu : "_s + target.name + u" n'est pas joignable pour l'instant"_s);
+            end();
+            return;
+        }
+    }
+    const QString line = lineFor(target, m_lines.at(m_index));
     ++m_index;
     if (m_sendLine)
         m_sendLine(line);

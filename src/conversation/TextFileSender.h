@@ -41,6 +41,11 @@ public:
     ~TextFileSender() override;
 
     void setPause(std::unique_ptr<Pause> pause);
+    // The identifier a private conversation's correspondent has now, by nickname (empty while the
+    // session does not know it). With it, each line to a private conversation goes to the
+    // correspondent's identifier of the moment, and the sending stops when there is none; without
+    // it, the target's identifier is used.
+    void setPrivateIdent(std::function<QString(const QString &)> identOf) { m_identOf = std::move(identOf); }
 
     // Starts sending the lines (stopping a running send first). pauseSeconds outside 1 to 5 counts
     // as 1.
@@ -71,6 +76,7 @@ private:
 
     std::function<void(const QString &)> m_sendLine;
     std::function<bool()> m_chatUp;
+    std::function<QString(const QString &)> m_identOf;
     std::unique_ptr<Pause> m_pause;
     QStringList m_lines;
     Target m_target;

@@ -42,12 +42,13 @@ constexpr int kPreferencesPage = 2; // "EasyPhrases"
 
 } // namespace
 
-Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons,
-                         IProtections *protections, const TPrivatePeer &peer, bool userOpened,
-                         QWidget *parent)
+Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, ICorrespondents *correspondents,
+                         IPersonActions *persons, IProtections *protections, const TPrivatePeer &peer,
+                         bool userOpened, QWidget *parent)
     : ConversationWindow(parent)
     , m_host(host)
     , m_output(output)
+    , m_correspondents(correspondents)
     , m_persons(persons)
     , m_protections(protections)
 {
@@ -55,7 +56,7 @@ Tform_prive::Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *p
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     buildControls();
-    m_conversation = std::make_unique<PrivateConversation>(conversationModel(), host, output);
+    m_conversation = std::make_unique<PrivateConversation>(conversationModel(), host, output, correspondents);
     m_conversation->setPeer(peer);
     setWindowTitle(peer.alias);
 
@@ -233,9 +234,40 @@ void Tform_prive::ShowBusyNotice(const QString &reason)
     m_conversation->ShowBusyNotice(reason);
 }
 
+void Tform_prive::setCorrespondentState(CorrespondentState state)
+{
+    m_correspondentState = state;
+    const QString who = alias();
+    if (state == CorrespondentState::Present) {
+        offlineInput()->setCorrespondentAway(false, {}, {});
+        return;
+    }
+    const QString notice = state == CorrespondentState::Searching ? QString(u"Recherche de "_s + who + u" sur le chat…"_s)
+                                                                  : QString(who + u" n'est plus connecté(e)."_s);
+    offlineInput()->setCorrespondentAway(true, notice, u"que "_s + who + u" sera de retour"_s);
+}
+
 void Tform_prive::ShowCorrespondentGone()
 {
     m_conversation->ShowGoneNotice();
+    // What the user sent that never arrived: the first line waits again in the input (it goes when
+    // the correspondent is back), the others are named in the conversation.
+    const QStringList undelivered = m_conversation->takeUndelivered();
+    bool waiting = false;
+    for (const QString &line : undelivered) {
+        if (!waiting && offlineInput()->restore(line)) {
+            waiting = true;
+            continue;
+        }
+        m_conversation->AddNotice(u"Message non remis à "_s + alias() + u" : "_s + line);
+    }
+    if (waiting && m_correspondents)
+        m_correspondents->lookFor(alias());
+}
+
+void Tform_prive::ShowCorrespondentBack()
+{
+    m_conversation->ShowBackNotice();
 }
 
 void Tform_prive::ShowPrivateRefused(const QString &who)
@@ -260,16 +292,26 @@ void Tform_prive::btn_envoyerClick()
     const QString input = text_envoi->text();
     if (input.trimmed().isEmpty())
         return;
-    // While the connection is being restored the line waits in the input, greyed.
-    if (offlineInput()->holdWhileOffline())
+    // While the connection is being restored, or the correspondent looked for, the line waits in
+    // the input, greyed.
+    if (offlineInput()->holdWhileOffline()) {
+        if (m_correspondentState != CorrespondentState::Present && m_correspondents)
+            m_correspondents->lookFor(alias());
         return;
+    }
+    const PrivateConversation::SendResult sent = m_conversation->SendInput(
+        input, RoomLine::sizeCodeOf(combo_taille->currentText()), RoomLine::colorCodeOf(combo_color->currentText()));
+    if (sent != PrivateConversation::SendResult::Sent) {
+        // Nobody to send it to (the session does not know the correspondent yet): it stays.
+        if (sent == PrivateConversation::SendResult::Unreachable && m_correspondents)
+            m_correspondents->lookFor(alias());
+        return;
+    }
     text_envoi->history().add(input);
     text_envoi->clear();
     text_envoi->setFocus();
     // Answering ends what was marked unread.
     conversationPane()->answered();
-    m_conversation->SendInput(input, RoomLine::sizeCodeOf(combo_taille->currentText()),
-                              RoomLine::colorCodeOf(combo_color->currentText()));
 }
 
 void Tform_prive::InsertText(const QString &text)
@@ -410,8 +452,8 @@ void Tform_prive::btn_closeClick()
 {
     if (m_closing)
         return;
-    if (m_host->presenceMode() == 1)
-        m_output->SendLine(ChatCommands::endPrivate(ident()));
+    if (const QString ident = m_conversation->currentIdent(); m_host->presenceMode() == 1 && !ident.isEmpty())
+        m_output->SendLine(ChatCommands::endPrivate(ident));
     PrivateConversation::setSkipSound(true);
     closeWindow();
 }

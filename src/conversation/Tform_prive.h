@@ -12,6 +12,7 @@
 #include <memory>
 
 class IChatOutput;
+class ICorrespondents;
 class IPersonActions;
 class IProtections;
 class IRoomHost;
@@ -31,18 +32,19 @@ class Tform_prive : public ConversationWindow, public IPrivateWindow
 
 public:
     // userOpened: the user asked for the conversation (no arrival sound nor attention). What the
-    // window sends goes to output; its buttons act on the correspondent through persons and protections.
-    Tform_prive(IRoomHost *host, IChatOutput *output, IPersonActions *persons, IProtections *protections,
-                const TPrivatePeer &peer, bool userOpened, QWidget *parent = nullptr);
+    // window sends goes to output, to the identifier `correspondents` gives for the correspondent;
+    // its buttons act on the correspondent through persons and protections.
+    Tform_prive(IRoomHost *host, IChatOutput *output, ICorrespondents *correspondents, IPersonActions *persons,
+                IProtections *protections, const TPrivatePeer &peer, bool userOpened, QWidget *parent = nullptr);
     ~Tform_prive() override;
 
     // IPrivateWindow
-    QString ident() const override { return m_conversation->peer().ident; }
     QString alias() const override { return m_conversation->peer().alias; }
-    void setIdent(const QString &ident) override { m_conversation->setIdent(ident); }
+    void setCorrespondentState(CorrespondentState state) override;
     void ShowPrivateLine(const QString &text, bool own) override;
     void ShowBusyNotice(const QString &reason) override;
     void ShowCorrespondentGone() override;
+    void ShowCorrespondentBack() override;
     void ShowPrivateRefused(const QString &alias) override;
     void ShowIgnoredBy() override;
     void ShowFriendGoneNotice() override;
@@ -52,7 +54,7 @@ public:
     bool activityFlag() const override { return m_unread; }
     void setActivityFlag(bool on) override { m_unread = on; }
     QString sendTargetName() const override { return alias(); }
-    QString sendTargetId() const override { return ident(); }
+    QString sendTargetId() const override { return m_conversation->currentIdent(); }
     void closeCommand() override { btn_closeClick(); }
 
     // Inserts a text at the input's caret (the smiley picker).
@@ -121,11 +123,13 @@ private:
 
     IRoomHost *m_host;
     IChatOutput *m_output;
+    ICorrespondents *m_correspondents;
     IPersonActions *m_persons;
     IProtections *m_protections;
     std::unique_ptr<PrivateConversation> m_conversation;
     bool m_unread = false;
     bool m_shown = false;
+    CorrespondentState m_correspondentState = CorrespondentState::Present;
     bool m_closing = false;
     std::function<void(const QUrl &)> m_openUrl;
     // Tab in the input: the correspondent's nickname.

@@ -26,6 +26,8 @@ tform_ascii::tform_ascii(Host host, QWidget *parent)
     setObjectName(u"form_ascii"_s);
     setWindowTitle(u"Multilines"_s);
     buildControls();
+    if (m_host.privateIdent)
+        m_sender->setPrivateIdent(m_host.privateIdent);
     connect(m_sender, &TextFileSender::captionChanged, this, &QWidget::setWindowTitle);
     connect(m_sender, &TextFileSender::message, this, &tform_ascii::showMessage);
 }

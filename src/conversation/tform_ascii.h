@@ -24,6 +24,8 @@ public:
         std::function<TextFileSender::Target()> currentTarget;
         std::function<void(const QString &)> sendLine;
         std::function<bool()> chatUp;
+        // The identifier of a private conversation's correspondent now, by nickname (optional).
+        std::function<QString(const QString &)> privateIdent;
     };
 
     explicit tform_ascii(Host host, QWidget *parent = nullptr);

@@ -102,7 +102,7 @@ Event decode(const ChatLineView &line)
     case code(FromServer::Profile):
         if (n < 4)
             return malformed(4);
-        return Profile{p[0], p[2], p[3], p[4]};
+        return Profile{p[0], p[1], p[2], p[3], p[4]};
     case code(FromServer::OwnStatus):
         if (n < 1)
             return malformed(1);

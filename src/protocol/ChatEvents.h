@@ -123,9 +123,11 @@ struct ServiceInfo {
     ChatField text;
 };
 
-// 82: p0 identifier, p1 unused, p2 age, p3 sex code, p4 city (may be absent). Requires 4.
+// 82: p0 identifier, p1 the person's alias (empty from a service that leaves it unused), p2 age, p3
+// sex code, p4 city (may be absent). Requires 4.
 struct Profile {
     ChatField ident;
+    ChatField alias;
     ChatField age;
     ChatField sex;
     ChatField city;

@@ -31,6 +31,16 @@ struct Chat {
     QStringList sent() const { return session.written + d.Cache().lines(); }
 };
 
+// A private window open with a correspondent that this connection named with that identifier.
+std::shared_ptr<FakePrivate> openPrivate(Chat &c, const QString &ident, const QString &alias)
+{
+    auto window = std::make_shared<FakePrivate>(ident, alias);
+    c.host.privates.append(window);
+    c.d.correspondents().seen(ident, alias);
+    c.d.privateWindowOpened(alias);
+    return window;
+}
+
 struct RoomNameCase {
     const char *name;
     QString key;
@@ -114,7 +124,7 @@ TEST(CommandDispatcherTest, PrivateFromANewPersonWaitsForItsProfile)
     // A profile for someone else changes nothing.
     c.d.ChatCommande(u"82"_s, {u"ID8"_s, u"x"_s, u"30"_s, u"1"_s, u"Lyon"_s});
     EXPECT_FALSE(c.host.events.join(u' ').contains(u"Screen"_s));
-    c.d.ChatCommande(u"82"_s, {u"ID7"_s, u"x"_s, u"25"_s, u"0"_s, u"Paris"_s});
+    c.d.ChatCommande(u"82"_s, {u"ID7"_s, u"bob"_s, u"25"_s, u"0"_s, u"Paris"_s});
     EXPECT_EQ(c.host.events.last(), u"Screen(ID7,bob,0,0100coucou,0,Paris,0,25)"_s);
 }
 
@@ -123,7 +133,7 @@ TEST(CommandDispatcherTest, RequestedPrivateOpensWithoutText)
     Chat c;
     c.d.RequestPrivateWith(u"ID9"_s, u"alice"_s);
     EXPECT_EQ(c.sent(), QStringList{u"82\tID9"_s});
-    c.d.ChatCommande(u"82"_s, {u"ID9"_s, u"x"_s, u"22"_s, u"0"_s, u"Nice"_s});
+    c.d.ChatCommande(u"82"_s, {u"ID9"_s, u"alice"_s, u"22"_s, u"0"_s, u"Nice"_s});
     EXPECT_EQ(c.host.events.last(), u"Screen(ID9,alice,1,,0,Nice,0,22)"_s);
     EXPECT_EQ(c.d.pendingPrivates().size(), 0);
 }
@@ -137,14 +147,14 @@ TEST(CommandDispatcherTest, NewCorrespondentsWaitEachForTheirOwnProfile)
     c.d.ChatCommande(u"72"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100deux"_s});
     c.d.ChatCommande(u"72"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100trois"_s});
     EXPECT_EQ(c.sent(), (QStringList{u"82\tID1"_s, u"82\tID2"_s}));
-    c.d.ChatCommande(u"82"_s, {u"ID2"_s, u"x"_s, u"28"_s, u"0"_s, u"Lille"_s});
+    c.d.ChatCommande(u"82"_s, {u"ID2"_s, u"carol"_s, u"28"_s, u"0"_s, u"Lille"_s});
     EXPECT_EQ(c.host.events.last(), u"Screen(ID2,carol,0,0100deux,0,Lille,0,28)"_s);
     auto bob = std::make_shared<FakePrivate>(u"ID1"_s, u"bob"_s);
     c.host.onScreen = [&c, bob](const QString &ident) {
         if (ident == u"ID1"_s)
             c.host.privates.append(bob);
     };
-    c.d.ChatCommande(u"82"_s, {u"ID1"_s, u"x"_s, u"35"_s, u"1"_s, u"Nantes"_s});
+    c.d.ChatCommande(u"82"_s, {u"ID1"_s, u"bob"_s, u"35"_s, u"1"_s, u"Nantes"_s});
     EXPECT_EQ(c.host.events.last(), u"Screen(ID1,bob,0,0100un,0,Nantes,1,35)"_s);
     EXPECT_EQ(bob->calls, QStringList{u"Line(0100trois,0)"_s});
     EXPECT_EQ(c.d.pendingPrivates().size(), 0);
@@ -167,16 +177,17 @@ TEST(PendingPrivatesTest, BoundedInPeopleAndLines)
 TEST(CommandDispatcherTest, PrivateLinesReachTheirWindowAndAnAliasFollowsANewIdentifier)
 {
     Chat c;
-    auto bob = std::make_shared<FakePrivate>(u"OLD1"_s, u"bob"_s);
-    c.host.privates = {nullptr, bob};
+    auto bob = openPrivate(c, u"OLD1"_s, u"bob"_s);
     c.d.ChatCommande(u"72"_s, {u"NEW1"_s, u"0"_s, u"bob"_s, u"0100re"_s});
-    EXPECT_EQ(bob->id, u"NEW1"_s);
+    EXPECT_EQ(c.d.correspondents().currentIdent(u"bob"_s), u"NEW1"_s);
     c.d.ChatCommande(u"79"_s, {u"NEW1"_s, u"0"_s, u"bob"_s, u"0100moi"_s, u"au tel"_s});
-    c.d.ChatCommande(u"74"_s, {u"NEW1"_s});
     c.d.ChatCommande(u"75"_s, {u"NEW1"_s, u"bob"_s});
     c.d.ChatCommande(u"76"_s, {u"6"_s, u"x"_s, u"bob"_s});
-    EXPECT_EQ(bob->calls, (QStringList{u"Line(0100re,0)"_s, u"Line(0100moi,1)"_s, u"Busy(au tel)"_s,
-                                       u"Gone"_s, u"Refused(bob)"_s, u"IgnoredBy"_s}));
+    c.d.ChatCommande(u"74"_s, {u"NEW1"_s});
+    EXPECT_EQ(bob->calls, (QStringList{u"Back"_s, u"Line(0100re,0)"_s, u"Line(0100moi,1)"_s, u"Busy(au tel)"_s,
+                                       u"Refused(bob)"_s, u"IgnoredBy"_s, u"Gone"_s}));
+    EXPECT_EQ(bob->state, CorrespondentState::Absent) << "gone: nothing is sent to NEW1 any more";
+    EXPECT_TRUE(c.d.correspondents().currentIdent(u"bob"_s).isEmpty());
     EXPECT_TRUE(c.sent().isEmpty() || !c.sent().contains(u"82\tNEW1"_s));
     // Revenge is on by default: bob is ignored back, and his private lines stop.
     EXPECT_TRUE(c.d.IsIgnored(u"bob"_s));
@@ -184,6 +195,100 @@ TEST(CommandDispatcherTest, PrivateLinesReachTheirWindowAndAnAliasFollowsANewIde
     EXPECT_EQ(c.host.protection->calls,
               QStringList{u"LogLine([12:00:00] Vous avez été ignoré par bob,38,1)"_s});
     EXPECT_EQ(c.host.stats, QStringList{u"NbrGotIgn"_s});
+}
+
+// After a reconnection every identifier may name someone else: the open conversation waits for its
+// correspondent, a line from whoever has the old identifier goes to that person's own conversation,
+// the correspondent is looked for by nickname once in the room, and found again.
+TEST(CommandDispatcherTest, AfterAReconnectionAnOldIdentifierNeverReachesTheOldConversation)
+{
+    Chat c;
+    auto alice = openPrivate(c, u"1013"_s, u"alice"_s);
+    ASSERT_EQ(alice->state, CorrespondentState::Present);
+
+    c.d.SessionConnectStarting();
+    EXPECT_EQ(alice->state, CorrespondentState::Searching);
+    EXPECT_TRUE(c.d.correspondents().currentIdent(u"alice"_s).isEmpty());
+    c.d.ChatCommande(u"100"_s, {});
+    c.d.ChatCommande(u"0"_s, {u"1014"_s});
+    c.session.written.clear();
+    c.d.Cache().clear();
+
+    // bob now has alice's old identifier and writes: his line opens his own conversation.
+    c.d.ChatCommande(u"72"_s, {u"1013"_s, u"0"_s, u"bob"_s, u"0100coucou, tu as fermé ?"_s});
+    EXPECT_TRUE(alice->calls.isEmpty()) << alice->calls.join(u" | "_s).toStdString();
+    EXPECT_EQ(c.sent(), QStringList{u"82\t1013"_s});
+    EXPECT_TRUE(c.d.correspondents().currentIdent(u"alice"_s).isEmpty());
+
+    // In the room: the member list does not name alice, so she is looked for by nickname.
+    c.d.ChatCommande(u"40"_s, {u"0"_s, u"France#0"_s});
+    c.session.written.clear();
+    c.d.Cache().clear();
+    c.d.ChatCommande(u"85"_s, {u"0"_s, u"1013"_s, u"0"_s, u"bob"_s, u"0"_s, u"30"_s, u"1"_s, u"Paris"_s, u"x"_s,
+                               u"x"_s});
+    EXPECT_EQ(c.sent(), QStringList{u"56\talice\t-2\t-2"_s});
+    EXPECT_EQ(alice->state, CorrespondentState::Searching);
+
+    // The search's answer names her with her new identifier; it is not the search window's.
+    c.d.ChatCommande(u"56"_s, {u"56:-2:-2"_s, u"1020"_s, u"alice"_s, u"0"_s, u"25"_s, u"0"_s, u"Lyon"_s,
+                               u"France#0"_s, u"0"_s, u"0"_s});
+    EXPECT_EQ(alice->state, CorrespondentState::Present);
+    EXPECT_EQ(c.d.correspondents().currentIdent(u"alice"_s), u"1020"_s);
+    EXPECT_EQ(alice->calls, QStringList{u"Back"_s});
+    EXPECT_TRUE(c.host.search->calls.isEmpty());
+}
+
+// A correspondent looked for and not found is gone; found later (her arrival in the room), she is
+// back. The user's own searches still reach the search window, in their order.
+TEST(CommandDispatcherTest, ACorrespondentNotFoundIsGoneUntilALineNamesHer)
+{
+    Chat c;
+    auto alice = openPrivate(c, u"1013"_s, u"alice"_s);
+    c.d.ChatConnectionLost();
+    c.d.SessionConnectStarting();
+    c.d.ChatCommande(u"100"_s, {});
+    c.d.ChatCommande(u"0"_s, {u"1014"_s});
+    c.d.ChatCommande(u"40"_s, {u"0"_s, u"France#0"_s});
+    c.d.SendLine(u"56\tbo\t-2\t-2"_s); // the user's search, before the session's own
+    c.d.ChatCommande(u"85"_s, {u"0"_s});
+    c.d.ChatCommande(u"56"_s, {u"56:-2:-2"_s, u"1016"_s, u"bob"_s, u"0"_s, u"30"_s, u"1"_s, u"Paris"_s,
+                               u"France#0"_s, u"0"_s, u"0"_s});
+    EXPECT_EQ(c.host.search->calls, QStringList{u"All(10)"_s});
+    EXPECT_EQ(alice->state, CorrespondentState::Searching);
+    c.d.ChatCommande(u"56"_s, {u"56:-2:-2"_s});
+    EXPECT_EQ(alice->state, CorrespondentState::Absent);
+    EXPECT_EQ(alice->calls, QStringList{u"Gone"_s});
+    EXPECT_EQ(c.host.search->calls, QStringList{u"All(10)"_s}) << "the session's answer stays its own";
+
+    c.d.ChatCommande(u"85"_s, {u"0"_s, u"1030"_s, u"0"_s, u"alice"_s, u"0"_s, u"25"_s, u"0"_s, u"Lyon"_s, u"x"_s,
+                               u"x"_s});
+    EXPECT_EQ(alice->state, CorrespondentState::Present);
+    EXPECT_EQ(c.d.correspondents().currentIdent(u"alice"_s), u"1030"_s);
+    EXPECT_EQ(alice->calls, (QStringList{u"Gone"_s, u"Back"_s}));
+}
+
+// A conversation asked for with an identifier that changed hands opens for the person asked for,
+// with nobody's profile, and looks for her by nickname.
+TEST(CommandDispatcherTest, AProfileOfSomeoneElseOpensNothingInTheirName)
+{
+    Chat c;
+    c.d.ChatCommande(u"40"_s, {u"0"_s, u"France#0"_s});
+    c.d.ChatCommande(u"85"_s, {u"0"_s});
+    c.session.written.clear();
+    c.d.Cache().clear();
+    std::shared_ptr<FakePrivate> alice;
+    c.host.onScreen = [&c, &alice](const QString &ident) {
+        alice = std::make_shared<FakePrivate>(ident, u"alice"_s);
+        c.host.privates.append(alice);
+        c.d.privateWindowOpened(u"alice"_s);
+    };
+    c.d.RequestPrivateWith(u"1013"_s, u"alice"_s);
+    c.d.ChatCommande(u"82"_s, {u"1013"_s, u"bob"_s, u"30"_s, u"1"_s, u"Paris"_s});
+    EXPECT_EQ(c.host.events.last(), u"Screen(1013,alice,1,,0,,,)"_s);
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(alice->state, CorrespondentState::Searching);
+    EXPECT_TRUE(c.d.correspondents().currentIdent(u"alice"_s).isEmpty());
+    EXPECT_EQ(c.sent(), (QStringList{u"82\t1013"_s, u"56\talice\t-2\t-2"_s}));
 }
 
 TEST(CommandDispatcherTest, AnnouncementsOfOtherClientsGoToTheDebugConsole)

@@ -110,9 +110,9 @@ public:
         , nick(std::move(a))
     {
     }
-    QString ident() const override { return id; }
     QString alias() const override { return nick; }
-    void setIdent(const QString &i) override { id = i; }
+    void setCorrespondentState(CorrespondentState s) override { state = s; }
+    void ShowCorrespondentBack() override { calls << QStringLiteral("Back"); }
     void ShowPrivateLine(const QString &text, bool own) override
     {
         calls << QStringLiteral("Line(%1,%2)").arg(text).arg(own);
@@ -121,8 +121,9 @@ public:
     void ShowCorrespondentGone() override { calls << QStringLiteral("Gone"); }
     void ShowPrivateRefused(const QString &a) override { calls << QStringLiteral("Refused(%1)").arg(a); }
     void ShowIgnoredBy() override { calls << QStringLiteral("IgnoredBy"); }
-    QString id;
+    QString id; // the identifier the window was opened with
     QString nick;
+    CorrespondentState state = CorrespondentState::Absent;
     QStringList calls;
 };
 

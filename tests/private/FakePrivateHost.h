@@ -1,6 +1,7 @@
 #pragma once
 
 #include <IChatOutput.h>
+#include <ICorrespondents.h>
 #include <IPersonActions.h>
 #include <IProtections.h>
 #include <IRoomHost.h>
@@ -13,10 +14,17 @@
 #include <optional>
 
 // The main window as a private conversation sees it: records what is sent, played and counted.
-class FakePrivateHost : public IRoomHost, public IChatOutput, public IPersonActions, public IProtections
+class FakePrivateHost : public IRoomHost,
+                        public IChatOutput,
+                        public ICorrespondents,
+                        public IPersonActions,
+                        public IProtections
 {
 public:
     void SendLine(const QString &line) override { sent << line; }
+    // The correspondents known on this connection, and those the conversation asked to look for.
+    QString currentIdent(const QString &alias) const override { return idents.value(alias); }
+    void lookFor(const QString &alias) override { lookedFor << alias; }
     QString ownAlias() const override { return QStringLiteral("Moi"); }
     QString ownIdent() const override { return QStringLiteral("900"); }
     const TConfig &config() const override { return cfg; }
@@ -78,6 +86,8 @@ public:
     QStringList sent, sounds, calls, debug, ignored, friendsList, soundFiles;
     QList<int> counted;
     QMap<QString, QString> macros;
+    QMap<QString, QString> idents{{QStringLiteral("Julie"), QStringLiteral("4711")}};
+    QStringList lookedFor;
     mutable std::optional<SoundChoices> choices;
     int mode = 0;
     int activity = 0;

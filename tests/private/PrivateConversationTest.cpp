@@ -34,7 +34,7 @@ protected:
         host.macros.insert(u"bonjour"_s, u"Salut à toi !"_s);
         host.macros.insert(u"date"_s, u"Nous sommes le 13/12/2026"_s);
         host.macros.insert(u"version"_s, u"Orbelia v1.4.2"_s);
-        conversation = std::make_unique<PrivateConversation>(&model, &host, &host);
+        conversation = std::make_unique<PrivateConversation>(&model, &host, &host, &host);
         conversation->setClock([] { return kNow; });
         conversation->setPeer(TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s));
         // Most cases look at the text sound; the flag is set at program start.
@@ -347,6 +347,36 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"Blanks", u"   "_s, {}, {}}, SendCase{"Empty", u""_s, {}, {}},
         SendCase{"LongCut", QString(200, u'x'), {u"72\t4711\t0205"_s + QString(187, u'x')}, {1}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Without an identifier of this connection for the correspondent nothing goes to anyone: not the
+// typed line (nor is it counted), not the answer to a remote macro, not the announcement.
+TEST_F(PrivateConversationTest, NothingGoesWhileTheCorrespondentIsNotKnown)
+{
+    host.idents.clear();
+    EXPECT_EQ(conversation->SendInput(u"Oui, un café !"_s, u"01"_s, u"00"_s),
+              PrivateConversation::SendResult::Unreachable);
+    conversation->ShowPrivateLine(u"0100#bonjour"_s, false, true);
+    conversation->SendExtendedAnnouncement();
+    EXPECT_FALSE(conversation->SendPrivateText(u"coucou"_s, u"01"_s, u"00"_s));
+    EXPECT_TRUE(host.sent.isEmpty());
+    EXPECT_TRUE(host.counted.isEmpty());
+
+    host.idents.insert(u"Julie"_s, u"4720"_s);
+    EXPECT_EQ(conversation->SendInput(u"Oui, un café !"_s, u"01"_s, u"00"_s), PrivateConversation::SendResult::Sent);
+    EXPECT_EQ(host.sent, QStringList{u"72\t4720\t0100Oui, un café !"_s});
+}
+
+// What the service echoed arrived; the other lines sent are those a departure (74) left undelivered.
+TEST_F(PrivateConversationTest, LinesNotEchoedAreTheUndeliveredOnes)
+{
+    conversation->SendInput(u"premier"_s, u"01"_s, u"00"_s);
+    conversation->SendInput(u"!bonjour"_s, u"01"_s, u"00"_s);
+    conversation->SendInput(u"troisième\x01"_s, u"01"_s, u"00"_s);
+    conversation->ShowPrivateLine(u"0102Salut à toi !"_s, true, true);
+    conversation->ShowPrivateLine(u"0100troisième"_s, true, true); // the service drops control characters
+    EXPECT_EQ(conversation->takeUndelivered(), QStringList{u"premier"_s});
+    EXPECT_TRUE(conversation->takeUndelivered().isEmpty());
+}
 
 TEST_F(PrivateConversationTest, SendingEndsTheAutomaticBusyMode)
 {

@@ -45,7 +45,7 @@ protected:
     std::unique_ptr<Tform_prive> open(bool userOpened = true)
     {
         auto w = std::make_unique<Tform_prive>(
-            &host, &host, &host, &host, TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s),
+            &host, &host, &host, &host, &host, TPrivatePeer::make(u"4711"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s),
             userOpened);
         w->setUrlOpener([this](const QUrl &url) { opened << url.toString(); });
         return w;
@@ -112,6 +112,63 @@ TEST_F(PrivateWindow, SendingBlanksDoesNothingAndLinesGoToTheHistory)
     EXPECT_EQ(host.sent, QStringList{u"72\t4711\t0100salut toi"_s});
     EXPECT_EQ(w->history().entries(), QStringList{u"salut toi"_s});
     EXPECT_TRUE(w->text_envoi->text().isEmpty());
+}
+
+// After a reconnection the correspondent is looked for: a line typed meanwhile waits in the input,
+// greyed, under a banner that says so; once she is found, it goes to her new identifier, once.
+TEST_F(PrivateWindow, ALineWaitsForTheCorrespondentAndGoesToHerNewIdentifier)
+{
+    auto w = open();
+    auto *banner = w->findChild<QLabel *>(u"offline_banner"_s);
+    ASSERT_NE(banner, nullptr);
+    host.idents.clear();
+    w->setCorrespondentState(CorrespondentState::Searching);
+    EXPECT_TRUE(banner->isVisibleTo(w.get()));
+    EXPECT_EQ(banner->text(), u"Recherche de Julie sur le chat…"_s);
+    w->text_envoi->setText(u"Oui, un café !"_s);
+    w->btn_envoyerClick();
+    EXPECT_TRUE(host.sent.isEmpty());
+    EXPECT_TRUE(host.counted.isEmpty());
+    EXPECT_EQ(w->text_envoi->text(), u"Oui, un café !"_s);
+    EXPECT_TRUE(w->text_envoi->property("pending").toBool());
+    EXPECT_TRUE(banner->text().contains(u"elle partira dès que Julie sera de retour"_s));
+
+    w->setCorrespondentState(CorrespondentState::Absent);
+    EXPECT_TRUE(banner->text().startsWith(u"Julie n'est plus connecté(e)."_s));
+    EXPECT_TRUE(host.sent.isEmpty());
+
+    host.idents.insert(u"Julie"_s, u"4720"_s);
+    w->setCorrespondentState(CorrespondentState::Present);
+    EXPECT_EQ(host.sent, QStringList{u"72\t4720\t0100Oui, un café !"_s});
+    EXPECT_TRUE(w->text_envoi->text().isEmpty());
+    EXPECT_FALSE(banner->isVisibleTo(w.get()));
+    w->setCorrespondentState(CorrespondentState::Present);
+    EXPECT_EQ(host.sent.size(), 1) << "sent once";
+}
+
+// A line the service could not deliver (its answer: the correspondent left) comes back into the
+// input, waiting, and the session is asked to look for her; found again, it goes to her.
+TEST_F(PrivateWindow, ALineThatDidNotArriveWaitsAgainForTheCorrespondent)
+{
+    auto w = open();
+    w->text_envoi->setText(u"tu es là ?"_s);
+    w->btn_envoyerClick();
+    w->text_envoi->setText(u"allô ?"_s);
+    w->btn_envoyerClick();
+    w->ShowPrivateLine(u"0100tu es là ?"_s, true); // the first one arrived
+    ASSERT_EQ(host.sent.size(), 2);
+    host.idents.clear();
+    w->setCorrespondentState(CorrespondentState::Absent);
+    w->ShowCorrespondentGone();
+    EXPECT_EQ(w->text_envoi->text(), u"allô ?"_s);
+    EXPECT_TRUE(w->text_envoi->property("pending").toBool());
+    EXPECT_EQ(host.lookedFor, QStringList{u"Julie"_s});
+    EXPECT_TRUE(w->conversationModel()->last().plainText().endsWith(u"Julie n'est plus connecté(e)"_s));
+
+    host.idents.insert(u"Julie"_s, u"4720"_s);
+    w->setCorrespondentState(CorrespondentState::Present);
+    EXPECT_EQ(host.sent.last(), u"72\t4720\t0100allô ?"_s);
+    EXPECT_EQ(host.sent.size(), 3);
 }
 
 TEST_F(PrivateWindow, InputIsLimitedTo187Characters)

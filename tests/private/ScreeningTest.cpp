@@ -169,9 +169,9 @@ TEST_F(Screening, FilterSkippedForUserOpenedAndOpenConversations)
     presence.toggleMen();
     EXPECT_TRUE(screen(u"Marc"_s, QString(), u"1"_s, true));
     host.privates.append(std::make_shared<FakePrivate>(u"4100"_s, u"Paul"_s));
-    // Paul came back with a new identifier: his window is found by his nickname.
+    // Paul came back with a new identifier: his window is found by his nickname, and no filter
+    // answers him.
     EXPECT_TRUE(screen(u"Paul"_s, u"0100re"_s, u"1"_s, false, u"4300"_s));
-    EXPECT_EQ(host.privates.constFirst()->id, u"4300"_s);
     EXPECT_TRUE(sent().isEmpty());
 }
 

@@ -39,7 +39,7 @@ class SenderWindowTest : public ::testing::Test
 protected:
     SenderWindowTest()
         : window(tform_ascii::Host{[this] { return target; }, [this](const QString &line) { sent << line; },
-                                   [this] { return chatUp; }})
+                                   [this] { return chatUp; }, {}})
     {
         window.sender().setPause(std::make_unique<ManualPause>(pending, lastMs));
         window.setMessageHandler([this](const QString &text) { messages << text; });

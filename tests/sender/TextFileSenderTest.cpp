@@ -128,6 +128,27 @@ TEST_F(TextFileSenderTest, PrivateTargetPrefix)
     EXPECT_EQ(captions.last(), u"Nom : Marion Type : Privé ID : 123456"_s);
 }
 
+// Each line to a private conversation goes to the identifier the correspondent has at that moment:
+// after a reconnection gave her a new one, the next line follows her; while she has none, the
+// sending stops and says so.
+TEST_F(TextFileSenderTest, PrivateLinesFollowTheCorrespondentsIdentifierOfTheMoment)
+{
+    QString current = u"123456"_s;
+    QStringList messages;
+    sender.setPrivateIdent([&current](const QString &alias) { return alias == u"Marion"_s ? current : QString(); });
+    QObject::connect(&sender, &TextFileSender::message, [&messages](const QString &m) { messages << m; });
+    sender.start({u"un"_s, u"deux"_s, u"trois"_s, u"quatre"_s}, pv(), 1);
+    current = u"777"_s;
+    clock.advance(1000);
+    current.clear();
+    clock.advance(10000);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].line, u"72\t123456\t0100un"_s);
+    EXPECT_EQ(sent[1].line, u"72\t777\t0100deux"_s);
+    EXPECT_EQ(messages, QStringList{u"Envoi interrompu : Marion n'est pas joignable pour l'instant"_s});
+    EXPECT_FALSE(sender.isRunning());
+}
+
 TEST_F(TextFileSenderTest, CancelDuringPauseSendsNothingMore)
 {
     QSignalSpy finished(&sender, &TextFileSender::finished);
