@@ -104,10 +104,10 @@ Tform_salon *ProgramUnderTest::room() const
     return qobject_cast<Tform_salon *>(m_main->SessionWindow(TChildKind::Room));
 }
 
-Tform_prive *ProgramUnderTest::privateWith(const QString &alias) const
+Tform_prive *ProgramUnderTest::privateWith(Tform_main &window, const QString &alias)
 {
-    for (int i = 0; i < m_main->privateWindowCount(); ++i) {
-        if (auto *w = dynamic_cast<Tform_prive *>(m_main->privateWindow(i)); w && w->alias() == alias)
+    for (int i = 0; i < window.privateWindowCount(); ++i) {
+        if (auto *w = dynamic_cast<Tform_prive *>(window.privateWindow(i)); w && w->alias() == alias)
             return w;
     }
     return nullptr;

@@ -42,7 +42,9 @@ public:
     // Logged in with the room window filled with its members.
     bool waitForRoom(int timeoutMs = 30000);
     Tform_salon *room() const;
-    Tform_prive *privateWith(const QString &alias) const;
+    Tform_prive *privateWith(const QString &alias) const { return privateWith(*m_main, alias); }
+    // The private window of that correspondent in any main window (another user's program).
+    static Tform_prive *privateWith(Tform_main &window, const QString &alias);
     // The text of a window's conversation (room or private), one line per message.
     static QString viewText(QWidget *window);
     static ConversationModel *conversationOf(QWidget *window);

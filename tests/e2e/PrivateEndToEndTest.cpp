@@ -1,6 +1,7 @@
 #include "ConversationExport.h"
 #include "EndToEndClient.h"
 #include "LocalServer.h"
+#include "ProgramUnderTest.h"
 #include "TCaramail.h"
 #include "TMacros.h"
 #include "Tform_main.h"
@@ -23,11 +24,7 @@ namespace {
 
 Tform_prive *privateWith(Tform_main &window, const QString &alias)
 {
-    for (int i = 0; i < window.privateWindowCount(); ++i) {
-        if (auto *w = dynamic_cast<Tform_prive *>(window.privateWindow(i)); w && w->alias() == alias)
-            return w;
-    }
-    return nullptr;
+    return ProgramUnderTest::privateWith(window, alias);
 }
 
 QString textOf(Tform_prive *window)

@@ -145,7 +145,11 @@ TEST_F(Everyday, OfflineStateKeepsTheTypedLineAndSendsItAfterTheReconnection)
     EXPECT_FALSE(input->property("pending").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), kWait);
     EXPECT_FALSE(bannerOf(room)->isVisibleTo(room));
-    EXPECT_FALSE(bannerOf(window)->isVisibleTo(window));
+    // Alice did not come back with the service: her window says so, until she is there again.
+    QTRY_VERIFY_WITH_TIMEOUT(bannerOf(window)->text().startsWith(u"alice n'est plus connecté(e)"_s), kWait);
+    EXPECT_TRUE(bannerOf(window)->isVisibleTo(window));
+    peer(u"alice"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!bannerOf(window)->isVisibleTo(window), kWait);
 }
 
 // A line changed by the user while it waits is no longer sent by itself: it stays in the input.
