@@ -16,6 +16,9 @@
 
 class Tform_main;
 
+// How long a journey waits, at most, for what the user should see.
+constexpr int kWait = 20000;
+
 // The set-up of a journey: the real orbelia-server with an accounts file of the journey's own, the
 // program as its users start it (ProgramUnderTest) on the folder `data` of a temporary folder, logged
 // in and in its room, and other users (ChatPeer) on real chat connections. After the journey the

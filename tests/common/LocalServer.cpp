@@ -1,4 +1,5 @@
 #include "LocalServer.h"
+#include "TestPaths.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,5 @@
 #include "ChatSession.h"
+#include "TestPaths.h"
 
 #include "ChatCommands.h"
 #include "CommandDispatcher.h"

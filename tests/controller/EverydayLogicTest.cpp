@@ -2,6 +2,7 @@
 // waits in it, the French texts of socket errors.
 
 #include "ChatStyleTable.h"
+#include "TestPaths.h"
 #include "ConnectionNotice.h"
 #include "NameOrder.h"
 #include "PendingInput.h"

@@ -1,4 +1,5 @@
 #include "IdentityStore.h"
+#include "TestPaths.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
 #include "Tform_main.h"

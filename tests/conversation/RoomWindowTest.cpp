@@ -1,4 +1,5 @@
 #include <ChatInputLine.h>
+#include "TestPaths.h"
 #include <ChatRenderState.h>
 #include <ChatStyleTable.h>
 #include <ConversationExport.h>

@@ -22,12 +22,7 @@ namespace {
 
 constexpr int kWait = 60000;
 
-TSearchQuery words(const QString &text)
-{
-    TSearchQuery query;
-    query.words = text;
-    return query;
-}
+using historytest::words;
 
 // Asks a search and waits (bounded) for its own answer.
 TSearchResult searchNow(ConversationIndex &index, const TSearchQuery &query)

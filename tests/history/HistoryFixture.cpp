@@ -96,4 +96,14 @@ qint64 duplicateLines(const QString &databaseFile)
         .toLongLong();
 }
 
+TSearchQuery words(const QString &text, const QString &nick, QDate from, QDate to)
+{
+    TSearchQuery query;
+    query.words = text;
+    query.nick = nick;
+    query.from = from;
+    query.to = to;
+    return query;
+}
+
 } // namespace historytest

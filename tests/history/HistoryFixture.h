@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SearchQuery.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -24,5 +26,8 @@ qint64 writeManyLogs(const QString &dataFolder, int privates, int rooms, int lin
 QVariant rawQuery(const QString &databaseFile, const QString &statement);
 // How many lines of a log the index holds more than once.
 qint64 duplicateLines(const QString &databaseFile);
+
+// A search for these words (and, when given, by that nickname between those days).
+TSearchQuery words(const QString &text, const QString &nick = QString(), QDate from = {}, QDate to = {});
 
 } // namespace historytest

@@ -113,15 +113,7 @@ TEST_P(IndexSearch, FindsTheLinesAsked)
     EXPECT_EQ(result.hitCount, c.expected.size());
 }
 
-TSearchQuery words(const QString &text, const QString &nick = QString(), QDate from = {}, QDate to = {})
-{
-    TSearchQuery query;
-    query.words = text;
-    query.nick = nick;
-    query.from = from;
-    query.to = to;
-    return query;
-}
+using historytest::words;
 
 const QString kParis = u"Il a fait très beau cet été à Paris"_s;
 const QString kMagnifique = u"oui, un été magnifique"_s;

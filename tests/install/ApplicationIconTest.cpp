@@ -1,4 +1,5 @@
 #include "TabIcons.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -50,9 +50,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWait = 20000;
 
-const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\nbuddies=alice,carol\n"
+const QByteArray kDesktopAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\nbuddies=alice,carol\n"
                              "[alice]\npassword=alice\nage=25\nsex=F\ncity=Lyon\nbuddies=demo\n"
                              "[carol]\npassword=carol\nage=28\nsex=F\ncity=Lille\nbuddies=demo\n";
 
@@ -60,7 +59,7 @@ class DesktopJourney : public JourneyFixture
 {
 protected:
     DesktopJourney()
-        : JourneyFixture(kAccounts, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s})
+        : JourneyFixture(kDesktopAccounts, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s})
     {
     }
 

@@ -57,9 +57,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWait = 20000;
 
-const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\nbuddies=alice\n"
+const QByteArray kEverydayAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\nbuddies=alice\n"
                              "[alice]\npassword=alice\nage=25\nsex=F\ncity=Lyon\nbuddies=demo\n";
 
 // Where the screenshots of the note go (none when the folder does not exist).
@@ -75,7 +74,7 @@ class Everyday : public JourneyFixture
 {
 protected:
     Everyday()
-        : JourneyFixture(kAccounts, {u"--bots"_s, u"3"_s, u"--bot-tick"_s, u"400"_s})
+        : JourneyFixture(kEverydayAccounts, {u"--bots"_s, u"3"_s, u"--bot-tick"_s, u"400"_s})
     {
     }
 };

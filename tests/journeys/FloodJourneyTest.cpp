@@ -39,7 +39,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWait = 20000;
 // How soon after the end of a hostile answer the program must answer a ping, in time of the
 // program's thread (the program runs in this process, on this thread): the machine is shared, so the
 // wall clock says as much about the other programs as about this one; it is reported beside.
@@ -57,7 +56,7 @@ struct PingAnswer {
     qint64 wallMs = -1;
 };
 
-const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n";
+const QByteArray kFloodAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n";
 
 // A room line of the hostile peer "Pirate" (identifier 9990) with that styled text.
 QByteArray roomLine(const QByteArray &text)
@@ -143,7 +142,7 @@ class FloodJourney : public JourneyFixture
 protected:
     // No bots and no pings of the server's own: the only pings are the test's.
     FloodJourney()
-        : JourneyFixture(kAccounts, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"debug"_s, u"--ping-interval"_s,
+        : JourneyFixture(kFloodAccounts, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"debug"_s, u"--ping-interval"_s,
                                      u"3600000"_s})
     {
     }

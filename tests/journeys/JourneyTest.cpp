@@ -4,6 +4,7 @@
 // checks what the user sees and that the interface kept redrawing.
 
 #include "ChatCommands.h"
+#include "TestPaths.h"
 #include "ChatPeer.h"
 #include "CommandDispatcher.h"
 #include "ConversationModel.h"
@@ -59,10 +60,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWait = 20000;
 
 // Four accounts, all buddies of one another.
-const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\nbuddies=alice,bob,carol\n"
+const QByteArray kJourneyAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\nbuddies=alice,bob,carol\n"
                              "[alice]\npassword=alice\nage=25\nsex=F\ncity=Lyon\nbuddies=demo\n"
                              "[bob]\npassword=bob\nage=35\nsex=M\ncity=Nantes\nbuddies=demo\n"
                              "[carol]\npassword=carol\nage=28\nsex=F\ncity=Lille\nbuddies=demo\n";
@@ -71,7 +71,7 @@ class Journey : public JourneyFixture
 {
 protected:
     Journey()
-        : JourneyFixture(kAccounts,
+        : JourneyFixture(kJourneyAccounts,
                          {u"--bots"_s, u"4"_s, u"--bot-tick"_s, u"400"_s, u"--log-level"_s, u"info"_s})
     {
     }

@@ -28,11 +28,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWait = 20000;
 // A reconnection: the lost connection noticed, the login's pauses, the room again.
 constexpr int kReconnect = 60000;
 
-const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n"
+const QByteArray kPrivateAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n"
                              "[alice]\npassword=alice\nage=25\nsex=F\ncity=Lyon\n"
                              "[bob]\npassword=bob\nage=35\nsex=M\ncity=Lille\n";
 
@@ -55,7 +54,7 @@ class PrivateReconnection : public JourneyFixture
 {
 protected:
     PrivateReconnection()
-        : JourneyFixture(kAccounts, {u"--bots"_s, u"0"_s})
+        : JourneyFixture(kPrivateAccounts, {u"--bots"_s, u"0"_s})
     {
     }
 

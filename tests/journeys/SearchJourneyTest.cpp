@@ -46,9 +46,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWait = 20000;
 
-const QByteArray kAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n"
+const QByteArray kSearchAccounts = "[demo]\npassword=demo\nage=30\nsex=M\ncity=Paris\n"
                              "[alice]\npassword=alice\nage=25\nsex=F\ncity=Lyon\n"
                              "[bob]\npassword=bob\nage=35\nsex=M\ncity=Nantes\n"
                              "[zelie]\npassword=zelie\nage=22\nsex=F\ncity=Brest\n"
@@ -58,7 +57,7 @@ class SearchJourney : public JourneyFixture
 {
 protected:
     SearchJourney()
-        : JourneyFixture(kAccounts,
+        : JourneyFixture(kSearchAccounts,
                          {u"--bots"_s, u"3"_s, u"--bot-tick"_s, u"400"_s, u"--log-level"_s, u"info"_s,
                           // the other users here talk fast
                           u"--rate-burst"_s, u"200"_s})

@@ -1,4 +1,5 @@
 #include "AccountStore.h"
+#include "TestPaths.h"
 #include "HttpRequestParser.h"
 #include "IdentifierSequence.h"
 #include "MakerSite.h"

@@ -1,4 +1,5 @@
 #include "SkinsDownload.h"
+#include "TestPaths.h"
 #include "ArchiveExtractor.h"
 #include "FakeWebServer.h"
 #include "LocalServer.h"

@@ -1,4 +1,5 @@
 #include "CheckForUpdate.h"
+#include "TestPaths.h"
 #include "FakeWebServer.h"
 #include "LocalServer.h"
 #include "MakerAddresses.h"

@@ -1,4 +1,5 @@
 #include "LocalServer.h"
+#include "TestPaths.h"
 #include "TCaramail.h"
 #include "TConfig.h"
 #include "Tform_browser.h"

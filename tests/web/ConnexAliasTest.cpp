@@ -1,4 +1,5 @@
 #include "LocalServer.h"
+#include "TestPaths.h"
 #include "PasswordCipher.h"
 #include "TCaramail.h"
 #include "TConfig.h"

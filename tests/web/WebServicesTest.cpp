@@ -1,4 +1,5 @@
 #include "IProtectionLists.h"
+#include "TestPaths.h"
 #include "LocalServer.h"
 #include "ScriptedPeer.h"
 #include "TCaramail.h"
