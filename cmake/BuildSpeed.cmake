@@ -45,4 +45,4 @@ endif()
 # headers were measured too: with debug information a header of Qt and GoogleTest is 200 MB and
 # saved a seventh of a test file's time, against half for the batches.) The program's own libraries
 # are compiled file by file, as they are written.
-option(ORBELIA_UNITY_TESTS "Compile the test programs' files in batches" ON)
+option(ORBELIA_UNITY_TESTS "Compile the test programs' files in batches (tests/CMakeLists.txt)" ON)

@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "TestPaths.h"
 
 #include <IndexStore.h>
 #include <LogFiles.h>
@@ -25,7 +26,7 @@ TEST(IndexKill, AKilledIndexingGoesOnWhereItStopped)
     const qint64 total = historytest::writeManyLogs(data, 6, 4, 5000);
 
     QProcess helper;
-    helper.setProgram(QString::fromUtf8(ORBELIA_INDEX_KILL_HELPER));
+    helper.setProgram(QString::fromUtf8(ORBELIA_BINARY_DIR "/tests/history/orbelia-index-kill-helper"));
     helper.setArguments({data, QString::number(kStep)});
     helper.start();
     ASSERT_TRUE(helper.waitForStarted(10000));

@@ -5,6 +5,7 @@
 //   orbelia-server-load [--clients 500] [--seconds 60] [--room-size 50] [--server PATH]
 
 #include "ServerTestClient.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     int clients = 500;
     int seconds = 60;
     int roomSize = 50;
-    QString binary = QStringLiteral(ORBELIA_SERVER_BINARY);
+    QString binary = QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server");
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--clients"_L1)
