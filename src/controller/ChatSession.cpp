@@ -109,6 +109,9 @@ void ChatSession::disconnectByUser()
     m_caramail->Disconnect();
     m_caramail->setState(QelJsessionID);
     sessionEnded();
+    // The user's disconnect alone puts the normal mode back; a session the server ended keeps the
+    // mode the user chose, and the next login applies it again.
+    m_dispatcher->presence().sessionEnded();
 }
 
 void ChatSession::leave()
@@ -123,7 +126,6 @@ void ChatSession::sessionEnded()
 {
     m_connection->sessionEnded();
     m_loginInProgress = false;
-    m_dispatcher->presence().sessionEnded();
 }
 
 void ChatSession::roomJoined()

@@ -72,8 +72,8 @@ signals:
 
 private:
     void disconnected();
-    // The server ended the session, or the user did: what the session kept for itself goes (the
-    // login in progress, the presence mode and the status it saved).
+    // The server ended the session, or the user did: the login in progress and the notice of a lost
+    // connection go.
     void sessionEnded();
     // The room's member list came in full: the session is in a room again.
     void roomJoined();

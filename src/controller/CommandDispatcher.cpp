@@ -107,8 +107,10 @@ IPrivateWindow *CommandDispatcher::privateWindowOf(const QString &alias)
 
 void CommandDispatcher::RequestPrivateWith(const QString &ident, const QString &alias)
 {
-    if (m_pending.request(ident, alias))
-        SendLine(ChatCommands::profileRequest(ident));
+    if (ident.isEmpty())
+        return;
+    m_pending.request(ident, alias);
+    SendLine(ChatCommands::profileRequest(ident));
 }
 
 void CommandDispatcher::privateWindowOpened(const QString &alias)
@@ -298,7 +300,7 @@ void CommandDispatcher::handle(const ChatEvents::Event &event)
                 m_correspondents.seen(ident, alias);
                 const int n = FindPrivateWindow(ident, alias);
                 if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
-                    w->ShowPrivateRefused(alias);
+                    w->ShowPrivateRefused(alias.isEmpty() ? w->alias() : alias);
             },
             [this](const E::RoomNotice &e) { roomNotice(e); },
             [this](const E::Profile &e) { profile(e); },
@@ -366,7 +368,8 @@ void CommandDispatcher::identity(const QString &ownIdent)
     // 1. Own identifier and own profile.
     m_cache.resetDirectCount();
     me.setChatID(ownIdent);
-    SendLine(ChatCommands::profileRequest(ownIdent));
+    if (!ownIdent.isEmpty())
+        SendLine(ChatCommands::profileRequest(ownIdent));
     // 2. Status bar, friends' status, tray and menus.
     m_host.setStatusPanel(0, u"Alias : "_s + me.Alias());
     m_host.setStatusPanel(1, u"Age : "_s + me.Age());
@@ -416,11 +419,12 @@ void CommandDispatcher::roomEntered(const QString &room)
         }
         if (room != m_forcedRoom) {
             m_forcedToggle = true;
-            SendLine(ChatCommands::joinRoom(m_session.Identity().Alias(), true));
+            const QString detour = ChatCommands::joinRoom(m_session.Identity().Alias(), true);
+            if (!m_cache.isWaiting(detour))
+                SendLine(detour);
             return;
         }
-        m_forcedRoom.clear();
-        m_forcedToggle = false;
+        endForcedEntry();
         m_host.showRoomWindow();
     }
     const QString name = roomDisplayName(room);
@@ -666,8 +670,15 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
 
 void CommandDispatcher::EnvoiCacheTimer()
 {
-    if (m_cache.tick() == SendCache::TickResult::Reconnect)
+    if (m_cache.tick() == SendCache::TickResult::Reconnect) {
         reconnect();
+        return;
+    }
+    // Profiles asked for and not come: asked again (a question is not sent outside the chat).
+    if (!m_cache.NotInChat()) {
+        for (const QString &ident : m_pending.tick())
+            SendLine(ChatCommands::profileRequest(ident));
+    }
 }
 
 void CommandDispatcher::reconnect()
@@ -686,8 +697,22 @@ void CommandDispatcher::reconnect()
 
 void CommandDispatcher::Forcer_timerTimer()
 {
-    if (!m_forcedRoom.isEmpty())
-        SendLine(ChatCommands::joinRoom(m_forcedRoom, false));
+    // One attempt at a time: while the last one still waits in the send cache, another would only
+    // lengthen the queue (and go out after the entry succeeded, moving the user again).
+    const QString attempt = ChatCommands::joinRoom(m_forcedRoom, false);
+    if (!m_forcedRoom.isEmpty() && !m_cache.isWaiting(attempt))
+        SendLine(attempt);
+}
+
+void CommandDispatcher::endForcedEntry()
+{
+    // The attempts and detours still waiting in the send cache have no purpose any more.
+    if (!m_forcedRoom.isEmpty()) {
+        m_cache.withdraw(ChatCommands::joinRoom(m_forcedRoom, false));
+        m_cache.withdraw(ChatCommands::joinRoom(m_session.Identity().Alias(), true));
+    }
+    m_forcedRoom.clear();
+    m_forcedToggle = false;
 }
 
 void CommandDispatcher::TimerVerifConnexTimer()

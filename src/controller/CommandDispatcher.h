@@ -72,8 +72,8 @@ public:
     // What the session that owns the dispatcher keeps on its side.
     struct SessionHooks {
         std::function<void()> restartBusyTimer; // Timer_Occupe must start again
-        // The server ended the session (11, 13): what the session kept for itself goes (the login in
-        // progress, the presence mode), as on a disconnection by the user.
+        // The server ended the session (11, 13): the login in progress goes, as on a disconnection
+        // by the user; the presence mode stays (the next identity applies it again).
         std::function<void()> sessionEnded;
         // The room's member list has come in full: the session is in a room again.
         std::function<void()> roomJoined;
@@ -135,6 +135,8 @@ private:
     void correspondentGone(const QString &ident);
     void reconnect();
     void serverEndedSession();
+    // The forced entry reached its room: it ends, with what it still had waiting to send.
+    void endForcedEntry();
     // The private window of that correspondent, nullptr when none.
     IPrivateWindow *privateWindowOf(const QString &alias);
     // What a correspondent's change means to their window and to the service.

@@ -18,8 +18,18 @@ PendingPrivates::Entry &PendingPrivates::entryFor(const QString &ident, const QS
         return m_entries[i];
     if (m_entries.size() >= MaxEntries)
         m_entries.removeFirst();
-    m_entries.append({ident.left(20), alias.left(32), false, {}});
+    Entry entry;
+    entry.ident = ident.left(20);
+    entry.alias = alias.left(32);
+    m_entries.append(entry);
     return m_entries.last();
+}
+
+void PendingPrivates::asking(Entry &entry, bool timed)
+{
+    entry.sinceAsked = 0;
+    // A line or a request starts a new series of timed questions.
+    entry.timedAsks = timed ? entry.timedAsks + 1 : 0;
 }
 
 bool PendingPrivates::addLine(const QString &ident, const QString &alias, const QString &text, bool echo)
@@ -28,14 +38,34 @@ bool PendingPrivates::addLine(const QString &ident, const QString &alias, const 
     Entry &entry = entryFor(ident, alias, &added);
     if (entry.lines.size() < MaxLinesPerEntry)
         entry.lines.append({text, echo});
-    return added;
+    if (!added && entry.sinceAsked < LineRetryTicks)
+        return false;
+    asking(entry, false);
+    return true;
 }
 
-bool PendingPrivates::request(const QString &ident, const QString &alias)
+void PendingPrivates::request(const QString &ident, const QString &alias)
 {
     bool added = false;
-    entryFor(ident, alias, &added).userOpened = true;
-    return added;
+    Entry &entry = entryFor(ident, alias, &added);
+    entry.userOpened = true;
+    asking(entry, false);
+}
+
+QStringList PendingPrivates::tick()
+{
+    QStringList again;
+    for (Entry &entry : m_entries) {
+        if (entry.sinceAsked < RetryTicks) {
+            ++entry.sinceAsked;
+            continue;
+        }
+        if (entry.timedAsks >= MaxTimedAsks)
+            continue;
+        asking(entry, true);
+        again.append(entry.ident);
+    }
+    return again;
 }
 
 std::optional<PendingPrivates::Entry> PendingPrivates::take(const QString &ident)

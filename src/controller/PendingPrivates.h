@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -9,6 +10,11 @@
 // has no window yet, or a conversation the user asked for. Each person waits on their own, so two
 // people writing at once both get their window, and every line that came meanwhile is kept. The
 // list is bounded: a flood of new correspondents drops the oldest waiting ones.
+//
+// A question or its answer can be lost (asked while the connection was being restored, an answer
+// the service never sent): the profile is asked again when another line or request comes for a
+// person still waiting, and by tick() when no answer came for a while, so a conversation never
+// stays blocked. The clock is the caller's: tick() is one tenth of a second of the session's timer.
 class PendingPrivates
 {
 public:
@@ -21,16 +27,27 @@ public:
         QString alias; // 32
         bool userOpened = false;
         QList<Line> lines;
+        int sinceAsked = 0; // ticks since the profile was last asked for
+        int timedAsks = 0;  // questions tick() asked since the last line or request
     };
 
     static constexpr int MaxEntries = 32;
     static constexpr int MaxLinesPerEntry = 20;
+    // Another line from a person still waiting asks again, but not more than once a second (a flood
+    // of lines is not a flood of questions).
+    static constexpr int LineRetryTicks = 10;
+    // Without an answer, the profile is asked again every five seconds, five times; then only a new
+    // line or request asks again.
+    static constexpr int RetryTicks = 50;
+    static constexpr int MaxTimedAsks = 5;
 
     // A line from (or to) someone without a window. True when the profile must be asked for (the
-    // person was not waiting yet).
+    // person was not waiting yet, or the last question is a second old).
     bool addLine(const QString &ident, const QString &alias, const QString &text, bool echo);
-    // The user asks for a conversation: true when the profile must be asked for.
-    bool request(const QString &ident, const QString &alias);
+    // The user asks for a conversation: the profile is always asked for (again).
+    void request(const QString &ident, const QString &alias);
+    // One tick of the clock; the identifiers whose profile must be asked for again.
+    QStringList tick();
     // The entry of that identifier, removed; none when nobody with it is waiting.
     std::optional<Entry> take(const QString &ident);
 
@@ -41,6 +58,7 @@ public:
 private:
     qsizetype find(const QString &ident) const;
     Entry &entryFor(const QString &ident, const QString &alias, bool *added);
+    static void asking(Entry &entry, bool timed);
 
     QList<Entry> m_entries; // oldest first
 };

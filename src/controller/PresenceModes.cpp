@@ -21,6 +21,14 @@ void PresenceModes::setMode(Mode mode, bool automatic)
         emit changed();
 }
 
+void PresenceModes::saveStatus()
+{
+    // Saved, even when empty: an empty status is one to give back too (else the away or busy text
+    // would stay on the service).
+    m_savedStatus = m_session.Identity().Status();
+    m_statusSaved = true;
+}
+
 void PresenceModes::restoreStatus()
 {
     // Only a status that was saved comes back: with nothing saved, the user's own status stays
@@ -43,7 +51,7 @@ void PresenceModes::enter(Mode mode, Origin origin, const QString &reason, const
         // Busy of its own: the status saved, the away status; any activity ends it.
         setMode(Mode::Busy, true);
         m_output.SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Busy));
-        m_savedStatus = m_session.Identity().Status();
+        saveStatus();
         m_output.SendLine(ChatCommands::awayStatus());
         return;
     case Origin::Reconnection:
@@ -55,7 +63,7 @@ void PresenceModes::enter(Mode mode, Origin origin, const QString &reason, const
         case Mode::Busy:
             // Busy again with the reason kept; the status the new session shows is the one to save.
             m_output.SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Busy));
-            m_savedStatus = m_session.Identity().Status();
+            saveStatus();
             m_output.SendLine(ChatCommands::busyStatus(m_busyReason));
             return;
         case Mode::NoNewPrivates:
@@ -84,11 +92,10 @@ void PresenceModes::enter(Mode mode, Origin origin, const QString &reason, const
         const QString trimmed = reason.trimmed();
         setMode(mode, false);
         m_output.SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Busy));
-        // Busy again from busy keeps the status saved the first time.
-        if (!m_statusSaved) {
-            m_savedStatus = m_session.Identity().Status();
-            m_statusSaved = true;
-        }
+        // Busy again from busy (the user's or the idle timer's) keeps the status saved the first
+        // time.
+        if (!m_statusSaved)
+            saveStatus();
         m_output.SendLine(ChatCommands::busyStatus(trimmed));
         m_busyReason = trimmed;
         break;
@@ -112,10 +119,7 @@ bool PresenceModes::userActive()
     m_idleMinutes = 0;
     if (!m_automatic)
         return false;
-    if (m_session.Identity().Status() != m_savedStatus) {
-        m_output.SendLine(ChatCommands::setStatus(m_savedStatus));
-        m_savedStatus.clear();
-    }
+    restoreStatus();
     m_output.SendLine(ChatCommands::privateMode(ChatCommands::PrivateMode::Normal));
     setMode(Mode::Normal, false);
     return true;

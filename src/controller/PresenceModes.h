@@ -65,6 +65,7 @@ signals:
     void changed();
 
 private:
+    void saveStatus();
     void restoreStatus();
     void setMode(Mode mode, bool automatic);
 

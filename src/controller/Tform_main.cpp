@@ -564,7 +564,8 @@ void Tform_main::OpenSessionWindows()
     std::optional<WindowManager::ProgramChange> quiet(std::in_place, *m_windows);
     setUpdatesEnabled(false);
     // 2. The fixed windows, once per session (a reconnection finds them in place).
-    if (!m_windows->SessionWindow(TChildKind::News)) {
+    const bool firstOpening = !m_windows->SessionWindow(TChildKind::News);
+    if (firstOpening) {
         // Tabs 1 to 5, in this order.
         SetSessionWindow(TChildKind::News, m_pages->newBrowserWindow(true), TabRules::IconNews);
         m_directories->open();
@@ -583,7 +584,9 @@ void Tform_main::OpenSessionWindows()
     if (auto *news = qobject_cast<Tform_browser *>(m_windows->SessionWindow(TChildKind::News)))
         news->Navigate(m_web->NewsUrl());
     m_mailWatcher->Start();
-    if (QWidget *room = m_windows->SessionWindow(TChildKind::Room))
+    // The room comes to the front when it opens; a reconnection leaves the user where they are (in
+    // a private conversation, say).
+    if (QWidget *room = firstOpening ? m_windows->SessionWindow(TChildKind::Room) : nullptr)
         focusFixed(WindowManager::kindOf(room));
 }
 

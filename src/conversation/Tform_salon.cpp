@@ -28,6 +28,8 @@
 #include <TOrbeListBox.h>
 #include <UiMessages.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -345,7 +347,12 @@ void Tform_salon::LoadRoomStyle()
     combo_color->setCurrentIndex(choice.color >= 0 && choice.color < combo_color->count() ? choice.color : 0);
     combo_taille->setCurrentIndex(choice.size >= 0 && choice.size < combo_taille->count() ? choice.size : 1);
     text_envoi->setTextColour(ColorFromName(combo_color->currentText()));
-    text_envoi->setFocus();
+    // The input takes the focus only when the room is the window in front: a room entered again by
+    // a reconnection must not pull the user out of the window they are in (a focused child would
+    // activate the room's window).
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(parentWidget());
+    if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub)
+        text_envoi->setFocus();
 }
 
 void Tform_salon::EnterRoom(const QString &roomName)

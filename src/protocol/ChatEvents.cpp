@@ -29,8 +29,6 @@ Event decode(const ChatLineView &line)
 
     switch (c) {
     case code(FromServer::Identity):
-        if (n < 1)
-            return malformed(1);
         return Identity{p[0], p[1], p[2]};
     case code(FromServer::ConnectionError):
         return ConnectionError{};
@@ -45,8 +43,6 @@ Event decode(const ChatLineView &line)
     case code(FromServer::RoomEntered):
     case code(FromServer::RoomEntered40):
     case code(FromServer::RoomEntered41):
-        if (n < 2)
-            return malformed(2);
         return RoomEntered{static_cast<FromServer>(c), p[0], p[1]};
     case code(FromServer::PrivateModeEcho):
         if (n < 1)
@@ -57,28 +53,28 @@ Event decode(const ChatLineView &line)
         return SearchResults{c == code(FromServer::SearchByCityResults), p};
     case code(FromServer::RoomMessage):
     case code(FromServer::RoomMessageReplay):
-        if (n < 4)
-            return malformed(4);
+        if (n < 3)
+            return malformed(3);
         return RoomMessage{p[0], p[1], p[2], p[3], c == code(FromServer::RoomMessageReplay)};
     case code(FromServer::PrivateMessage):
-        if (n < 4)
-            return malformed(4);
+        if (n < 3)
+            return malformed(3);
         return PrivateMessage{p[0], p[2], p[3]};
     case code(FromServer::OwnPrivateEcho):
-        if (n < 4)
-            return malformed(4);
+        if (n < 3)
+            return malformed(3);
         return PrivateEcho{p[0], p[2], p[3], ChatField(), false};
     case code(FromServer::OwnPrivateEchoBusy):
-        if (n < 4)
-            return malformed(4);
+        if (n < 3)
+            return malformed(3);
         return PrivateEcho{p[0], p[2], p[3], p[4], true};
     case code(FromServer::CorrespondentGone):
         if (n < 1)
             return malformed(1);
         return CorrespondentGone{p[0]};
     case code(FromServer::PrivateRefused):
-        if (n < 2)
-            return malformed(2);
+        if (n < 1)
+            return malformed(1);
         return PrivateRefused{p[0], p[1]};
     case code(FromServer::RoomNotice): {
         if (n < 1)
@@ -100,8 +96,8 @@ Event decode(const ChatLineView &line)
             return malformed(1);
         return ServiceInfo{p[0]};
     case code(FromServer::Profile):
-        if (n < 4)
-            return malformed(4);
+        if (n < 1)
+            return malformed(1);
         return Profile{p[0], p[1], p[2], p[3], p[4]};
     case code(FromServer::OwnStatus):
         if (n < 1)
@@ -121,8 +117,6 @@ Event decode(const ChatLineView &line)
     case code(FromServer::Welcome):
         return Welcome{p[0]};
     case code(FromServer::ConnectedCount):
-        if (n < 1)
-            return malformed(1);
         return ConnectedCount{p[0]};
     case code(FromServer::FriendPresence):
         if (n < 1)

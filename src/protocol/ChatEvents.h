@@ -12,18 +12,22 @@ class ChatLineView;
 // client handles, holding views of the fields it needs (see ChatField: valid while the line's bytes
 // are, so a handler keeps toString() of what it stores).
 //
-// Each command has a required number of parameters: up to the last one its handler reads, or one
-// fewer when that last one may be empty (a city, a reason, who ejected): a line ending with a tab
-// has no last field, so a server writing an empty last field sends one field fewer. A line with
-// fewer is a Malformed event (handlers ignore it), never a read past the end; parameters beyond
-// those read are ignored; a present but empty field, or an optional one absent, is an empty view. Codes the client does
-// not handle, and commands that are not a plain number, are Unknown. Answers made of groups (member
-// lists, search results, room lists, friends) carry their parameters for the group readers
-// (ChatGroups), which take the fields of an incomplete last group apart.
+// A parameter the line does not carry reads as empty, as a present but empty one does (a line ending
+// with a tab has no last field: a server writing an empty last field sends one field fewer), and
+// parameters beyond those read are ignored. A line is Malformed (handlers ignore it), never a read
+// past the end, only where an empty field would leave the handler nothing to act on: who sent a room
+// or private line (70, 470, 72, 73, 79 need the alias, p2), who left or refuses (74, 75 need the
+// identifier), whose profile it is (82 needs the identifier), who was ejected or ignored the user (76
+// with "5" or "6" needs p2), a service text or status that is not there (77, 84), and lines whose
+// first parameter is a kind (18, 26, 76, 85, 330, 332). Each struct says what it requires. Codes the
+// client does not handle, and commands that are not a plain number, are Unknown. Answers made of
+// groups (member lists, search results, room lists, friends) carry their parameters for the group
+// readers (ChatGroups), which take the fields of an incomplete last group apart.
+
 namespace ChatEvents {
 
 // 0: p0 the user's own identifier; p1, p2 further identity texts, kept but not interpreted.
-// Requires 1.
+// Requires 0: without an identifier the login still goes on (room, room list, presence).
 struct Identity {
     ChatField ident;
     ChatField extra1;
@@ -48,7 +52,7 @@ struct IgnoreAck {
 struct NoEffect {
 };
 
-// 20, 40, 41: p0 the room's kind, p1 the room key. Requires 2.
+// 20, 40, 41: p0 the room's kind, p1 the room key. Requires 0 (no key: a room without a name).
 struct RoomEntered {
     ChatCodes::FromServer code = ChatCodes::FromServer::RoomEntered40;
     ChatField kind;
@@ -70,7 +74,7 @@ struct SearchResults {
 };
 
 // 70, and 470 (replayed after a join): p0 sender identifier, p1 one character, p2 alias, p3 styled
-// text. Requires 4.
+// text (may be empty). Requires 3.
 struct RoomMessage {
     ChatField ident;
     ChatField flag;
@@ -79,7 +83,7 @@ struct RoomMessage {
     bool replayed = false;
 };
 
-// 72: p0 sender identifier, p1 unused, p2 alias, p3 styled text. Requires 4.
+// 72: p0 sender identifier, p1 unused, p2 alias, p3 styled text (may be empty). Requires 3.
 struct PrivateMessage {
     ChatField ident;
     ChatField alias;
@@ -88,7 +92,7 @@ struct PrivateMessage {
 
 // 73 (the user's own private message echoed), 79 (the same, the correspondent being busy): p0 the
 // correspondent's identifier, p1 unused, p2 alias, p3 text; for 79 p4 the busy reason (may be
-// absent). Requires 4.
+// absent). Requires 3 (the text may be empty).
 struct PrivateEcho {
     ChatField ident;
     ChatField alias;
@@ -102,7 +106,7 @@ struct CorrespondentGone {
     ChatField ident;
 };
 
-// 75: p0 the correspondent who refuses private conversations, p1 alias. Requires 2.
+// 75: p0 the correspondent who refuses private conversations, p1 alias (may be absent). Requires 1.
 struct PrivateRefused {
     ChatField ident;
     ChatField alias;
@@ -124,7 +128,7 @@ struct ServiceInfo {
 };
 
 // 82: p0 identifier, p1 the person's alias (empty from a service that leaves it unused), p2 age, p3
-// sex code, p4 city (may be absent). Requires 4.
+// sex code, p4 city (each may be absent). Requires 1.
 struct Profile {
     ChatField ident;
     ChatField alias;
@@ -159,7 +163,7 @@ struct Welcome {
     ChatField token;
 };
 
-// 199: p0 the number of connected people, shown as it is. Requires 1.
+// 199: p0 the number of connected people, shown as it is (may be absent). Requires 0.
 struct ConnectedCount {
     ChatField count;
 };

@@ -129,3 +129,22 @@ TEST_F(ChatSessionTest, TheUsersDisconnectDoesNotReconnect)
         EXPECT_NE(m_session->dispatcher().Cache().tick(), SendCache::TickResult::Reconnect);
     EXPECT_FALSE(m_session->Caramail()->IsConnected());
 }
+
+// The server ends the session (11): no reconnection, but the presence mode the user chose stays, and
+// the next login applies it again.
+TEST_F(ChatSessionTest, ThePresenceModeOutlivesASessionTheServerEnded)
+{
+    m_session->Caramail()->Connect(kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(inRoom(), kWait);
+    m_session->presence().enter(PresenceModes::Mode::Busy, PresenceModes::Origin::User, u"dehors"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->Caramail()->Identity().Status(), u"occupé(e) dehors"_s, kWait);
+    m_server.control(u"kick demo"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->Caramail()->IsConnected(), kWait);
+    EXPECT_EQ(m_session->presence().mode(), PresenceModes::Mode::Busy);
+    EXPECT_FALSE(m_session->connectionNotice()->isRestoring());
+
+    m_session->Caramail()->Connect(kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(entries() == 2 && inRoom(), kWait);
+    EXPECT_EQ(m_session->presence().mode(), PresenceModes::Mode::Busy);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->Caramail()->Identity().Status(), u"occupé(e) dehors"_s, kWait);
+}

@@ -67,18 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, JoinAnswer,
                          ::testing::Values(RoomNameCase{"instance_0", u"France#0"_s, u"France"_s},
                                            RoomNameCase{"instance_2", u"Paris#2"_s, u"Paris 2"_s},
                                            RoomNameCase{"instance_10", u"Paris#10"_s, u"Paris 10"_s},
-                                           RoomNameCase{"no_instance", u"Lyon"_s, u"Lyon"_s}),
+                                           RoomNameCase{"no_instance", u"Lyon"_s, u"Lyon"_s},
+                                           // The line ends after the kind: a room without a name.
+                                           RoomNameCase{"no_key", QString(), QString()}),
                          [](const auto &info) { return std::string(info.param.name); });
-
-// A join answer without its room (the line ends after the kind) enters no room and asks for nothing.
-TEST(CommandDispatcherTest, AJoinAnswerWithoutItsRoomIsIgnored)
-{
-    Chat c;
-    c.d.ChatCommande(u"40"_s, {u"x"_s, QString()});
-    EXPECT_TRUE(c.host.room->calls.isEmpty());
-    EXPECT_FALSE(c.d.membersLoading());
-    EXPECT_TRUE(c.sent().isEmpty());
-}
 
 TEST(CommandDispatcherTest, ForcedEntrySequence)
 {
@@ -101,6 +93,31 @@ TEST(CommandDispatcherTest, ForcedEntrySequence)
     EXPECT_TRUE(c.host.events.contains(u"showRoomWindow"_s));
     EXPECT_EQ(c.host.tabCaption, u"Paris"_s);
     EXPECT_EQ(c.sent().last(), u"85"_s);
+}
+
+// The forcer's attempts wait in the send cache like any line: one at a time, and those still waiting
+// when the entry succeeds are taken back (they would move the user out of the room reached).
+TEST(CommandDispatcherTest, AForcedEntryLeavesNoAttemptBehind)
+{
+    Chat c;
+    const QString attempt = u"40\tParis\t0"_s;
+    const QString detour = u"40\tmoi\t1"_s;
+    while (c.d.Cache().DirectSendCount() < SendCache::DirectLines)
+        c.d.SendLine(u"199"_s);
+    c.d.forceRoom(u"Paris"_s);
+    for (int i = 0; i < 5; ++i)
+        c.d.Forcer_timerTimer();
+    EXPECT_EQ(c.d.Cache().lines().count(attempt), 1);
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"Lyon"_s});
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"Lyon"_s});
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"Lyon"_s});
+    EXPECT_EQ(c.d.Cache().lines().count(detour), 1);
+    c.d.ChatCommande(u"40"_s, {u"x"_s, u"Paris"_s});
+    EXPECT_TRUE(c.d.forcedRoom().isEmpty());
+    EXPECT_FALSE(c.d.Cache().lines().contains(attempt)) << c.d.Cache().lines().join(u'|').toStdString();
+    EXPECT_FALSE(c.d.Cache().lines().contains(detour));
+    c.d.Forcer_timerTimer();
+    EXPECT_FALSE(c.d.Cache().lines().contains(attempt));
 }
 
 TEST(CommandDispatcherTest, NoRoomJoinsFranceOnlyWithoutALastRoom)
@@ -158,6 +175,64 @@ TEST(CommandDispatcherTest, NewCorrespondentsWaitEachForTheirOwnProfile)
     EXPECT_EQ(c.host.events.last(), u"Screen(ID1,bob,0,0100un,0,Nantes,1,35)"_s);
     EXPECT_EQ(bob->calls, QStringList{u"Line(0100trois,0)"_s});
     EXPECT_EQ(c.d.pendingPrivates().size(), 0);
+}
+
+// The profile question or its answer is lost: the conversation is never blocked for good. The
+// person's next line asks again (not more than once a second), so does the user's request each time,
+// and so does the session's clock after five seconds without an answer, five times.
+TEST(CommandDispatcherTest, AProfileNeverAnsweredIsAskedAgain)
+{
+    Chat c;
+    const auto ticks = [&c](int n) {
+        for (int i = 0; i < n; ++i)
+            c.d.EnvoiCacheTimer();
+    };
+    const auto asked = [&c] { return static_cast<int>(c.sent().count(u"82\tID7"_s)); };
+    c.d.ChatCommande(u"72"_s, {u"ID7"_s, u"0"_s, u"bob"_s, u"0100un"_s});
+    c.d.ChatCommande(u"72"_s, {u"ID7"_s, u"0"_s, u"bob"_s, u"0100deux"_s});
+    EXPECT_EQ(asked(), 1) << "two lines at once are one question";
+    ticks(PendingPrivates::LineRetryTicks);
+    c.d.ChatCommande(u"72"_s, {u"ID7"_s, u"0"_s, u"bob"_s, u"0100trois"_s});
+    EXPECT_EQ(asked(), 2) << "a line a second later asks again";
+    ticks(PendingPrivates::RetryTicks);
+    EXPECT_EQ(asked(), 2);
+    ticks(1);
+    EXPECT_EQ(asked(), 3) << "five seconds without an answer ask again";
+    ticks((PendingPrivates::RetryTicks + 1) * (PendingPrivates::MaxTimedAsks + 2));
+    EXPECT_EQ(asked(), 2 + PendingPrivates::MaxTimedAsks) << "then the clock stops asking";
+    c.d.RequestPrivateWith(u"ID7"_s, u"bob"_s);
+    c.d.RequestPrivateWith(u"ID7"_s, u"bob"_s);
+    EXPECT_EQ(asked(), 4 + PendingPrivates::MaxTimedAsks) << "each request of the user asks";
+    // The answer, without sex code or city, opens the conversation with every line.
+    auto bob = std::make_shared<FakePrivate>(u"ID7"_s, u"bob"_s);
+    c.host.onScreen = [&c, bob](const QString &) { c.host.privates.append(bob); };
+    c.d.ChatCommande(u"82"_s, {u"ID7"_s, u"bob"_s, u"25"_s, QString(), QString()});
+    EXPECT_EQ(c.host.events.last(), u"Screen(ID7,bob,1,,0,,,25)"_s);
+    EXPECT_EQ(bob->calls, (QStringList{u"Line(0100un,0)"_s, u"Line(0100deux,0)"_s, u"Line(0100trois,0)"_s}));
+    EXPECT_EQ(c.d.pendingPrivates().size(), 0);
+    const int before = asked();
+    ticks(PendingPrivates::RetryTicks * 2);
+    EXPECT_EQ(asked(), before);
+}
+
+// Questions are not asked outside the chat, and a reconnection forgets the people waiting (their
+// identifiers were the old connection's).
+TEST(CommandDispatcherTest, WaitingProfilesAreForgottenAtAReconnection)
+{
+    Chat c;
+    c.d.RequestPrivateWith(u"ID7"_s, u"bob"_s);
+    c.d.SessionConnectStarting();
+    EXPECT_EQ(c.d.pendingPrivates().size(), 0);
+    c.session.written.clear();
+    c.d.Cache().clear();
+    c.d.RequestPrivateWith(u"ID8"_s, u"carol"_s);
+    for (int i = 0; i < PendingPrivates::RetryTicks * 3; ++i)
+        c.d.EnvoiCacheTimer();
+    EXPECT_TRUE(c.sent().isEmpty()) << c.sent().join(u'|').toStdString();
+    c.d.ChatCommande(u"100"_s, {});
+    for (int i = 0; i <= PendingPrivates::RetryTicks; ++i)
+        c.d.EnvoiCacheTimer();
+    EXPECT_TRUE(c.sent().contains(u"82\tID8"_s)) << "asked once in the chat";
 }
 
 TEST(PendingPrivatesTest, BoundedInPeopleAndLines)
@@ -428,6 +503,39 @@ TEST(CommandDispatcherTest, SearchResultsGoToThePollFirstThenToTheSearch)
     c.d.ChatCommande(u"199"_s, {u"1234"_s});
     EXPECT_EQ(c.host.search->calls,
               (QStringList{u"All(2)"_s, u"OneSex(2,1)"_s, u"NoResult"_s, u"NoResult"_s, u"Count(1234)"_s}));
+}
+
+// Busy entered by the idle timer saved the status, even an empty one: a mode chosen afterwards from
+// the menu (or busy, then normal) gives it back instead of leaving the away text on the service.
+TEST(CommandDispatcherTest, AModeChosenAfterAnAutomaticBusyGivesTheStatusBack)
+{
+    using Mode = PresenceModes::Mode;
+    struct Case {
+        QString before;
+        std::vector<Mode> chosen;
+    };
+    const Case cases[] = {{QString(), {Mode::AnsweringMachine}},
+                          {QString(), {Mode::Busy, Mode::Normal}},
+                          {u"au labo"_s, {Mode::NoNewPrivates}},
+                          {u"au labo"_s, {Mode::Busy, Mode::Normal}}};
+    for (const Case &test : cases) {
+        Chat c;
+        c.session.connected = true;
+        c.host.cfg.TimeOccupe = 2;
+        c.session.identity.setStatus(test.before);
+        c.d.Timer_OccupeTimer();
+        c.d.Timer_OccupeTimer();
+        ASSERT_TRUE(c.d.presence().isAutomatic());
+        const QString away = c.sent().last().mid(3);
+        c.d.ChatCommande(u"84"_s, {away}); // the service's echo
+        ASSERT_NE(c.session.identity.Status(), test.before);
+        c.session.written.clear();
+        c.d.Cache().clear();
+        for (Mode mode : test.chosen)
+            c.d.presence().enter(mode, PresenceModes::Origin::User, u"tel"_s);
+        EXPECT_TRUE(c.sent().contains(u"84\t"_s + test.before))
+            << test.before.toStdString() << ": " << c.sent().join(u'|').toStdString();
+    }
 }
 
 // The server ends the session: the windows close, no automatic reconnection follows (the close is

@@ -427,6 +427,10 @@ protected:
 TEST_F(SessionJourney, TheServerComesBackThenEndsTheSessionWith11And13)
 {
     Tform_salon *room = program().room();
+    // The user is in another window (the friends') when the connection goes.
+    auto *friends = sessionWindow<Tform_amis>(TChildKind::Friends);
+    program().clickTab(main().MDITab()->indexOfWidget(friends));
+    QTRY_VERIFY_WITH_TIMEOUT(program().inFront(friends), kWait);
     const int joins = countInLog(u"join \\d+ \\(demo\\) -> France"_s);
     m_server.kill();
     QString error;
@@ -436,6 +440,8 @@ TEST_F(SessionJourney, TheServerComesBackThenEndsTheSessionWith11And13)
     QTRY_VERIFY_WITH_TIMEOUT(countInLog(u"join \\d+ \\(demo\\) -> France"_s) > joins, 60000);
     EXPECT_EQ(program().room(), room) << "the windows stay across a reconnection";
     ASSERT_TRUE(program().waitForRoom());
+    QTRY_VERIFY_WITH_TIMEOUT(!main().Dispatcher().membersLoading(), kWait);
+    EXPECT_TRUE(program().inFront(friends)) << "the reconnection leaves the user in the window they were in";
 
     // 11: the session ends; the next "Connexion" logs in anew.
     m_server.control(u"kick demo"_s);
@@ -490,6 +496,20 @@ TEST_F(SessionFaults, ANewSessionForgetsTheStatusSavedByTheLastOne)
     QTRY_VERIFY_WITH_TIMEOUT(main().Caramail()->Identity().Status().startsWith(u"occupé"_s), kWait);
     choosePresence(u"FonctionnementNormal1");
     QTRY_COMPARE_WITH_TIMEOUT(main().Caramail()->Identity().Status(), u"seconde session"_s, kWait);
+}
+
+// The presence mode the user chose outlives a session the server ended (11): the next login applies
+// it again.
+TEST_F(SessionFaults, ThePresenceModeOutlivesASessionTheServerEnded)
+{
+    choosePresence(u"Occupe1");
+    QTRY_VERIFY_WITH_TIMEOUT(main().Caramail()->Identity().Status().startsWith(u"occupé"_s), kWait);
+    m_server.control(u"kick demo"_s);
+    expectEndedByTheServer();
+    EXPECT_TRUE(main().action(u"Occupe1"_s)->isChecked());
+    expectOneWholeLogin();
+    EXPECT_TRUE(main().action(u"Occupe1"_s)->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(main().Caramail()->Identity().Status().startsWith(u"occupé"_s), kWait);
 }
 
 // The private window's preferences button opens the "EasyPhrases" page; "Effacer la conversation"
