@@ -88,6 +88,9 @@ QString ServerControl::execute(const QString &command)
                    ? u"%1: session of %2 ended with %3"_s.arg(verb, rest, ChatCodes::text(code))
                    : verb + u": nobody uses the nickname "_s + rest;
     }
+    // A line of the operator's own in the log (a mark between two steps of a test, by hand or not).
+    if (verb == u"mark"_s)
+        return u"mark: "_s + rest;
     if (verb == u"drop"_s) {
         return m_hub.dropConnection(rest) ? u"drop: connection of %1 closed"_s.arg(rest)
                                           : u"drop: nobody uses the nickname "_s + rest;

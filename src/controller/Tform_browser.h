@@ -69,6 +69,9 @@ public:
     int NewWindowsOpened() const;
     int NewWindowsRefused() const;
     bool isBusy() const { return m_busy; }
+    // Whether a page it was asked to open is still to be told by PageOpened (once told, no other
+    // PageOpened comes for it).
+    bool isOpeningPage() const { return static_cast<bool>(m_afterLoad); }
 
     // Controls, by their form names.
     QWidget *PanelBrowser = nullptr;

@@ -2,6 +2,7 @@
 #include "TestPaths.h"
 
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,15 @@ void LocalServer::control(const QString &command)
 {
     m_process.write(command.toUtf8() + '\n');
     m_process.waitForBytesWritten(5000);
+}
+
+bool LocalServer::catchUpWithLog(int timeoutMs)
+{
+    // The service writes its log in order: once its answer to this mark is read, so is every line
+    // it wrote before.
+    const QString mark = u"mark: catch-up %1"_s.arg(++m_marks);
+    control(u"mark catch-up %1"_s.arg(m_marks));
+    return QTest::qWaitFor([&] { return log().contains(mark); }, timeoutMs);
 }
 
 void LocalServer::kill()

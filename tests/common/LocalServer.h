@@ -21,6 +21,9 @@ public:
     // An operator command on the server's console ("kick demo", "send demo 77 texte"...); what it did
     // shows in the log.
     void control(const QString &command);
+    // Waits until the log holds everything the server wrote before now (a mark it is asked to log
+    // comes back); false when it does not within the time.
+    bool catchUpWithLog(int timeoutMs = 10000);
     // Ends the server at once, as a crash would.
     void kill();
     void stop();
@@ -54,4 +57,5 @@ private:
     QProcess m_process;
     QByteArray m_log;
     bool m_started = false;
+    int m_marks = 0;
 };

@@ -73,7 +73,7 @@ TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
     console->text_debug->setText(u"40\tParis\t0"_s);
     QTest::keyClick(console->text_debug, Qt::Key_Return);
     EXPECT_TRUE(console->text_debug->text().isEmpty());
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000); // the service's answer
     EXPECT_EQ(window->Caramail()->State(), QelSChat);
 
     // The user's disconnection brings back a fresh console.

@@ -1,7 +1,9 @@
+#include "ChatCommands.h"
 #include "CommandDispatcher.h"
 #include "EndToEndClient.h"
 #include "LocalServer.h"
 #include "RoomItem.h"
+#include "TCaramail.h"
 #include "TOrbeListBox.h"
 #include "Tform_main.h"
 #include "Tform_salons.h"
@@ -123,8 +125,19 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     QTRY_COMPARE_WITH_TIMEOUT(joins(u"demo"_s, u"Paris#0"_s), 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(demo->Dispatcher().forcedRoom().isEmpty(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(demo->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000);
+    // A status sent now comes back after every line sent before it: then the service has seen (and
+    // logged) every join; with no forced room, the forcer's ticks send no other.
+    const auto roundTrip = [&](const QString &status) {
+        demo->Dispatcher().SendLine(ChatCommands::setStatus(status));
+        QTRY_COMPARE_WITH_TIMEOUT(demo->Caramail()->Identity().Status(), status, 5000);
+        ASSERT_TRUE(server.catchUpWithLog());
+    };
+    roundTrip(u"entrée"_s);
     const int attempts = joins(u"demo"_s, u"Paris#1"_s);
-    QTest::qWait(600);
+    EXPECT_TRUE(demo->Dispatcher().forcedRoom().isEmpty());
+    for (int i = 0; i < 40; ++i)
+        demo->Dispatcher().Forcer_timerTimer();
+    roundTrip(u"dedans"_s);
     EXPECT_EQ(joins(u"demo"_s, u"Paris#1"_s), attempts) << "the joins stop once Demo is in";
     EXPECT_EQ(joins(u"demo"_s, u"Paris#0"_s), 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u" | "_s).toStdString();

@@ -227,7 +227,8 @@ TEST_F(Everyday, ArrangingWindowsNeverResizesTheMainWindow)
     for (const char16_t *name : {u"Mosaquehorizontale1", u"Cascade1", u"Mosaquehorizontale1"}) {
         program().watchdog().setStage(QString::fromUtf16(name));
         ASSERT_TRUE(program().chooseMenuItem(main().action(QString::fromUtf16(name))));
-        QTest::qWait(0);
+        // What the arrangement posted (moves, resizes, layouts) is handled before the sizes are read.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(main().size(), before) << QString::fromUtf16(name).toStdString();
         EXPECT_LE(main().width(), available.width());
@@ -273,8 +274,8 @@ TEST_F(Everyday, ExportWritesTheChosenFormatAndTextInUtf8)
                     open->selectFile(path);
                     static_cast<QDialog *>(open.data())->accept();
                 }
-                if (open && open->isVisible())
-                    QTest::qWait(100);
+                // Taken: the dialog closes; refused: another try once it had a moment.
+                (void)QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 100);
             }
         });
         // The dialog may not take a name before its folder is read: the user tries again.

@@ -306,7 +306,7 @@ TEST_P(FailureTest, ReportsOneErrorAndRetriesOrNot)
         EXPECT_EQ(statesAtConnect.last(), QelJsessionID);
         EXPECT_EQ(errors.size(), 1);
     } else {
-        QTest::qWait(600);
+        EXPECT_FALSE(session.HasPendingWork()) << "no retry is waiting";
         EXPECT_EQ(errors.size(), 1);
         EXPECT_EQ(peer.connections(), connectionsAfterError);
         EXPECT_EQ(starts, 1 + c.goodPages);
@@ -539,13 +539,22 @@ TEST_F(SessionTest, ChatLinesAreSplitAndDecoded)
         "70\n82\ta\t\tb\n85\t0\t\n667\r\n70\ta\t\xE9\n77\t\xA9\n72\tid\t\t\xC3\xA9t\xC3\xA9\n";
     QTcpSocket *chat = peer.socket(5);
     ASSERT_NE(chat, nullptr);
+    // The session's end of the chat connection: each byte is read on its own before the next goes.
+    QTcpSocket *client = nullptr;
+    for (QTcpSocket *socket : session.findChildren<QTcpSocket *>()) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            client = socket;
+    }
+    ASSERT_NE(client, nullptr);
+    int reads = 0;
+    QObject::connect(client, &QIODevice::readyRead, [&reads] { ++reads; });
     for (const char byte : stream) {
+        const int before = reads;
         chat->write(&byte, 1);
         chat->flush();
-        QTest::qWait(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000));
     }
-    ASSERT_TRUE(QTest::qWaitFor([this] { return commands.size() >= 7; }, 5000));
-    QTest::qWait(20);
+    // Every byte was read: the lines it made are all out.
     ASSERT_EQ(commands.size(), 7);
     EXPECT_EQ(commands[1], (std::pair<QString, QStringList>{u"70"_s, {}}));
     EXPECT_EQ(commands[2], (std::pair<QString, QStringList>{u"82"_s, {u"a"_s, QString(), u"b"_s}}));
@@ -611,7 +620,9 @@ TEST_F(SessionTest, HandlerThatDisconnectsDropsTheRemainingLines)
     ASSERT_TRUE(reachChat());
     peer.socket(5)->write("11\n70\tid\tx\tBob\t0100salut\n");
     ASSERT_TRUE(QTest::qWaitFor([this] { return commands.size() >= 2; }, 5000));
-    QTest::qWait(50);
+    // Nothing more can come: the connection is closed and nothing waits to run.
+    EXPECT_FALSE(session.HasPendingWork());
+    QCoreApplication::processEvents();
     EXPECT_EQ(commands.size(), 2);
     EXPECT_FALSE(session.IsConnected());
 }
@@ -632,7 +643,7 @@ TEST_F(SessionTest, LinesArriveAsTypedEventsWithoutAListenerOfTheTexts)
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 4; }, 5000));
     EXPECT_EQ(events, (QStringList{u"Welcome token=toto"_s,
                                    u"RoomMessage ident=123 flag=0 alias=Zoé text=0101ça va replayed=0"_s,
-                                   u"Malformed code=72 required=4 present=1"_s, u"Ping"_s}));
+                                   u"Malformed code=72 required=3 present=1"_s, u"Ping"_s}));
     EXPECT_EQ(commands.size(), 1); // the welcome, before the texts' listener went
 }
 

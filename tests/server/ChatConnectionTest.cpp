@@ -39,6 +39,8 @@ protected:
         QTcpSocket *side = listener.nextPendingConnection();
         ASSERT_NE(side, nullptr);
         connection = new ChatConnection(side, hub.get(), &sessions, limits);
+        // Connected after the connection's own reader: counts the reads it has done.
+        QObject::connect(side, &QIODevice::readyRead, [this] { ++serverReads; });
         spy = std::make_unique<QSignalSpy>(connection, &ChatConnection::finished);
     }
 
@@ -55,6 +57,7 @@ protected:
     QTcpServer listener;
     QTcpSocket client;
     ChatConnection *connection = nullptr; // deleted by the test when finished
+    int serverReads = 0;
     std::unique_ptr<QSignalSpy> spy;
 };
 
@@ -124,7 +127,7 @@ TEST_F(ChatConnectionTest, LinesAfterTheSessionStartReachTheHub)
     // Split anywhere: the framer waits for the line feed.
     client.write("0\t0\t" + tempId());
     client.flush();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return serverReads > 0; }, 3000)) << "the first part read alone";
     client.write("\n199\n");
     QByteArray received;
     EXPECT_TRUE(QTest::qWaitFor(

@@ -398,11 +398,12 @@ TEST_F(ChatHubTest, NoRoomNoticeAfterTheDelay)
     settings.noRoomDelayMs = 20;
     hub = std::make_unique<ChatHub>(&accounts, settings);
     FakeSink a, b;
-    login(a, profile({}, u"Anne"_s));
+    // Bruno logs in first: his delay ends before Anne's, so once Anne has her notice, Bruno's
+    // moment has passed too.
     const QString idb = login(b, profile({}, u"Bruno"_s));
+    login(a, profile({}, u"Anne"_s));
     line(idb, u"40"_s, {u"France"_s, u"0"_s});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !a.withCommand(u"500"_s).isEmpty(); }, 2000));
-    QTest::qWait(50);
     EXPECT_TRUE(b.withCommand(u"500"_s).isEmpty());
 }
 

@@ -230,9 +230,14 @@ TEST_F(ServerProcessTest, OversizedLinesAndFloodsAreAnsweredNotFatal)
     const auto slow = c.waitFor(u"77"_s);
     ASSERT_TRUE(slow.has_value());
     EXPECT_TRUE(slow->params.value(0).contains(u"trop vite"_s));
-    QTest::qWait(600);
-    c.sendLine(u"199"_s);
-    EXPECT_TRUE(c.waitFor(u"199"_s).has_value());
+    // The allowance comes back with time: a line is answered again (one line at a time, each given
+    // a moment for its answer).
+    bool answered = false;
+    for (int i = 0; i < 30 && !answered; ++i) {
+        c.sendLine(u"199"_s);
+        answered = c.waitFor(u"199"_s, 200).has_value();
+    }
+    EXPECT_TRUE(answered);
     EXPECT_EQ(c.socket.state(), QAbstractSocket::ConnectedState);
 }
 
@@ -257,12 +262,19 @@ TEST_F(ServerProcessTest, PingTimeoutAndNoRoomNotice)
 TEST_F(ServerProcessTest, EndsCleanlyOnTerminate)
 {
     startServer({u"--bots"_s, u"6"_s, u"--bot-tick"_s, u"20"_s});
-    QTest::qWait(300);
+    // Stopped while its simulated people are busy: they have logged in and joined rooms.
+    QByteArray log;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            log += server.stderrText();
+            return log.count("join ") >= 6;
+        },
+        10000));
     server.process.terminate();
     ASSERT_TRUE(server.process.waitForFinished(5000));
     EXPECT_EQ(server.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.process.exitCode(), 0);
-    const QByteArray log = server.stderrText();
+    log += server.stderrText();
     EXPECT_TRUE(log.contains("stopping"));
     EXPECT_TRUE(log.contains("stopped"));
 }

@@ -43,7 +43,7 @@ protected:
         });
         download.start();
         EXPECT_TRUE(finished.wait(15000));
-        QTest::qWait(50);
+        EXPECT_FALSE(download.isRunning()) << "finished once, nothing more to come";
         EXPECT_EQ(finished.count(), 1);
         return finished.value(0);
     }

@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
@@ -94,8 +95,13 @@ TEST_F(SkinsWindowTest, ChoosingTheCheckedSkinWritesNothing)
     writeConfig("[General]\r\nskin=1\r\n");
     Tform_main &w = open();
     const QByteArray before = testsupport::readFile(path(u"config.qel"_s));
+    // Dated a minute back: a write now would change the date.
+    {
+        QFile file(path(u"config.qel"_s));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     const QDateTime modified = QFileInfo(path(u"config.qel"_s)).lastModified();
-    QTest::qWait(20);
     w.Skins1Click(1);
     EXPECT_EQ(testsupport::readFile(path(u"config.qel"_s)), before);
     EXPECT_EQ(QFileInfo(path(u"config.qel"_s)).lastModified(), modified);

@@ -43,8 +43,8 @@ protected:
         m_debug = std::make_unique<QSignalSpy>(&check, &CheckForUpdate::OnDebug);
         check.start();
         ASSERT_TRUE(m_finished->wait(10000));
-        // Exactly one end, even when more events arrive afterwards.
-        QTest::qWait(50);
+        // Exactly one end: once finished, the check waits for nothing more.
+        EXPECT_FALSE(check.isRunning());
         EXPECT_EQ(m_finished->count(), 1);
     }
     QStringList debugLines() const

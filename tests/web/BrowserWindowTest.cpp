@@ -48,8 +48,7 @@ QString pageText(Tform_browser &window)
         text = t;
         done = true;
     });
-    for (int i = 0; i < 100 && !done; ++i)
-        QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return done; }, 5000);
     return text;
 }
 
@@ -129,7 +128,7 @@ protected:
         QSignalSpy opened(w, &Tform_browser::PageOpened);
         opener(w);
         [&] { ASSERT_TRUE(opened.wait(15000)); }();
-        QTest::qWait(50);
+        EXPECT_FALSE(w->isOpeningPage()) << "told once, nothing more to tell";
         EXPECT_EQ(opened.size(), 1);
         EXPECT_TRUE(!opened.isEmpty() && opened.first().first().toBool());
         return pageText(*w);
@@ -219,7 +218,7 @@ TEST_F(BrowserServerTest, AFailedPageShowsTheFailurePage)
     ASSERT_TRUE(opened.wait(15000));
     EXPECT_FALSE(opened.first().first().toBool());
     QTRY_VERIFY_WITH_TIMEOUT(pageText(*w).contains(u"La navigation a echouée."_s), 5000);
-    QTest::qWait(50);
+    EXPECT_FALSE(w->isOpeningPage()) << "told once, nothing more to tell";
     EXPECT_EQ(opened.size(), 1);
 }
 

@@ -35,8 +35,7 @@ QString textOf(Tform_browser *window)
         text = t;
         done = true;
     });
-    for (int i = 0; i < 100 && !done; ++i)
-        QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return done; }, 5000);
     return text;
 }
 

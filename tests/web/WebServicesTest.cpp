@@ -105,7 +105,7 @@ TEST_F(WebServerTest, AliasesOfTheAccountEachOnce)
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, (QStringList{u"a"_s, u"b"_s}));
-    QTest::qWait(50);
+    EXPECT_FALSE(web.FetchingAliases()) << "answered once, nothing more to come";
     EXPECT_EQ(calls, 1);
 }
 
