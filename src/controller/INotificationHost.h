@@ -18,6 +18,9 @@ public:
     // window is the active window ("" otherwise, and for windows that are no conversation).
     virtual QString currentConversation() const = 0;
     virtual QString ownAlias() const = 0;
+    // Whether a room line mentions the user: the one rule the room's view and the Mentions window
+    // use too (the nickname, the highlight words).
+    virtual bool mentionsUser(const QString &text, const QString &sender) const = 0;
     // The preference switches as saved now.
     virtual TNotifySwitches switches() const = 0;
     // Whether a private window shows the conversation with that correspondent.

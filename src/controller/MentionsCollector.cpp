@@ -28,10 +28,10 @@ void MentionsCollector::reloadWords()
 void MentionsCollector::roomMessageShown(const QString &room, const QString &alias, const QString &text,
                                          qint64 messageId, const QString &ownAlias)
 {
+    // The user's own lines are not listed (the room's view marks them).
     if (alias.compare(ownAlias, Qt::CaseInsensitive) == 0)
         return;
-    m_matcher.setAlias(ownAlias);
-    if (!m_matcher.matches(text))
+    if (!m_matcher.mentions(text, alias))
         return;
     m_mentions.append({QDateTime::currentDateTime(), room, alias, text, messageId});
     while (m_mentions.size() > MaxMentions)

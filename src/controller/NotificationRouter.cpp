@@ -71,8 +71,9 @@ void NotificationRouter::afterEvent(const ChatEvents::Event &event)
         const QString alias = e->alias.toString();
         const QString room = m_host.roomName();
         const QString text = messageText(e->text.toString());
+        // The user's own lines are no news to them.
         if (!room.isEmpty() && m_dispatcher.forcedRoom().isEmpty() && !m_protections.IsIgnored(alias) &&
-            NotificationPolicy::mentions(text, m_host.ownAlias()))
+            alias != m_host.ownAlias() && m_host.mentionsUser(text, alias))
             send({TNotifyKind::Mention, NotificationPolicy::roomKey(room), alias, text});
     } else if (const auto *e = std::get_if<ChatEvents::FriendPresence>(&event); e && e->kind == "0"_L1) {
         // "0": friends of the notify list who just arrived, "pseudo:..." from p1.

@@ -572,7 +572,7 @@ void Tform_main::OpenSessionWindows()
         if (QMdiSubWindow *news = qobject_cast<QMdiSubWindow *>(m_windows->SessionWindow(TChildKind::News)->parentWidget()))
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *room = new Tform_salon(m_conversations.get(), m_session, m_privates.get(), &m_session->protection());
-        room->setHighlight([this](const QString &text) { return m_mentions && m_mentions->matcher().matches(text); });
+        room->setHighlight([this](const QString &text, const QString &sender) { return mentionsUser(text, sender); });
         SetSessionWindow(TChildKind::Room, room, TabRules::IconRoom);
     }
     // 3. Drawing and tab changes back.
@@ -598,8 +598,16 @@ void Tform_main::setStatusPanel(int index, const QString &text)
         panel->setText(text);
 }
 
+bool Tform_main::mentionsUser(const QString &text, const QString &sender) const
+{
+    return m_mentions && m_mentions->matcher().mentions(text, sender);
+}
+
 void Tform_main::IdentityShown(const QString &alias)
 {
+    // The nickname the mentions are judged by is the identity's, known before any room line.
+    if (m_mentions)
+        m_mentions->matcher().setAlias(alias);
     m_tray->icon()->setToolTip(alias);
     setSessionItems(true);
 }

@@ -217,6 +217,7 @@ public:
     bool isRoomTabSelected() const { return m_windows->isSessionTabSelected(TChildKind::Room); }
     const TConfig &config() const override { return m_configStore.config(); }
     QString ownAlias() const override { return m_conversations->ownAlias(); }
+    bool mentionsUser(const QString &text, const QString &sender) const override;
 
     // --- IDispatcherHost ---------------------------------------------------------------------------
     IRoomWindow *roomWindow() override { return m_windows->roomWindow(); }

@@ -1,11 +1,12 @@
 #include "MentionMatcher.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 void MentionMatcher::setAlias(const QString &alias)
 {
-    // Callers hand the alias with every message: the expression is made again only when it changes.
-    if (alias == m_alias && !m_expression.pattern().isEmpty())
+    if (alias == m_alias)
         return;
     m_alias = alias;
     rebuild();
@@ -58,20 +59,28 @@ void MentionMatcher::rebuild()
                                           QRegularExpression::UseUnicodePropertiesOption);
 }
 
-bool MentionMatcher::matches(const QString &text) const
+bool MentionMatcher::mentions(const QString &text, const QString &sender) const
 {
+    if (!m_alias.isEmpty() && (text.contains(m_alias) || sender.contains(m_alias)))
+        return true;
     return !m_expression.pattern().isEmpty() && m_expression.match(text).hasMatch();
 }
 
 QList<QPair<int, int>> MentionMatcher::ranges(const QString &text) const
 {
     QList<QPair<int, int>> found;
-    if (m_expression.pattern().isEmpty())
-        return found;
-    for (auto it = m_expression.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.capturedLength() > 0)
-            found.append({int(m.capturedStart()), int(m.capturedEnd())});
+    for (qsizetype at = m_alias.isEmpty() ? -1 : text.indexOf(m_alias); at >= 0;
+         at = text.indexOf(m_alias, at + m_alias.size()))
+        found.append({int(at), int(at + m_alias.size())});
+    if (!m_expression.pattern().isEmpty()) {
+        for (auto it = m_expression.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedLength() > 0)
+                found.append({int(m.capturedStart()), int(m.capturedEnd())});
+        }
     }
+    // The nickname found both ways counts once.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }

@@ -4,16 +4,23 @@
 #include <QString>
 #include <QStringList>
 
-// Whether a room line mentions the user: their nickname, or one of their highlight words. A word
-// is matched whole and without regard to case; '*' in a word stands for any letters, '?' for one.
+// The one rule of what mentions the user in a room, for the room's view (the mark, the sound), the
+// Mentions window and the desktop notifications alike: their nickname written in the text as it is
+// (case and all) or in the sender's nickname (their own line coming back), or written as a word of
+// its own in any case; or one of their highlight words, matched whole and without regard to case
+// ('*' in a word stands for any letters, '?' for one). The nickname is the session identity's, set
+// when it is known (not line by line).
 class MentionMatcher
 {
 public:
     void setAlias(const QString &alias);
+    QString alias() const { return m_alias; }
     void setWords(const QStringList &words);
     QStringList words() const { return m_words; }
 
-    bool matches(const QString &text) const;
+    // Whether a line of `sender` with that text (style digits left out) mentions the user.
+    bool mentions(const QString &text, const QString &sender) const;
+    bool matches(const QString &text) const { return mentions(text, {}); }
     // The [from, to) characters of each mention in a text.
     QList<QPair<int, int>> ranges(const QString &text) const;
 

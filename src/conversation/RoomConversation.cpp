@@ -113,8 +113,8 @@ RoomConversation::ShowRoomMessage(const QString &ident, const QString &text, con
     // Only the part of a long text that is shown counts (and is read) at all.
     const QString body = text.mid(4, RenderLimits::MaxShownCharacters + 1);
     const QStringView shown = RenderLimits::shownPart(body);
-    look.mention = (!ownAlias.isEmpty() && (shown.contains(ownAlias) || alias.contains(ownAlias))) ||
-                   (m_highlight && m_highlight(shown.toString()));
+    look.mention = m_highlight ? m_highlight(shown.toString(), alias)
+                               : !ownAlias.isEmpty() && (shown.contains(ownAlias) || alias.contains(ownAlias));
     if (look.mention)
         look.linkStyle = mentionStyle(look.linkStyle);
 

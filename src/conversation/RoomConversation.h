@@ -43,8 +43,12 @@ public:
     void clear();
 
     ConversationModel *model() const { return m_model; }
-    // The user's highlight words: a text they match is shown as a mention of the user.
-    void setHighlight(std::function<bool(const QString &)> matches) { m_highlight = std::move(matches); }
+    // The rule of what mentions the user (text, sender); without one, the user's nickname in the
+    // text or in the sender's nickname.
+    void setHighlight(std::function<bool(const QString &text, const QString &sender)> mentions)
+    {
+        m_highlight = std::move(mentions);
+    }
 
     // The tag of a sender, and the tag of an unknown one ("null\nvert\n? ; ? ; ?\n").
     static QString linkTag(const TMembreInfo &member);
@@ -65,5 +69,5 @@ private:
     void extendLast(const std::function<void(class MessageBuilder &)> &render);
 
     ConversationModel *m_model;
-    std::function<bool(const QString &)> m_highlight;
+    std::function<bool(const QString &, const QString &)> m_highlight;
 };

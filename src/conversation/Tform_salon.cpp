@@ -436,7 +436,7 @@ bool Tform_salon::UpdateMember(const QString &ident, const QString &moderateur, 
     return m_members.UpdateMember(ident, moderateur, ignored, extra, ville, sexe, age, status, pseudo);
 }
 
-void Tform_salon::setHighlight(std::function<bool(const QString &)> matches)
+void Tform_salon::setHighlight(std::function<bool(const QString &, const QString &)> matches)
 {
     m_view->setHighlight(std::move(matches));
 }

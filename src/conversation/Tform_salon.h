@@ -55,8 +55,8 @@ public:
                       const QString &ville, const QString &sexe, const QString &age, const QString &status,
                       const QString &pseudo) override;
     void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) override;
-    // The user's highlight words (a text they match is a mention, like the user's alias).
-    void setHighlight(std::function<bool(const QString &)> matches);
+    // The rule of what mentions the user (text, sender): the session's one rule.
+    void setHighlight(std::function<bool(const QString &text, const QString &sender)> mentions);
     void ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
                         const QString &colorCode) override;
     void AppendBlank() override;

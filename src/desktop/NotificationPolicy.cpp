@@ -37,26 +37,6 @@ bool NotificationPolicy::shouldNotify(const TNotifyEvent &event, const TNotifyCo
     return true;
 }
 
-bool NotificationPolicy::mentions(const QString &text, const QString &alias)
-{
-    const QString name = alias.trimmed();
-    if (name.isEmpty())
-        return false;
-    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(name, from, Qt::CaseInsensitive);
-        if (at < 0)
-            return false;
-        const qsizetype end = at + name.size();
-        const bool startsWord = at == 0 || !wordChar(text.at(at - 1)) || !wordChar(name.front());
-        const bool endsWord = end >= text.size() || !wordChar(text.at(end)) || !wordChar(name.back());
-        if (startsWord && endsWord)
-            return true;
-        from = at + 1;
-    }
-}
-
 QString NotificationPolicy::firstWords(const QString &text, int maxWords, int maxChars)
 {
     const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);

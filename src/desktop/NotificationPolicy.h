@@ -46,10 +46,6 @@ public:
     static bool shouldNotify(const TNotifyEvent &event, const TNotifyContext &context,
                              const TNotifySwitches &switches);
 
-    // Whether a room text names the alias: the alias, without regard to case, not inside a longer
-    // word (letters and digits around it make it another word).
-    static bool mentions(const QString &text, const QString &alias);
-
     // The first words of a text on one line: blanks and line breaks folded, at most maxWords words
     // and maxChars characters, "…" where it was cut.
     static QString firstWords(const QString &text, int maxWords = 12, int maxChars = 100);

@@ -6,6 +6,7 @@
 #include "DispatcherFakes.h"
 #include "INotificationHost.h"
 #include "IProtections.h"
+#include "MentionMatcher.h"
 
 #include <QSignalSpy>
 
@@ -22,10 +23,15 @@ public:
     explicit FakeNotificationHost(FakeHost &windows)
         : m_windows(windows)
     {
+        matcher.setAlias(u"moi"_s);
     }
     bool mainWindowActive() const override { return active; }
     QString currentConversation() const override { return current; }
     QString ownAlias() const override { return u"moi"_s; }
+    bool mentionsUser(const QString &text, const QString &sender) const override
+    {
+        return matcher.mentions(text, sender);
+    }
     TNotifySwitches switches() const override { return on; }
     bool hasPrivateWindow(const QString &alias) const override
     {
@@ -42,6 +48,7 @@ public:
     void AddToNotify(const QString &) override {}
     void bringForward(const QString &conversation) override { broughtForward << conversation; }
 
+    MentionMatcher matcher;
     bool active = false;
     QString current;
     TNotifySwitches on;
@@ -157,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                {u"ID1"_s, u"0"_s, u"alice"_s, u"0100::XZV.::1.2.3.4"_s},
                {}},
         Silent{"RoomLineWithoutTheAlias", u"70"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100bonjour tous"_s}, {}},
-        Silent{"AliasInsideAnotherWord", u"70"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100demoiselle"_s}, {}},
+        Silent{"AliasInsideAnotherWordInAnotherCase", u"70"_s, {u"ID2"_s, u"0"_s, u"carol"_s, u"0100DEMOISELLE"_s}, {}},
+        Silent{"TheUsersOwnLine", u"70"_s, {u"ID1"_s, u"0"_s, u"moi"_s, u"0100salut moi"_s}, {}},
         Silent{"MentionsSwitchedOff",
                u"70"_s,
                {u"ID2"_s, u"0"_s, u"carol"_s, u"0100salut moi"_s},
@@ -168,6 +176,18 @@ INSTANTIATE_TEST_SUITE_P(
                {u"0"_s, u"carol:0"_s},
                [](Routed &r) { r.host.on.amis = false; }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// What the room's view marks as a mention is what notifies: a highlight word, the nickname written
+// as it is inside a word.
+TEST(NotificationRouterTest, TheRoomsMentionRuleNotifies)
+{
+    for (const QString &text : {u"0100un concert ce soir"_s, u"0100mademoiselle"_s}) {
+        Routed r;
+        r.host.matcher.setWords({u"concert"_s});
+        r.line(u"70"_s, {u"ID2"_s, u"0"_s, u"carol"_s, text});
+        EXPECT_EQ(r.keys(), QStringList{NotificationPolicy::roomKey(u"France"_s)}) << text.toStdString();
+    }
+}
 
 TEST(NotificationRouterTest, AMentionAndAFriendsArrivalNotifyTheirConversations)
 {

@@ -26,7 +26,10 @@ TEST_P(MentionTable, AliasAndHighlightWords)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MentionTable,
                          testing::Values(MentionCase{"Alias", u"salut DEMO !"_s, true},
-                                         MentionCase{"AliasInsideAWord", u"demonstration"_s, false},
+                                         // Written as it is, the nickname counts even inside a word (the room's rule)...
+                                         MentionCase{"AliasInsideAWord", u"demonstration"_s, true},
+                                         // ...in another case, only as a word of its own.
+                                         MentionCase{"AliasInsideAWordOtherCase", u"DEMOnstration"_s, false},
                                          MentionCase{"Word", u"le Concert de ce soir"_s, true},
                                          MentionCase{"WordInsideAWord", u"concertiste"_s, false},
                                          MentionCase{"StarAnyLetters", u"les vélos du quartier"_s, true},
@@ -52,6 +55,20 @@ TEST(MentionMatcher, RangesAndEmptyLists)
     ASSERT_EQ(ranges.size(), 2);
     EXPECT_EQ(ranges[0], qMakePair(6, 12));
     EXPECT_EQ(MentionMatcher::parseWords(u"a; A ;;b"_s), (QStringList{u"a"_s, u"b"_s}));
+}
+
+// The sender's nickname counts (the user's own line coming back), and the nickname changes with the
+// identity only.
+TEST(MentionMatcher, TheSendersNicknameAndTheIdentitysNickname)
+{
+    MentionMatcher matcher;
+    EXPECT_FALSE(matcher.mentions(u"salut"_s, u"demo"_s)) << "no nickname known yet";
+    matcher.setAlias(u"demo"_s);
+    EXPECT_TRUE(matcher.mentions(u"salut"_s, u"demo"_s));
+    EXPECT_FALSE(matcher.mentions(u"salut"_s, u"alice"_s));
+    matcher.setAlias(u"zoe"_s);
+    EXPECT_FALSE(matcher.mentions(u"salut demo"_s, u"alice"_s)) << "the former nickname is no mention";
+    EXPECT_TRUE(matcher.mentions(u"salut Zoe"_s, u"alice"_s));
 }
 
 } // namespace

@@ -133,8 +133,8 @@ TEST(RoomMessageRules, ShortTextsAreDroppedAndTimePrefix)
     // An empty own alias never counts as a mention.
     EXPECT_FALSE(
         view.ShowRoomMessage(u"10"_s, u"0102x"_s, u"Julie"_s, members, u""_s, false, QTime()).mention);
-    // A highlight word makes a mention, drawn in the mention's style.
-    view.setHighlight([](const QString &text) { return text.contains(u"concert"_s); });
+    // With the session's rule, its verdict makes the mention, drawn in the mention's style.
+    view.setHighlight([](const QString &text, const QString &) { return text.contains(u"concert"_s); });
     const auto highlighted = view.ShowRoomMessage(u"10"_s, u"0102le concert de ce soir"_s, u"Julie"_s,
                                                   members, u"Moi"_s, false, QTime());
     EXPECT_TRUE(highlighted.mention);

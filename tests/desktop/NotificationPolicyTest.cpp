@@ -100,43 +100,6 @@ TEST(NotificationPolicy, SwitchesComeFromTheConfiguration)
     EXPECT_FALSE(s.mail);
 }
 
-struct MentionCase {
-    const char *name;
-    QString text;
-    QString alias;
-    bool expected;
-};
-
-void PrintTo(const MentionCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class MentionTest : public ::testing::TestWithParam<MentionCase>
-{
-};
-
-TEST_P(MentionTest, FindsTheAliasAsAWord)
-{
-    const MentionCase &c = GetParam();
-    EXPECT_EQ(NotificationPolicy::mentions(c.text, c.alias), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MentionTest,
-    ::testing::Values(MentionCase{"Alone", u"Zoé"_s, u"Zoé"_s, true},
-                      MentionCase{"InASentence", u"salut zoé, ça va ?"_s, u"Zoé"_s, true},
-                      MentionCase{"AtTheEnd", u"bonjour ZOÉ"_s, u"Zoé"_s, true},
-                      MentionCase{"InsideAWord", u"zoékie est là"_s, u"Zoé"_s, false},
-                      MentionCase{"AfterLetters", u"lazoé"_s, u"Zoé"_s, false},
-                      MentionCase{"FollowedByDigit", u"zoé2 arrive"_s, u"Zoé"_s, false},
-                      MentionCase{"SecondOccurrenceIsAWord", u"zoékie et zoé"_s, u"Zoé"_s, true},
-                      MentionCase{"SymbolsInAlias", u"coucou [-Bob-] !"_s, u"[-Bob-]"_s, true},
-                      MentionCase{"SymbolsInAliasGlued", u"coucou x[-Bob-]x"_s, u"[-Bob-]"_s, true},
-                      MentionCase{"EmptyAlias", u"rien"_s, QString(), false},
-                      MentionCase{"EmptyText", QString(), u"Zoé"_s, false}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 struct WordsCase {
     const char *name;
     QString text;
