@@ -62,6 +62,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(JourneyFixture::SetUp());
         ASSERT_TRUE(m_others.isValid());
+        program().watchdog().setStage(u"alice and bob start their programs"_s);
         for (const QString &name : {u"alice"_s, u"bob"_s}) {
             const QString folder = m_others.path() + u'/' + name;
             ASSERT_TRUE(EndToEndClient::prepareFolder(folder, m_server, name, u"Femme"_s));
@@ -71,6 +72,9 @@ protected:
         }
         QTRY_VERIFY_WITH_TIMEOUT(countInLog(u"join \\d+ \\(alice\\)"_s) == 1, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(countInLog(u"join \\d+ \\(bob\\)"_s) == 1, kWait);
+        // The other users' programs start in this test's thread, not in the program's own: that
+        // start is not the program's to answer for. The measure of its interface begins here.
+        program().watchdog().restart();
     }
 
     void TearDown() override
