@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 LocalServer::LocalServer()
-    : LocalServer(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"))
+    : LocalServer(testpaths::built(QStringLiteral("server/orbelia-server")))
 {
 }
 

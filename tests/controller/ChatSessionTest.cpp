@@ -52,7 +52,7 @@ protected:
 
     QTemporaryDir m_dir;
     const QStringList m_options = {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s};
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
+    LocalServer m_server{testpaths::built(QStringLiteral("server/orbelia-server"))};
     FakeHost m_windows;
     std::unique_ptr<ChatSession> m_session;
 };

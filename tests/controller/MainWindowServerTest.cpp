@@ -27,7 +27,7 @@ TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server(testpaths::built(QStringLiteral("server/orbelia-server")));
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"error"_s})) << error.toStdString();
 
@@ -95,7 +95,7 @@ class OrbeliaCommandLine : public ::testing::TestWithParam<UsageCase>
 TEST_P(OrbeliaCommandLine, UnknownOptionsPrintTheUsageAndExitWith2)
 {
     QProcess orbelia;
-    orbelia.start(QStringLiteral(ORBELIA_BINARY_DIR "/app/orbelia"), GetParam().args);
+    orbelia.start(testpaths::built(QStringLiteral("app/orbelia")), GetParam().args);
     ASSERT_TRUE(orbelia.waitForFinished(10000));
     EXPECT_EQ(orbelia.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(orbelia.exitCode(), 2);

@@ -552,7 +552,7 @@ TEST_F(RoomWindowTest, Screenshot)
     QApplication::processEvents();
     const QImage shot = m_window->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(ORBELIA_BINARY_DIR "/room-window.png")));
+    EXPECT_TRUE(shot.save(testpaths::built(QStringLiteral("room-window.png"))));
 }
 
 TEST_F(RoomWindowTest, ClickingASenderLinkInTheViewFillsTheInput)

@@ -26,7 +26,7 @@ TEST(IndexKill, AKilledIndexingGoesOnWhereItStopped)
     const qint64 total = historytest::writeManyLogs(data, 6, 4, 5000);
 
     QProcess helper;
-    helper.setProgram(QString::fromUtf8(ORBELIA_BINARY_DIR "/tests/history/orbelia-index-kill-helper"));
+    helper.setProgram(testpaths::built(QStringLiteral("tests/history/orbelia-index-kill-helper")));
     helper.setArguments({data, QString::number(kStep)});
     helper.start();
     ASSERT_TRUE(helper.waitForStarted(10000));

@@ -20,7 +20,7 @@ const QList<int> kThemeSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
 QString installedPng(int size)
 {
-    return QStringLiteral(ORBELIA_BINARY_DIR "/data/icons/%1x%1/apps/fr.orbelia.Orbelia.png").arg(size);
+    return testpaths::built(QStringLiteral("data/icons/%1x%1/apps/fr.orbelia.Orbelia.png")).arg(size);
 }
 
 QImage drawn(const QIcon &icon, int size)

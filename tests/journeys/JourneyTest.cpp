@@ -611,7 +611,7 @@ TEST(Executable, StartsAndLogsInAsTheDemoDoes)
     env.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
     env.insert(u"ORBELIA_DEMO_PASSWORD"_s, u"demo"_s);
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ORBELIA_BINARY_DIR "/app/orbelia"),
+    program.start(testpaths::built(QStringLiteral("app/orbelia")),
                   {u"--data-dir"_s, dir.path(), u"--demo-identity"_s, u"demo"_s});
     ASSERT_TRUE(program.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -79,7 +79,7 @@ TEST(AccountStoreTest, ExampleFileLoads)
 {
     QString error;
     const auto store =
-        AccountStore::fromFile(QStringLiteral(ORBELIA_SOURCE_DIR "/server/accounts.example.ini"), &error);
+        AccountStore::fromFile(testpaths::source(QStringLiteral("server/accounts.example.ini")), &error);
     ASSERT_TRUE(store.has_value()) << error.toStdString();
     EXPECT_EQ(store->size(), 4);
     const Account *modo = store->authenticate(u"modo"_s, u"modo"_s);

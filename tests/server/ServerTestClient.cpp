@@ -15,7 +15,7 @@ bool ServerProcess::start(const QStringList &extraArgs, QString *error)
 {
     QStringList args{u"--http-port"_s, u"0"_s, u"--chat-port"_s, u"0"_s, u"--maker-port"_s, u"0"_s};
     args += extraArgs;
-    process.start(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"), args);
+    process.start(testpaths::built(QStringLiteral("server/orbelia-server")), args);
     if (!process.waitForStarted(5000)) {
         *error = u"cannot start the server: "_s + process.errorString();
         return false;

@@ -179,7 +179,7 @@ TEST_F(SkinsDownloadTest, ExistingArchiveLinkIsReplacedNotFollowed)
 
 TEST(SkinsDownloadServerTest, InstallsTheLocalServersSkins)
 {
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server(testpaths::built(QStringLiteral("server/orbelia-server")));
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s})) << error.toStdString();
     QTemporaryDir dir;

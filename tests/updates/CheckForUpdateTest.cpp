@@ -212,7 +212,7 @@ TEST_F(CheckForUpdateTest, SameVersionIsNotOffered)
 
 TEST(CheckForUpdateServerTest, ReadsTheLocalServersInformation)
 {
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server(testpaths::built(QStringLiteral("server/orbelia-server")));
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s})) << error.toStdString();
     TServiceHosts hosts;

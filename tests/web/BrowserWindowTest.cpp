@@ -134,7 +134,7 @@ protected:
         return pageText(*w);
     }
 
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
+    LocalServer m_server{testpaths::built(QStringLiteral("server/orbelia-server"))};
     TConfig m_config;
     TCaramail m_session;
     std::unique_ptr<QWebEngineProfile> m_profile;

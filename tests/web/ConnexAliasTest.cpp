@@ -27,7 +27,7 @@ TEST(ConnexAliasTest, TheAliasButtonListsTheAccountsAliasesOnce)
     ASSERT_TRUE(dir.isValid());
     const QString accounts = dir.filePath(u"accounts.ini"_s);
     ASSERT_TRUE(testsupport::writeFile(accounts, "[carla]\npassword=carla\naliases=a,b,a\n"));
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server(testpaths::built(QStringLiteral("server/orbelia-server")));
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s, u"--accounts"_s, accounts})) << error.toStdString();
     TConfig config;

@@ -43,7 +43,7 @@ TEST(MainWindowWebTest, AfterLoginTheNewsAndAProfileShowTheServersPages)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    LocalServer server(QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server"));
+    LocalServer server(testpaths::built(QStringLiteral("server/orbelia-server")));
     QString error;
     ASSERT_TRUE(server.start(&error, {u"--bots"_s, u"0"_s, u"--log-level"_s, u"info"_s}))
         << error.toStdString();

@@ -88,7 +88,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    LocalServer m_server{QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server")};
+    LocalServer m_server{testpaths::built(QStringLiteral("server/orbelia-server"))};
     TConfig m_config;
     TCaramail m_session;
 };

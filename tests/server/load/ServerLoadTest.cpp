@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     int clients = 500;
     int seconds = 60;
     int roomSize = 50;
-    QString binary = QStringLiteral(ORBELIA_BINARY_DIR "/server/orbelia-server");
+    QString binary = testpaths::built(QStringLiteral("server/orbelia-server"));
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--clients"_L1)
