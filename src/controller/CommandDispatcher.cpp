@@ -699,8 +699,10 @@ void CommandDispatcher::Forcer_timerTimer()
 {
     // One attempt at a time: while the last one still waits in the send cache, another would only
     // lengthen the queue (and go out after the entry succeeded, moving the user again).
+    if (m_forcedRoom.isEmpty())
+        return;
     const QString attempt = ChatCommands::joinRoom(m_forcedRoom, false);
-    if (!m_forcedRoom.isEmpty() && !m_cache.isWaiting(attempt))
+    if (!m_cache.isWaiting(attempt))
         SendLine(attempt);
 }
 

@@ -33,12 +33,10 @@ void SendCache::clear()
     m_lines.clear();
 }
 
-int SendCache::withdraw(const QString &line)
+void SendCache::withdraw(const QString &line)
 {
-    const int removed = static_cast<int>(m_lines.removeAll(line));
-    if (removed > 0 && m_observer)
+    if (m_lines.removeAll(line) > 0 && m_observer)
         m_observer(size());
-    return removed;
 }
 
 SendCache::TickResult SendCache::tick()

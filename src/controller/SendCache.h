@@ -52,8 +52,8 @@ public:
     int size() const { return static_cast<int>(m_lines.size()); }
     const QStringList &lines() const { return m_lines; }
     bool isWaiting(const QString &line) const { return m_lines.contains(line); }
-    // Takes back the waiting copies of a line that no longer has a purpose; how many went.
-    int withdraw(const QString &line);
+    // Takes back the waiting copies of a line that no longer has a purpose.
+    void withdraw(const QString &line);
     void clear();
     // Called with the number of waiting lines after each cache write ("Cache : " n).
     void setSizeObserver(std::function<void(int)> observer) { m_observer = std::move(observer); }

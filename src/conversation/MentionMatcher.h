@@ -14,13 +14,11 @@ class MentionMatcher
 {
 public:
     void setAlias(const QString &alias);
-    QString alias() const { return m_alias; }
     void setWords(const QStringList &words);
     QStringList words() const { return m_words; }
 
     // Whether a line of `sender` with that text (style digits left out) mentions the user.
     bool mentions(const QString &text, const QString &sender) const;
-    bool matches(const QString &text) const { return mentions(text, {}); }
     // The [from, to) characters of each mention in a text.
     QList<QPair<int, int>> ranges(const QString &text) const;
 

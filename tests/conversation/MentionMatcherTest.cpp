@@ -21,7 +21,7 @@ TEST_P(MentionTable, AliasAndHighlightWords)
     MentionMatcher matcher;
     matcher.setAlias(u"demo"_s);
     matcher.setWords(MentionMatcher::parseWords(u" concert ; vélo* , c?t ; a.b"_s));
-    EXPECT_EQ(matcher.matches(GetParam().text), GetParam().mentioned) << GetParam().text.toStdString();
+    EXPECT_EQ(matcher.mentions(GetParam().text, {}), GetParam().mentioned) << GetParam().text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MentionTable,
@@ -47,9 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MentionTable,
 TEST(MentionMatcher, RangesAndEmptyLists)
 {
     MentionMatcher matcher;
-    EXPECT_FALSE(matcher.matches(u"rien"_s));
+    EXPECT_FALSE(matcher.mentions(u"rien"_s, {}));
     matcher.setWords({u"*"_s}); // a lone star would match every line: ignored
-    EXPECT_FALSE(matcher.matches(u"rien"_s));
+    EXPECT_FALSE(matcher.mentions(u"rien"_s, {}));
     matcher.setAlias(u"Bob[1]"_s);
     const auto ranges = matcher.ranges(u"salut Bob[1] et bob[1]"_s);
     ASSERT_EQ(ranges.size(), 2);
