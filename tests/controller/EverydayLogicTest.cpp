@@ -163,7 +163,7 @@ TEST(ReadableColours, ContrastIsTheUsualRatio)
 TEST(ReadableColours, EveryConversationStyleReadsOnTheDarkBackground)
 {
     const TSkin nuit =
-        SkinFile::load(testpaths::source(QStringLiteral("src/controller/skins/Nuit/skin.ini")));
+        SkinFile::load(testpaths::source(QStringLiteral("src/updates/skins/Nuit/skin.ini")));
     ASSERT_TRUE(nuit.error.isEmpty()) << nuit.error.toStdString();
     ASSERT_TRUE(nuit.dark);
     const QColor background = SkinFile::background(nuit);

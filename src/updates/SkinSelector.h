@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,7 @@
 
 class QActionGroup;
 class QMenu;
-class QProgressDialog;
+
 class QWidget;
 class SkinManager;
 class SkinsDownload;
