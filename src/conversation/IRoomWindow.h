@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the command dispatcher asks of the room window. Tform_salon implements it; tests of the
-// dispatcher can substitute a recorder.
+// How the room window follows the session. Tform_salon implements it; tests of the session can
+// substitute a recorder.
 class IRoomWindow
 {
 public:
@@ -38,12 +38,10 @@ public:
 
     // 70: one room message (text with its four style digits).
     virtual void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) = 0;
-    // Enter and leave notices: a styled text added to the view's last paragraph (the caller adds
-    // the blank before it), then the view shows its end.
-    virtual void ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
-                                const QString &colorCode) = 0;
-    // A blank in style 0 added to the view's last paragraph.
-    virtual void AppendBlank() = 0;
+    // Someone entered or left the room: a notice with the time, when "Afficher entrées/sorties du
+    // salon" is checked.
+    virtual void ShowMemberArrived(const QString &alias) = 0;
+    virtual void ShowMemberLeft(const QString &alias) = 0;
     // 70 and 470 while the member list loads.
     virtual void QueueRoomText(const TSalonText &message) = 0;
     // Shows the queued messages in order, then empties the queue (also when showing fails).
@@ -52,9 +50,6 @@ public:
     // Forced entry: caption "Attendez SVP" and the line "Mode FORCER - Patientez SVP....  " in
     // style 1.
     virtual void ShowForcedEntryWait() = 0;
-
-    // The enter/leave check box "Afficher entrées/sorties du salon".
-    virtual bool CheckEnterLeave() const = 0;
 
     // The unread-mention mark, read and cleared by the tab strip.
     virtual bool mentionMark() const = 0;

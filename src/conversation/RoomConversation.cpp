@@ -161,6 +161,14 @@ void RoomConversation::ShowStyledText(const QString &text, const QString &sizeCo
     });
 }
 
+void RoomConversation::ShowNotice(const QString &text, const QString &sizeCode, bool bold,
+                                  const QString &colorCode)
+{
+    extendLast([&](MessageBuilder &message) {
+        message.appendText(ChatStyleIndex(sizeCode, colorCode, bold), RenderLimits::shownText(text));
+    });
+}
+
 void RoomConversation::AppendBlank()
 {
     extendLast([](MessageBuilder &message) { message.appendText(0, u" "_s); });

@@ -38,6 +38,9 @@ public:
                         const TRenderOptions &options = TRenderOptions());
     // A blank in style 0 added to the last paragraph.
     void AppendBlank();
+    // A notice of the program (an arrival, a departure) added to the last paragraph as it is written:
+    // neither its time nor a nickname in it is read for smiley or style codes.
+    void ShowNotice(const QString &text, const QString &sizeCode, bool bold, const QString &colorCode);
     // A new paragraph with one text in a style.
     void AddLine(const QString &text, int style);
     void clear();

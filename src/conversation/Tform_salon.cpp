@@ -485,6 +485,24 @@ void Tform_salon::AppendBlank()
     m_view->AppendBlank();
 }
 
+void Tform_salon::ShowMemberArrived(const QString &alias)
+{
+    if (!CheckEnterLeave())
+        return;
+    AppendBlank();
+    m_view->ShowNotice(u"[NOTIFY] - ["_s + m_now().toString(u"hh:mm:ss"_s) + u"] "_s + alias + u" est entré dans le salon."_s,
+                       u"00"_s, false, u"08"_s);
+}
+
+void Tform_salon::ShowMemberLeft(const QString &alias)
+{
+    if (!CheckEnterLeave())
+        return;
+    AppendBlank();
+    m_view->ShowNotice(u"[NOTIFY] - ["_s + m_now().toString(u"hh:mm:ss"_s) + u"] "_s + alias + u" a quitté le salon."_s,
+                       u"00"_s, false, u"05"_s);
+}
+
 void Tform_salon::QueueRoomText(const TSalonText &message)
 {
     // The lines wait here until the member list arrives; a service that never sends it must not make

@@ -58,12 +58,15 @@ public:
     // The rule of what mentions the user (text, sender): the session's one rule.
     void setHighlight(std::function<bool(const QString &text, const QString &sender)> mentions);
     void ShowStyledText(const QString &text, const QString &sizeCode, bool bold,
-                        const QString &colorCode) override;
-    void AppendBlank() override;
+                        const QString &colorCode);
+    void AppendBlank();
+    void ShowMemberArrived(const QString &alias) override;
+    void ShowMemberLeft(const QString &alias) override;
     void QueueRoomText(const TSalonText &message) override;
     void FlushPendingMessages() override;
     void ShowForcedEntryWait() override;
-    bool CheckEnterLeave() const override;
+    // The enter/leave check box "Afficher entrées/sorties du salon".
+    bool CheckEnterLeave() const;
     bool mentionMark() const override { return m_mention; }
     void setMentionMark(bool on) override { m_mention = on; }
 

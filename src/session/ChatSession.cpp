@@ -14,15 +14,19 @@
 
 using namespace Qt::StringLiterals;
 
-ChatSession::ChatSession(const QString &dataFolder, IDispatcherHost &windows, QObject *parent)
+ChatSession::ChatSession(const QString &dataFolder, const TConfig &config, QObject *parent)
     : QObject(parent)
 {
     m_caramail = new TCaramail(this);
     m_caramail->setObjectName(u"Caramail"_s);
     m_port = std::make_unique<CaramailSessionPort>(*m_caramail);
-    m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, windows);
-    m_protection = std::make_unique<ProtectionState>(*m_dispatcher, windows, *m_port);
-    m_screening = std::make_unique<PrivateScreening>(*m_dispatcher, windows, *m_port, *m_protection);
+    m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, config);
+    m_protection = std::make_unique<ProtectionState>(*m_dispatcher, *m_port);
+    m_screening = std::make_unique<PrivateScreening>(*m_dispatcher, *m_port, *m_protection);
+    m_dispatcher->setScreening([this](const QString &ident, const QString &alias, bool userOpened,
+                                      const QString &text, const QString &sexe) {
+        return m_screening->Screen(ident, alias, userOpened, text, sexe, m_dispatcher->presence().filters());
+    });
     m_macros = std::make_unique<TMacros>(DataFolder::resolve(dataFolder, u"macros.qel"_s));
     m_connection = new ConnectionNotice(this);
 

@@ -13,7 +13,6 @@
 class CaramailSessionPort;
 class CommandDispatcher;
 class ConnectionNotice;
-class IDispatcherHost;
 class ISessionPort;
 class PresenceModes;
 class PrivateScreening;
@@ -21,19 +20,20 @@ class ProtectionState;
 class QTimer;
 class TCaramail;
 class TMacros;
+struct TConfig;
 
 // The chat session without its windows: the session component and its port, the send cache and the
 // command dispatcher, the protections (ignores, bans, anti-spam), the screening of new private
 // conversations, the presence state, the macros, the four session timers and the login flags. It
-// owns that state; the windows reach it through IDispatcherHost, and the main window observes the
-// signals and calls the routines.
+// owns that state and publishes its changes (the dispatcher's signals); the windows follow them and
+// call the routines. It never calls a window.
 class ChatSession : public QObject, public IChatOutput, public ICorrespondents
 {
     Q_OBJECT
 
 public:
-    // dataFolder ends with '/' (macros.qel, BANS.qel...).
-    ChatSession(const QString &dataFolder, IDispatcherHost &windows, QObject *parent = nullptr);
+    // dataFolder ends with '/' (macros.qel, BANS.qel...); config is the preferences it reads.
+    ChatSession(const QString &dataFolder, const TConfig &config, QObject *parent = nullptr);
     ~ChatSession() override;
 
     TCaramail *Caramail() const { return m_caramail; }

@@ -4,16 +4,11 @@
 #include "ChatGroups.h"
 #include "ChatLineCodec.h"
 #include "ChatLineView.h"
-#include "IDispatcherHost.h"
-#include "IFriends.h"
-#include "IPrivateWindow.h"
-#include "IProtectionLists.h"
-#include "IRoomList.h"
-#include "IRoomWindow.h"
 #include "ISessionPort.h"
-#include "IUserSearch.h"
 #include "TChatIdentity.h"
 #include "TConfig.h"
+
+#include <QTime>
 
 using namespace Qt::StringLiterals;
 using ChatCommands::In;
@@ -30,14 +25,20 @@ template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
-CommandDispatcher::CommandDispatcher(ISessionPort &session, IDispatcherHost &host)
-    : m_session(session)
-    , m_host(host)
+CommandDispatcher::CommandDispatcher(ISessionPort &session, const TConfig &config, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_config(config)
     , m_cache(session)
     , m_presence(m_cache, session)
 {
-    m_cache.setSizeObserver([this](int n) { m_host.setStatusPanel(5, u"Cache : "_s + QString::number(n)); });
+    m_cache.setSizeObserver([this](int n) { emit statusPanelChanged(5, u"Cache : "_s + QString::number(n)); });
     m_correspondents.setObserver([this](const PrivateCorrespondents::Change &c) { correspondentChanged(c); });
+}
+
+QString CommandDispatcher::currentTime() const
+{
+    return m_clock ? m_clock() : QTime::currentTime().toString(u"hh:mm:ss"_s);
 }
 
 namespace {
@@ -86,23 +87,34 @@ int CommandDispatcher::JoinRoom(const QString &room, const QString &kind)
     return 1;
 }
 
-int CommandDispatcher::FindPrivateWindow(const QString &ident, const QString &alias)
+QString CommandDispatcher::conversationWith(const QString &ident, const QString &alias) const
 {
     const QString who = alias.isEmpty() ? m_correspondents.aliasOf(ident) : alias;
-    if (who.isEmpty())
-        return -1;
-    for (int i = 0; i < m_host.privateWindowCount(); ++i) {
-        IPrivateWindow *window = m_host.privateWindow(i);
-        if (window && window->alias() == who)
-            return i;
-    }
-    return -1;
+    return m_correspondents.isOpen(who) ? who : QString();
 }
 
-IPrivateWindow *CommandDispatcher::privateWindowOf(const QString &alias)
+void CommandDispatcher::openConversation(const QString &ident, const QString &alias, bool userOpened,
+                                         const QString &text, bool echo, const QString &ville, const QString &sexe,
+                                         const QString &age)
 {
-    const int n = FindPrivateWindow(QString(), alias);
-    return n >= 0 ? m_host.privateWindow(n) : nullptr;
+    // A conversation that is already open (the same person with a new identifier) shows the line.
+    if (hasConversation(ident, alias)) {
+        if (!text.isEmpty())
+            emit privateLine(alias, text, echo);
+        return;
+    }
+    // The echo of a line the user wrote is a conversation the user opened: no filter answers it.
+    if (m_screening && !m_screening(ident, alias, userOpened || echo, text, sexe))
+        return;
+    // An empty text is a conversation the user opened.
+    const bool byUser = userOpened || text.isEmpty();
+    emit statisticCounted(byUser ? u"NbrPvEnvoye"_s : u"NbrPvRecu"_s);
+    emit conversationOpened(ident, alias, byUser, ville, sexe, age);
+    // The session keeps who the correspondent is on this connection while the conversation is open;
+    // its window, there now, is told where things stand.
+    m_correspondents.open(alias);
+    if (!text.isEmpty())
+        emit privateLine(alias, text, echo);
 }
 
 void CommandDispatcher::RequestPrivateWith(const QString &ident, const QString &alias)
@@ -142,14 +154,14 @@ void CommandDispatcher::lookUpCorrespondents(bool withWanted)
 void CommandDispatcher::correspondentChanged(const PrivateCorrespondents::Change &c)
 {
     using State = PrivateCorrespondents::State;
-    if (IPrivateWindow *window = privateWindowOf(c.alias)) {
-        window->setCorrespondentState(c.now);
+    if (m_correspondents.isOpen(c.alias)) {
+        emit correspondentStateChanged(c.alias, c.now);
         if (!c.opened && c.now == State::Present && (c.before == State::Absent || c.newIdent))
-            window->ShowCorrespondentBack();
+            emit correspondentBack(c.alias);
         // Not found after a reconnection (a departure the service announced is told by its own
         // line).
         if (!c.opened && c.now == State::Absent && c.before == State::Searching)
-            window->ShowCorrespondentGone();
+            emit correspondentLeft(c.alias);
     }
     // The service lets through, in the mode without new conversations, the people it was told
     // about: the correspondent's new identifier too.
@@ -204,8 +216,7 @@ void CommandDispatcher::ToggleIgnore(const QString &alias)
         SendLine(ChatCommands::stopIgnoring(alias));
     else if (setIgnored(alias, true))
         SendLine(ChatCommands::ignore(alias));
-    if (IRoomWindow *room = m_host.roomWindow())
-        room->RebuildMemberList();
+    emit ignoresChanged();
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -229,6 +240,7 @@ void CommandDispatcher::ChatConnectionLost()
 
 void CommandDispatcher::UserDisconnected()
 {
+    m_sessionOpen = false;
     m_forcedRoom.clear();
     m_forcedToggle = false;
     // Nothing goes out until the next welcome; the cache is kept. Leaving the chat first means the
@@ -247,8 +259,7 @@ void CommandDispatcher::serverEndedSession()
     m_session.setState(QelJsessionID);
     if (m_hooks.sessionEnded)
         m_hooks.sessionEnded();
-    m_host.CloseSessionWindows();
-    m_host.OpenDebugConsole();
+    emit sessionClosed();
 }
 
 void CommandDispatcher::ChatCommande(const QString &commande, const QStringList &params)
@@ -271,11 +282,11 @@ void CommandDispatcher::handle(const ChatEvents::Event &event)
             [this](const E::ConnectionError &) { serverEndedSession(); },
             [this](const E::AccessRefused &) {
                 serverEndedSession();
-                m_host.ShowAccessRefused();
+                emit accessRefused();
             },
             [this](const E::IgnoreAck &e) {
                 if (e.tookEffect())
-                    m_host.CountStatistic(u"NbrGiveIgn"_s);
+                    emit statisticCounted(u"NbrGiveIgn"_s);
             },
             [this](const E::PrivateModeEcho &e) {
                 if (!e.noNewPrivates())
@@ -284,13 +295,10 @@ void CommandDispatcher::handle(const ChatEvents::Event &event)
                 if (!idents.isEmpty())
                     SendLine(ChatCommands::keepPrivates(idents));
             },
-            [this](const E::RoomEntered &e) { roomEntered(e.room.toString()); },
+            [this](const E::RoomEntered &e) { joinAnswered(e.room.toString()); },
             [this](const E::SearchResults &e) { searchResults(e.params.toStringList()); },
-            [this](const E::RoomMessage &e) { roomMessage(e); },
-            [this](const E::ServiceInfo &e) {
-                if (IProtectionLists *prot = m_host.protectionLists())
-                    prot->LogServiceText(e.text.toString(), u"[Info Caramail]"_s);
-            },
+            [this](const E::RoomMessage &e) { roomLine(e); },
+            [this](const E::ServiceInfo &e) { emit serviceText(e.text.toString(), u"[Info Caramail]"_s); },
             [this](const E::PrivateMessage &e) { privateMessage(e); },
             [this](const E::PrivateEcho &e) { ownPrivateEcho(e); },
             [this](const E::CorrespondentGone &e) { correspondentGone(e.ident.toString()); },
@@ -298,55 +306,53 @@ void CommandDispatcher::handle(const ChatEvents::Event &event)
                 const QString ident = e.ident.toString();
                 const QString alias = e.alias.toString();
                 m_correspondents.seen(ident, alias);
-                const int n = FindPrivateWindow(ident, alias);
-                if (IPrivateWindow *w = n >= 0 ? m_host.privateWindow(n) : nullptr)
-                    w->ShowPrivateRefused(alias.isEmpty() ? w->alias() : alias);
+                const QString who = conversationWith(ident, alias);
+                if (!who.isEmpty())
+                    emit privateRefused(who, alias.isEmpty() ? who : alias);
             },
             [this](const E::RoomNotice &e) { roomNotice(e); },
             [this](const E::Profile &e) { profile(e); },
             [this](const E::OwnStatus &e) {
                 const QString status = e.text.toString();
                 m_session.Identity().setStatus(status);
-                if (IFriends *friends = m_host.friends())
-                    friends->ShowStatus(m_session.Identity().Status());
-                m_host.setStatusPanel(4, u"Status : "_s + status);
+                emit ownStatusChanged(m_session.Identity().Status());
+                emit statusPanelChanged(4, u"Status : "_s + status);
             },
             [this](const E::MemberList &e) { members(e); },
-            [this](const E::RoomList &e) {
-                if (IRoomList *list = m_host.roomList())
-                    list->FillRoomList(e.params.toStringList());
-            },
+            [this](const E::RoomList &e) { emit roomListReceived(e.params.toStringList()); },
             [this](const E::Welcome &) {
                 m_cache.setNotInChat(false);
+                m_sessionOpen = true;
                 SendLine(ChatCommands::sessionStart(m_session.TempID()));
-                m_host.OpenSessionWindows();
+                emit sessionOpened();
             },
-            [this](const E::ConnectedCount &e) {
-                if (IUserSearch *search = m_host.userSearch())
-                    search->ShowConnectedCount(e.count.toString());
-            },
+            [this](const E::ConnectedCount &e) { emit connectedCount(e.count.toString()); },
             [this](const E::FriendPresence &e) {
-                IFriends *friends = m_host.friends();
-                if (!friends)
-                    return;
                 if (e.kind == "-1"_L1) {
-                    friends->SetFriends(e.params.toStringList());
+                    emit friendsListed(e.params.toStringList());
                 } else if (e.kind == "0"_L1) {
-                    m_host.PlayGeneralSound(u"Notify"_s);
-                    friends->SetFriends(e.params.toStringList());
+                    emit soundWanted(u"Notify"_s);
+                    const QStringList params = e.params.toStringList();
+                    emit friendsListed(params);
+                    // "pseudo:..." from p1: the friends of the notify list who just arrived.
+                    QStringList arrived;
+                    for (const QString &entry : params.mid(1)) {
+                        const QString alias = entry.left(entry.indexOf(u':')).left(32);
+                        if (!alias.isEmpty())
+                            arrived.append(alias);
+                    }
+                    if (!arrived.isEmpty())
+                        emit friendsArrived(arrived);
                 }
             },
             [this](const E::FriendInfo &e) {
-                IFriends *friends = m_host.friends();
-                if (!friends)
-                    return;
                 if (e.kind == "0"_L1 || e.kind == "-1"_L1) {
                     QStringList line = e.params.toStringList();
                     if (e.kind == "0"_L1 && line.size() == 8)
                         line.append(QString());
-                    friends->UpdateFriends(line);
+                    emit friendsUpdated(line);
                 } else if (e.kind == "1"_L1) {
-                    friends->FriendsGone(e.params.toStringList());
+                    emit friendsLeft(e.params.toStringList());
                 }
             },
             [this](const E::Ping &) { m_cache.SendNow(ChatCommands::pingAnswer()); },
@@ -371,15 +377,14 @@ void CommandDispatcher::identity(const QString &ownIdent)
     if (!ownIdent.isEmpty())
         SendLine(ChatCommands::profileRequest(ownIdent));
     // 2. Status bar, friends' status, tray and menus.
-    m_host.setStatusPanel(0, u"Alias : "_s + me.Alias());
-    m_host.setStatusPanel(1, u"Age : "_s + me.Age());
+    emit statusPanelChanged(0, u"Alias : "_s + me.Alias());
+    emit statusPanelChanged(1, u"Age : "_s + me.Age());
     const QString sex = me.Sexe() == 0 ? u"H"_s : me.Sexe() == 1 ? u"F"_s : u"I"_s;
-    m_host.setStatusPanel(2, u"Sexe : "_s + sex);
-    m_host.setStatusPanel(3, u"Ville : "_s + me.Ville());
-    m_host.setStatusPanel(4, u"Status : "_s + me.Status());
-    if (IFriends *friends = m_host.friends())
-        friends->ShowStatus(me.Status());
-    m_host.IdentityShown(me.Alias());
+    emit statusPanelChanged(2, u"Sexe : "_s + sex);
+    emit statusPanelChanged(3, u"Ville : "_s + me.Ville());
+    emit statusPanelChanged(4, u"Status : "_s + me.Status());
+    emit ownStatusChanged(me.Status());
+    emit identityShown(me.Alias());
     // 3. Back into the last room, or into the start room.
     if (!m_lastRoom.isEmpty())
         m_rejoinRoom = m_lastRoom;
@@ -392,29 +397,24 @@ void CommandDispatcher::identity(const QString &ownIdent)
     else
         JoinRoom(me.Salon(), m_lastRoomKind);
     // 4. The room list.
-    const TConfig &config = m_host.config();
-    if (!config.DoNothing)
-        SendLine(config.ListPerm ? ChatCommands::roomListPermanent() : ChatCommands::roomListAll());
+    if (!m_config.DoNothing)
+        SendLine(m_config.ListPerm ? ChatCommands::roomListPermanent() : ChatCommands::roomListAll());
     // 5. The presence mode chosen before a reconnection (the correspondents of the open
     // conversations are told to the service as they are found again).
     m_presence.enter(m_presence.mode(), PresenceModes::Origin::Reconnection, {},
                      m_correspondents.presentIdents());
     // 6. The message of the update information.
-    if (!m_infoMessage.isEmpty()) {
-        if (IProtectionLists *prot = m_host.protectionLists())
-            prot->LogServiceText(m_infoMessage, u"[Info Orbelia]"_s);
-    }
+    if (!m_infoMessage.isEmpty())
+        emit serviceText(m_infoMessage, u"[Info Orbelia]"_s);
 }
 
-void CommandDispatcher::roomEntered(const QString &room)
+void CommandDispatcher::joinAnswered(const QString &room)
 {
-    IRoomWindow *window = m_host.roomWindow();
     if (!m_forcedRoom.isEmpty()) {
         if (room != m_forcedRoom && m_forcedToggle) {
             m_forcedToggle = false;
-            m_host.setRoomTabCaption(u"[Attendez SVP]"_s);
-            if (window)
-                window->ShowForcedEntryWait();
+            emit roomCaptionChanged(u"[Attendez SVP]"_s);
+            emit forcedEntryWaiting();
             return;
         }
         if (room != m_forcedRoom) {
@@ -425,17 +425,15 @@ void CommandDispatcher::roomEntered(const QString &room)
             return;
         }
         endForcedEntry();
-        m_host.showRoomWindow();
+        emit forcedEntryReached();
     }
     const QString name = roomDisplayName(room);
-    m_host.setStatusPanel(6, u"Salon : "_s + name);
-    m_host.setRoomTabCaption(name);
+    emit statusPanelChanged(6, u"Salon : "_s + name);
+    emit roomCaptionChanged(name);
     m_forcedRoom.clear();
-    if (window) {
-        m_lastRoom = name;
-        m_membersLoading = true;
-        window->EnterRoom(name);
-    }
+    m_lastRoom = name;
+    m_membersLoading = true;
+    emit roomEntered(name);
     SendLine(ChatCommands::memberListRequest());
 }
 
@@ -458,31 +456,12 @@ void CommandDispatcher::searchResults(const QStringList &p)
         }
         m_correspondents.lookupLost(owner);
     }
-    const QString p0 = at(p, 0);
-    const QStringList parts = p0.split(u':');
-    const QString sex = parts.size() > 2 ? p0.section(u':', 2) : QString();
-    IFriends *friends = m_host.friends();
-    if (friends && friends->PollWaiting()) {
-        friends->HandlePollAnswer(p);
-        friends->ClearPollFlag();
-        return;
-    }
-    if (IUserSearch *search = m_host.userSearch()) {
-        if (p.size() >= 2 && sex == u"-2"_s)
-            search->FillSearchResults(p);
-        else if (p.size() >= 2 && (sex == u"-1"_s || sex == u"0"_s || sex == u"1"_s))
-            search->FillSearchResultsOneSex(p, sex);
-        else
-            search->ShowNoResult();
-    }
-    if (friends)
-        friends->ClearPollFlag();
+    emit searchAnswered(p);
 }
 
-void CommandDispatcher::roomMessage(const ChatEvents::RoomMessage &e)
+void CommandDispatcher::roomLine(const ChatEvents::RoomMessage &e)
 {
-    IRoomWindow *window = m_host.roomWindow();
-    if (!m_forcedRoom.isEmpty() || !window)
+    if (!m_forcedRoom.isEmpty() || !m_sessionOpen)
         return;
     const QString alias = e.alias.toString();
     if (m_ignoreList.contains(alias))
@@ -493,10 +472,11 @@ void CommandDispatcher::roomMessage(const ChatEvents::RoomMessage &e)
         text.Indicateur = e.flag.toString(1);
         text.Pseudo = alias.left(32);
         text.Texte = e.text.toString();
-        window->QueueRoomText(text);
+        text.Replayed = e.replayed;
+        emit roomTextQueued(text);
         return;
     }
-    window->ShowRoomMessage(e.ident.toString(), e.text.toString(), alias);
+    emit roomMessage(e.ident.toString(), e.text.toString(), alias);
 }
 
 bool CommandDispatcher::isClientAnnouncement(const QString &text)
@@ -513,25 +493,24 @@ void CommandDispatcher::privateMessage(const ChatEvents::PrivateMessage &e)
     // Announcements of other clients of the same kind go to the debug console.
     if (fromOther && text.contains(u"::XZV.::"_s)) {
         text = text.mid(13);
-        m_host.Debug(u"["_s + m_host.currentTime() + u"] "_s + alias + u"> "_s + text, QelDWarning);
+        emit debugLine(u"["_s + currentTime() + u"] "_s + alias + u"> "_s + text, QelDWarning);
         return;
     }
     if (fromOther && text.contains(u"!rapJ'utilise"_s)) {
         text = text.mid(text.indexOf(u"!rap"_s) + 4);
-        m_host.Debug(u"["_s + m_host.currentTime() + u"] "_s + alias + u"> "_s + text, QelDWarning);
+        emit debugLine(u"["_s + currentTime() + u"] "_s + alias + u"> "_s + text, QelDWarning);
         return;
     }
     if (m_ignoreList.contains(alias))
         return;
     m_correspondents.seen(ident, alias);
-    const int n = FindPrivateWindow(ident, alias);
-    IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
-    if (!window) {
+    const QString who = conversationWith(ident, alias);
+    if (who.isEmpty()) {
         if (m_pending.addLine(ident, alias, text, false))
             SendLine(ChatCommands::profileRequest(ident));
         return;
     }
-    window->ShowPrivateLine(text, false);
+    emit privateLine(who, text, false);
 }
 
 void CommandDispatcher::ownPrivateEcho(const ChatEvents::PrivateEcho &e)
@@ -540,41 +519,32 @@ void CommandDispatcher::ownPrivateEcho(const ChatEvents::PrivateEcho &e)
     const QString alias = e.alias.toString();
     const QString text = e.text.toString();
     m_correspondents.seen(ident, alias);
-    const int n = FindPrivateWindow(ident, alias);
-    IPrivateWindow *window = n >= 0 ? m_host.privateWindow(n) : nullptr;
-    if (!window) {
+    const QString who = conversationWith(ident, alias);
+    if (who.isEmpty()) {
         if (m_pending.addLine(ident, alias, text, true))
             SendLine(ChatCommands::profileRequest(ident));
         return;
     }
-    window->ShowPrivateLine(text, true);
+    emit privateLine(who, text, true);
     if (e.busy)
-        window->ShowBusyNotice(e.reason.toString());
+        emit busyNotice(who, e.reason.toString());
 }
 
 void CommandDispatcher::roomNotice(const ChatEvents::RoomNotice &e)
 {
     using Kind = ChatEvents::RoomNotice::Kind;
-    IProtectionLists *prot = m_host.protectionLists();
-    const QString stamp = u"["_s + m_host.currentTime() + u"] "_s;
+    const QString stamp = u"["_s + currentTime() + u"] "_s;
     if (e.kind == Kind::Ejected) {
-        if (prot)
-            prot->LogLine(stamp + e.alias.toString() + u" a été éjecté(e) par "_s + e.by.toString(), NoticeStyle,
-                          true);
+        emit protectionLog(stamp + e.alias.toString() + u" a été éjecté(e) par "_s + e.by.toString(), NoticeStyle,
+                           true);
     } else if (e.kind == Kind::IgnoredYou) {
         const QString who = e.alias.toString();
-        m_host.CountStatistic(u"NbrGotIgn"_s);
-        if (prot)
-            prot->LogLine(stamp + u"Vous avez été ignoré par "_s + who, NoticeStyle, true);
+        emit statisticCounted(u"NbrGotIgn"_s);
+        emit protectionLog(stamp + u"Vous avez été ignoré par "_s + who, NoticeStyle, true);
         // The conversation with that person, found by its alias, says so too.
-        if (!who.isEmpty()) {
-            for (int i = 0; i < m_host.privateWindowCount(); ++i) {
-                IPrivateWindow *window = m_host.privateWindow(i);
-                if (window && window->alias() == who)
-                    window->ShowIgnoredBy();
-            }
-        }
-        if (m_host.config().Revenge && !who.isEmpty() && !m_ignoreList.contains(who))
+        if (!who.isEmpty() && m_correspondents.isOpen(who))
+            emit ignoredBy(who);
+        if (m_config.Revenge && !who.isEmpty() && !m_ignoreList.contains(who))
             ToggleIgnore(who);
     }
 }
@@ -583,8 +553,8 @@ void CommandDispatcher::correspondentGone(const QString &ident)
 {
     const QString alias = m_correspondents.aliasOf(ident);
     m_correspondents.gone(ident);
-    if (IPrivateWindow *window = alias.isEmpty() ? nullptr : privateWindowOf(alias))
-        window->ShowCorrespondentGone();
+    if (!alias.isEmpty() && m_correspondents.isOpen(alias))
+        emit correspondentLeft(alias);
 }
 
 void CommandDispatcher::profile(const ChatEvents::Profile &e)
@@ -608,19 +578,17 @@ void CommandDispatcher::profile(const ChatEvents::Profile &e)
     }
     QList<PendingPrivates::Line> lines = entry->lines;
     if (entry->userOpened || lines.isEmpty()) {
-        m_host.ScreenPrivate(entry->ident, entry->alias, true, QString(), false, ville, sexe, age);
+        openConversation(entry->ident, entry->alias, true, QString(), false, ville, sexe, age);
     } else {
         const PendingPrivates::Line first = lines.takeFirst();
-        m_host.ScreenPrivate(entry->ident, entry->alias, false, first.text, first.echo, ville, sexe, age);
+        openConversation(entry->ident, entry->alias, false, first.text, first.echo, ville, sexe, age);
     }
-    // What the person wrote while the profile was on its way follows in the window the screening
-    // opened (none when it refused the conversation).
-    if (lines.isEmpty())
+    // What the person wrote while the profile was on its way follows in the conversation the
+    // screening opened (none when it refused the conversation).
+    if (lines.isEmpty() || !m_correspondents.isOpen(entry->alias))
         return;
-    if (IPrivateWindow *window = privateWindowOf(entry->alias)) {
-        for (const PendingPrivates::Line &line : std::as_const(lines))
-            window->ShowPrivateLine(line.text, line.echo);
-    }
+    for (const PendingPrivates::Line &line : std::as_const(lines))
+        emit privateLine(entry->alias, line.text, line.echo);
 }
 
 void CommandDispatcher::members(const ChatEvents::MemberList &e)
@@ -628,8 +596,7 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
     using Kind = ChatEvents::MemberList::Kind;
     if (!m_forcedRoom.isEmpty())
         return;
-    IRoomWindow *window = m_host.roomWindow();
-    if (!window || e.kind == Kind::Other)
+    if (!m_sessionOpen || e.kind == Kind::Other)
         return;
     const QStringList p = e.params.toStringList();
     const QString who = e.movingAlias.toString(32);
@@ -639,25 +606,16 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
                    [this](const QString &ident, const QString &alias) { m_correspondents.seen(ident, alias); });
     }
     if (e.kind == Kind::ListOrArrival && !m_membersLoading) {
-        window->AddMembers(p, false);
-        if (window->CheckEnterLeave()) {
-            window->AppendBlank();
-            window->ShowStyledText(u"[NOTIFY] - ["_s + m_host.currentTime() + u"] "_s + who +
-                                       u" est entré dans le salon."_s,
-                                   u"00"_s, false, u"08"_s);
-        }
+        emit membersAdded(p, false);
+        emit memberArrived(who);
     } else if (e.kind == Kind::Departure) {
-        window->RemoveMembers(p);
-        if (window->CheckEnterLeave() && !m_membersLoading) {
-            window->AppendBlank();
-            window->ShowStyledText(u"[NOTIFY] - ["_s + m_host.currentTime() + u"] "_s + who +
-                                       u" a quitté le salon."_s,
-                                   u"00"_s, false, u"05"_s);
-        }
+        emit membersRemoved(p);
+        if (!m_membersLoading)
+            emit memberLeft(who);
     } else {
-        window->AddMembers(p, true);
+        emit membersAdded(p, true);
         m_membersLoading = false;
-        window->FlushPendingMessages();
+        emit membersLoaded();
         if (m_hooks.roomJoined)
             m_hooks.roomJoined();
         // In a room again: the correspondents the member list did not name are looked for.
@@ -685,14 +643,13 @@ void CommandDispatcher::reconnect()
 {
     m_cache.clear();
     forgetRequests();
-    m_host.PlayGeneralSound(u"Deconnexion"_s);
-    m_host.Debug(u"Connexion au serveur de Chat perdue : reconnexion"_s, QelDWarning);
+    emit soundWanted(u"Deconnexion"_s);
+    emit debugLine(u"Connexion au serveur de Chat perdue : reconnexion"_s, QelDWarning);
     m_session.setState(QelJsessionID);
     m_forcedRoom.clear();
     m_forcedToggle = false;
     m_session.Connect();
-    if (IFriends *friends = m_host.friends())
-        friends->ClearPollFlag();
+    emit requestsForgotten();
 }
 
 void CommandDispatcher::Forcer_timerTimer()
@@ -720,7 +677,7 @@ void CommandDispatcher::endForcedEntry()
 void CommandDispatcher::TimerVerifConnexTimer()
 {
     m_filterReplied.clear();
-    if (m_host.roomWindow() && !NotInChat())
+    if (m_sessionOpen && !NotInChat())
         SendLine(ChatCommands::connectedCountRequest());
     // Correspondents still looked for, and the absent ones the user wrote to, are asked for again.
     lookUpCorrespondents(true);
@@ -728,8 +685,8 @@ void CommandDispatcher::TimerVerifConnexTimer()
 
 void CommandDispatcher::Timer_OccupeTimer()
 {
-    m_host.CountStatistic(u"TempsPasse"_s);
-    const int limit = m_host.config().TimeOccupe;
+    emit statisticCounted(u"TempsPasse"_s);
+    const int limit = m_config.TimeOccupe;
     if (limit > 30 || NotInChat() || !m_session.IsConnected())
         return;
     m_presence.idleMinute(limit);

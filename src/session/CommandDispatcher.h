@@ -5,25 +5,30 @@
 #include "PresenceModes.h"
 #include "PrivateCorrespondents.h"
 #include "SendCache.h"
+#include "TSalonText.h"
+#include "QelTypes.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class IDispatcherHost;
-class IPrivateWindow;
 class ISessionPort;
+struct TConfig;
 
-// The session's state (the room, the ignore list, the presence, the send cache) and the handling of
-// every incoming chat command: it updates the state and forwards the data to the window that shows
-// it, through the windows' interfaces. A command whose window is absent is ignored. Also the session
+// The session's state (the room, the ignore list, the open private conversations, the presence, the
+// send cache) and the handling of every incoming chat command: it updates the state and publishes
+// what changed as signals, which the windows follow; it never calls a window. Also the session
 // timers (send cache, forced entry, connected count, automatic busy) as plain methods the chat
 // session's timers call.
-class CommandDispatcher
+class CommandDispatcher : public QObject
 {
+    Q_OBJECT
+
 public:
-    CommandDispatcher(ISessionPort &session, IDispatcherHost &host);
+    // The choices of the preferences it reads (the room list, revenge, automatic busy, filters' log).
+    CommandDispatcher(ISessionPort &session, const TConfig &config, QObject *parent = nullptr);
 
     // --- Shared routines -------------------------------------------------------------------------
     // Through the send cache. A search is remembered as the user's, so that its answer goes to the
@@ -31,22 +36,46 @@ public:
     void SendLine(const QString &line);
     // -1 for an empty room, 1 otherwise.
     int JoinRoom(const QString &room, const QString &kind);
-    // Window number of the conversation with that correspondent, -1 when none. A conversation is
-    // found by its correspondent's nickname; with no nickname (74, a friend who left), by the
+    // The nickname of the open conversation with that correspondent, "" when none. A conversation
+    // is found by its correspondent's nickname; with no nickname (74, a friend who left), by the
     // identifier its correspondent has on this connection. An identifier alone never finds a
     // conversation whose correspondent it named before a reconnection.
-    int FindPrivateWindow(const QString &ident, const QString &alias);
+    QString conversationWith(const QString &ident, const QString &alias) const;
+    bool hasConversation(const QString &ident, const QString &alias) const
+    {
+        return !conversationWith(ident, alias).isEmpty();
+    }
     void RequestPrivateWith(const QString &ident, const QString &alias);
+    // A conversation asked for (userOpened) or the first line of one (text, with its style digits;
+    // echo when it is the user's own): shown in the open conversation, or, when the screening lets
+    // it through, opened (conversationOpened).
+    void openConversation(const QString &ident, const QString &alias, bool userOpened, const QString &text,
+                          bool echo, const QString &ville, const QString &sexe, const QString &age);
+    // Whether a new conversation may open (the screening): all may without one.
+    using Screening = std::function<bool(const QString &ident, const QString &alias, bool userOpened,
+                                         const QString &text, const QString &sexe)>;
+    void setScreening(Screening screening) { m_screening = std::move(screening); }
     // The correspondents of the private conversations: their identifiers on this connection.
     PrivateCorrespondents &correspondents() { return m_correspondents; }
     const PrivateCorrespondents &correspondents() const { return m_correspondents; }
-    // A private window opened (it is one of the host's windows now) or closed.
+    // The window of a conversation opened again (it is told where things stand), or closed: the
+    // session forgets the conversation.
     void privateWindowOpened(const QString &alias);
     void privateWindowClosed(const QString &alias);
     // The user wants to write to that correspondent: a search goes when they are not there.
     void lookFor(const QString &alias);
     bool IsIgnored(const QString &alias) const;
     void ToggleIgnore(const QString &alias);
+
+    // The preferences it reads, and the time of its notices ("hh:mm:ss"; tests fix it).
+    const TConfig &config() const { return m_config; }
+    QString currentTime() const;
+    void setClock(std::function<QString()> clock) { m_clock = std::move(clock); }
+    // What the session's other parts publish through it: a line of the protection lists' log, a
+    // statistic of the session, a name for the notify list.
+    void logProtection(const QString &text, int style, bool attention) { emit protectionLog(text, style, attention); }
+    void countStatistic(const QString &name) { emit statisticCounted(name); }
+    void addToNotifyList(const QString &alias) { emit notifyListAddition(alias); }
 
     // --- Events ----------------------------------------------------------------------------------
     // A line of the chat server, read into its typed event: the handler of each command makes texts
@@ -122,11 +151,84 @@ public:
     // debug console instead of a conversation.
     static bool isClientAnnouncement(const QString &text);
 
+signals:
+    // --- The session and the main window ------------------------------------------------------------
+    // The welcome of the chat: the session's windows open. The service ended the session (11, 13):
+    // they close, and the debug console shows what follows.
+    void sessionOpened();
+    void sessionClosed();
+    // A panel of the status bar: 0 alias, 1 age, 2 sex, 3 city, 4 status, 5 send cache, 6 room.
+    void statusPanelChanged(int panel, const QString &text);
+    // The identity is known (after 100): tray hint, session menus, the nickname mentions look for.
+    void identityShown(const QString &alias);
+    // 13: the service refused the access.
+    void accessRefused();
+    void debugLine(const QString &text, TQelDebug kind);
+    // Sound keys of sons.qel General: "Deconnexion", "Notify".
+    void soundWanted(const QString &key);
+    // Statistics of the session ("NbrGiveIgn", "NbrGotIgn", "TempsPasse", "NbrPvRecu"...).
+    void statisticCounted(const QString &name);
+
+    // --- The room ------------------------------------------------------------------------------------
+    // The room's tab caption ("[Attendez SVP]" during a forced entry).
+    void roomCaptionChanged(const QString &caption);
+    // A forced entry: still waiting; reached (the room is shown).
+    void forcedEntryWaiting();
+    void forcedEntryReached();
+    // A room entered: its members are asked for, the lines wait until they come.
+    void roomEntered(const QString &name);
+    // 85: members added or updated (fullList: the whole list, the members kept so far go), members
+    // gone; the whole list came: the waiting lines show.
+    void membersAdded(const QStringList &params, bool fullList);
+    void membersRemoved(const QStringList &params);
+    void membersLoaded();
+    // Someone entered or left the room (not while the list loads).
+    void memberArrived(const QString &alias);
+    void memberLeft(const QString &alias);
+    // The ignore list changed: the members are drawn again.
+    void ignoresChanged();
+    // 70 and 470 while the member list loads (shown at membersLoaded), and 70 after.
+    void roomTextQueued(const TSalonText &text);
+    void roomMessage(const QString &ident, const QString &text, const QString &alias);
+
+    // --- Private conversations (by their correspondent's nickname) ---------------------------------
+    // A conversation opens: in front when the user opened it, behind otherwise (its first line
+    // follows as a privateLine).
+    void conversationOpened(const QString &ident, const QString &alias, bool byUser, const QString &ville,
+                            const QString &sexe, const QString &age);
+    void privateLine(const QString &alias, const QString &text, bool own);
+    void busyNotice(const QString &alias, const QString &reason);
+    void privateRefused(const QString &alias, const QString &shownAlias);
+    void ignoredBy(const QString &alias);
+    void correspondentStateChanged(const QString &alias, CorrespondentState state);
+    void correspondentBack(const QString &alias);
+    void correspondentLeft(const QString &alias);
+
+    // --- The directories -------------------------------------------------------------------------
+    // A text of the service under a tag ("[Info Caramail]", "[Info Orbelia]"), a line of the
+    // protection lists' log.
+    void serviceText(const QString &text, const QString &tag);
+    void protectionLog(const QString &text, int style, bool attention);
+    void notifyListAddition(const QString &alias);
+    void ownStatusChanged(const QString &status);
+    // 89 and 90: the friends listed (notify: with the notify sound), updated, gone.
+    void friendsListed(const QStringList &params);
+    // The friends of the notify list who just came (their nicknames), after friendsListed.
+    void friendsArrived(const QStringList &aliases);
+    void friendsUpdated(const QStringList &params);
+    void friendsLeft(const QStringList &params);
+    void roomListReceived(const QStringList &params);
+    // The answer of a search the windows asked (the friends' presence poll or the user search).
+    void searchAnswered(const QStringList &params);
+    void connectedCount(const QString &count);
+    // Nothing asked before will be answered (a reconnection): the windows stop waiting.
+    void requestsForgotten();
+
 private:
     void identity(const QString &ownIdent);
-    void roomEntered(const QString &room);
+    void joinAnswered(const QString &room);
     void searchResults(const QStringList &p);
-    void roomMessage(const ChatEvents::RoomMessage &e);
+    void roomLine(const ChatEvents::RoomMessage &e);
     void privateMessage(const ChatEvents::PrivateMessage &e);
     void ownPrivateEcho(const ChatEvents::PrivateEcho &e);
     void roomNotice(const ChatEvents::RoomNotice &e);
@@ -137,8 +239,6 @@ private:
     void serverEndedSession();
     // The forced entry reached its room: it ends, with what it still had waiting to send.
     void endForcedEntry();
-    // The private window of that correspondent, nullptr when none.
-    IPrivateWindow *privateWindowOf(const QString &alias);
     // What a correspondent's change means to their window and to the service.
     void correspondentChanged(const PrivateCorrespondents::Change &change);
     // Searches by nickname for the correspondents that must be looked for now.
@@ -148,7 +248,11 @@ private:
     static QString at(const QStringList &p, int i) { return i < p.size() ? p.at(i) : QString(); }
 
     ISessionPort &m_session;
-    IDispatcherHost &m_host;
+    const TConfig &m_config;
+    std::function<QString()> m_clock;
+    Screening m_screening;
+    // From the welcome of the chat until the session ends.
+    bool m_sessionOpen = false;
     SendCache m_cache;
     PendingPrivates m_pending;
     PrivateCorrespondents m_correspondents;

@@ -2,7 +2,6 @@
 
 #include "ChatCommands.h"
 #include "CommandDispatcher.h"
-#include "IDispatcherHost.h"
 #include "IProtectionLists.h"
 #include "ISessionPort.h"
 #include "ProtectionState.h"
@@ -12,10 +11,9 @@
 
 using namespace Qt::StringLiterals;
 
-PrivateScreening::PrivateScreening(CommandDispatcher &dispatcher, IDispatcherHost &host,
-                                   ISessionPort &session, ProtectionState &protection)
+PrivateScreening::PrivateScreening(CommandDispatcher &dispatcher, ISessionPort &session,
+                                   ProtectionState &protection)
     : m_dispatcher(dispatcher)
-    , m_host(host)
     , m_session(session)
     , m_protection(protection)
 {
@@ -29,12 +27,12 @@ bool PrivateScreening::Screen(const QString &ident, const QString &alias, bool u
     if (ident == me.ChatID() || text.contains(u"::XZV.::"_s) ||
         text.contains(u"!rapJ'utilise OrbeliaTchat"_s))
         return false;
-    const QString stamp = u"["_s + m_host.currentTime() + u"] "_s;
+    const QString stamp = u"["_s + m_dispatcher.currentTime() + u"] "_s;
     const QString message = text.mid(4);
 
     // 2. Anti-spam patterns (only with the protection lists window).
     bool spam = false;
-    if (IProtectionLists *lists = m_host.protectionLists()) {
+    if (IProtectionLists *lists = m_protection.listsWindow()) {
         for (const QString &pattern : lists->antiSpamList()) {
             if (TextUtils::WildMatchNoCase(text, pattern)) {
                 spam = true;
@@ -42,7 +40,7 @@ bool PrivateScreening::Screen(const QString &ident, const QString &alias, bool u
             }
         }
         if (spam) {
-            lists->LogLine(stamp + u"Anti-Spam : Ignore de "_s + alias, LogStyle, false);
+            m_dispatcher.logProtection(stamp + u"Anti-Spam : Ignore de "_s + alias, LogStyle, false);
             if (!m_protection.IsIgnored(alias))
                 m_protection.ToggleIgnore(alias);
         }
@@ -52,8 +50,7 @@ bool PrivateScreening::Screen(const QString &ident, const QString &alias, bool u
         return false;
     // 4. Banned people get one answer, then are ignored.
     if (m_protection.IsBanned(alias)) {
-        if (IProtectionLists *lists = m_host.protectionLists())
-            lists->LogLine(stamp + u"Auto-Ignore de "_s + alias + u", Texte: "_s + message, LogStyle, true);
+        m_dispatcher.logProtection(stamp + u"Auto-Ignore de "_s + alias + u", Texte: "_s + message, LogStyle, true);
         m_dispatcher.SendLine(ChatCommands::privateAutoReply(
             ident, u"[AUTO-REPLY] - BANNED! - "_s + me.Alias() +
                        u" ne souhaite pas recevoir vos messages, vous êtes sur la liste Auto-Ignore"_s));
@@ -64,15 +61,13 @@ bool PrivateScreening::Screen(const QString &ident, const QString &alias, bool u
     if (spam)
         return false;
     // 6. Filters by sex, for new conversations the user did not open.
-    if (!userOpened && m_dispatcher.FindPrivateWindow(ident, alias) < 0) {
+    if (!userOpened && !m_dispatcher.hasConversation(ident, alias)) {
         const bool filtered = (sexe == u"1"_s && filters.men) || (sexe == u"0"_s && filters.women) ||
                               (sexe == u"-1"_s && filters.unknown);
         if (filtered) {
-            if (m_host.config().AfficheFiltre && !text.contains(u"n'accepte pas les privés."_s)) {
-                if (IProtectionLists *lists = m_host.protectionLists())
-                    lists->LogLine(stamp + u"FILTRAGE de "_s + alias + u", Texte: "_s + message, LogStyle,
-                                   false);
-            }
+            if (m_dispatcher.config().AfficheFiltre && !text.contains(u"n'accepte pas les privés."_s))
+                m_dispatcher.logProtection(stamp + u"FILTRAGE de "_s + alias + u", Texte: "_s + message, LogStyle,
+                                           false);
             if (m_dispatcher.mayAnswerFilter(alias))
                 m_dispatcher.SendLine(ChatCommands::privateAutoReply(
                     ident, u"[AUTO-REPLY] "_s + me.Alias() + u" n'accepte pas les privés."_s));

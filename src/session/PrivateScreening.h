@@ -3,7 +3,6 @@
 #include <QString>
 
 class CommandDispatcher;
-class IDispatcherHost;
 class ISessionPort;
 class ProtectionState;
 
@@ -19,8 +18,7 @@ public:
         bool unknown = false; // "Pas de PV des Inconnus"
     };
 
-    PrivateScreening(CommandDispatcher &dispatcher, IDispatcherHost &host, ISessionPort &session,
-                     ProtectionState &protection);
+    PrivateScreening(CommandDispatcher &dispatcher, ISessionPort &session, ProtectionState &protection);
 
     // Whether the conversation may open. Answers and logs what the steps ask on the way. text is
     // the first message with its four style digits (empty for a conversation the user opened);
@@ -33,7 +31,6 @@ public:
 
 private:
     CommandDispatcher &m_dispatcher;
-    IDispatcherHost &m_host;
     ISessionPort &m_session;
     ProtectionState &m_protection;
 };

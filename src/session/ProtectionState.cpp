@@ -2,19 +2,15 @@
 
 #include "ChatCommands.h"
 #include "CommandDispatcher.h"
-#include "IDispatcherHost.h"
-#include "IFriends.h"
 #include "IProtectionLists.h"
-#include "IRoomWindow.h"
 #include "ISessionPort.h"
 #include "LineListFile.h"
 #include "TChatIdentity.h"
 
 using namespace Qt::StringLiterals;
 
-ProtectionState::ProtectionState(CommandDispatcher &dispatcher, IDispatcherHost &host, ISessionPort &session)
+ProtectionState::ProtectionState(CommandDispatcher &dispatcher, ISessionPort &session)
     : m_dispatcher(dispatcher)
-    , m_host(host)
     , m_session(session)
 {
 }
@@ -34,7 +30,7 @@ bool ProtectionState::IsBanned(const QString &alias) const
 {
     if (isOwn(alias))
         return false;
-    IProtectionLists *lists = m_host.protectionLists();
+    IProtectionLists *lists = listsWindow();
     return lists && lists->bannedList().contains(alias);
 }
 
@@ -42,19 +38,16 @@ void ProtectionState::Ignore(const QString &alias)
 {
     if (isOwn(alias))
         return;
-    m_dispatcher.setIgnored(alias, true);
-    if (IRoomWindow *room = m_host.roomWindow())
-        room->RebuildMemberList();
+    if (m_dispatcher.setIgnored(alias, true))
+        emit m_dispatcher.ignoresChanged();
 }
 
 void ProtectionState::Unignore(const QString &alias)
 {
     if (isOwn(alias))
         return;
-    if (!m_dispatcher.setIgnored(alias, false))
-        return;
-    if (IRoomWindow *room = m_host.roomWindow())
-        room->RebuildMemberList();
+    if (m_dispatcher.setIgnored(alias, false))
+        emit m_dispatcher.ignoresChanged();
 }
 
 void ProtectionState::ToggleIgnore(const QString &alias)
@@ -79,7 +72,7 @@ bool ProtectionState::changeBans(const QString &alias, bool add)
         add ? bans.addUnique(alias, Qt::CaseInsensitive) : bans.remove(alias, Qt::CaseSensitive) > 0;
     if (!changed || !bans.save())
         return false;
-    if (IProtectionLists *lists = m_host.protectionLists())
+    if (IProtectionLists *lists = listsWindow())
         lists->setBannedList(bans.entries());
     return true;
 }
@@ -96,7 +89,7 @@ void ProtectionState::ToggleBan(const QString &alias)
         Ignore(alias);
         m_dispatcher.SendLine(ChatCommands::ignore(alias));
         if (changeBans(alias, true))
-            m_host.CountStatistic(u"NbrGiveBan"_s);
+            m_dispatcher.countStatistic(u"NbrGiveBan"_s);
     }
 }
 
@@ -106,15 +99,15 @@ void ProtectionState::AddBan(const QString &alias)
         return;
     if (!changeBans(alias, true))
         return;
-    m_host.CountStatistic(u"NbrGiveBan"_s);
+    m_dispatcher.countStatistic(u"NbrGiveBan"_s);
     if (!IsIgnored(alias))
         ToggleIgnore(alias);
 }
 
 void ProtectionState::AddToNotify(const QString &alias)
 {
-    if (IFriends *friends = m_host.friends(); friends && !alias.trimmed().isEmpty())
-        friends->AddToNotify(alias);
+    if (!alias.trimmed().isEmpty())
+        m_dispatcher.addToNotifyList(alias);
 }
 
 QStringList ProtectionState::IgnoreList() const

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CommandDispatcher;
-class IDispatcherHost;
+class IProtectionLists;
 class ISessionPort;
 
 // The user's protections as every window uses them: the ignores of this run (the dispatcher's
@@ -15,7 +17,12 @@ class ISessionPort;
 class ProtectionState : public IProtections
 {
 public:
-    ProtectionState(CommandDispatcher &dispatcher, IDispatcherHost &host, ISessionPort &session);
+    ProtectionState(CommandDispatcher &dispatcher, ISessionPort &session);
+
+    // The protection lists window, which keeps the ban list and the anti-spam patterns while it
+    // is open (nullptr when closed).
+    void setListsWindow(std::function<IProtectionLists *()> lists) { m_lists = std::move(lists); }
+    IProtectionLists *listsWindow() const { return m_lists ? m_lists() : nullptr; }
 
     // Whether the alias is the user's own account name or nickname.
     bool isOwn(const QString &alias) const;
@@ -33,7 +40,7 @@ public:
     void ToggleBan(const QString &alias) override;
     // Adds to BANS.qel unless there already (without regard to case), then ignores.
     void AddBan(const QString &alias) override;
-    // The friends window's notify list, when that window exists.
+    // The friends window's notify list.
     void AddToNotify(const QString &alias) override;
 
     QStringList IgnoreList() const override;
@@ -43,6 +50,6 @@ private:
     bool changeBans(const QString &alias, bool add);
 
     CommandDispatcher &m_dispatcher;
-    IDispatcherHost &m_host;
     ISessionPort &m_session;
+    std::function<IProtectionLists *()> m_lists;
 };

@@ -23,8 +23,6 @@ public:
     virtual bool mentionsUser(const QString &text, const QString &sender) const = 0;
     // The preference switches as saved now.
     virtual TNotifySwitches switches() const = 0;
-    // Whether a private window shows the conversation with that correspondent.
-    virtual bool hasPrivateWindow(const QString &alias) const = 0;
     // The room the room window shows ("" when there is none).
     virtual QString roomName() const = 0;
     // Brings the main window forward with the window and tab of a conversation.

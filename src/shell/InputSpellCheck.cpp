@@ -7,7 +7,10 @@
 #include "IPrivateWindow.h"
 #include "SpellCheckDecorator.h"
 #include "SpellChecker.h"
-#include "TCaramail.h"
+#include "ChatSession.h"
+#include "CommandDispatcher.h"
+#include "ISessionPort.h"
+#include "TChatIdentity.h"
 #include "TConfig.h"
 #include "TMDITab.h"
 #include "Tform_salon.h"
@@ -16,7 +19,7 @@
 using namespace Qt::StringLiterals;
 
 InputSpellCheck::InputSpellCheck(const QString &dataFolder, const TConfig &config,
-                                 const WindowManager &windows, TCaramail &session, QObject *parent)
+                                 const WindowManager &windows, ChatSession &session, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_windows(windows)
@@ -30,13 +33,11 @@ InputSpellCheck::InputSpellCheck(const QString &dataFolder, const TConfig &confi
         attachToWindows();
         refreshNicknames();
     });
-    // The member list changes with these lines, which the dispatcher has handled by now.
-    connect(&session, &TCaramail::OnChatEvent, this, [this](const ChatEvents::Event &event) {
-        if (std::holds_alternative<ChatEvents::MemberList>(event) ||
-            std::holds_alternative<ChatEvents::RoomNotice>(event) ||
-            std::holds_alternative<ChatEvents::RoomEntered>(event))
-            refreshNicknames();
-    });
+    // The room's members change (the room window, which follows the session first, shows them now).
+    CommandDispatcher *changes = &session.dispatcher();
+    connect(changes, &CommandDispatcher::roomEntered, this, &InputSpellCheck::refreshNicknames);
+    connect(changes, &CommandDispatcher::membersAdded, this, &InputSpellCheck::refreshNicknames);
+    connect(changes, &CommandDispatcher::membersRemoved, this, &InputSpellCheck::refreshNicknames);
     attachToWindows();
 }
 
@@ -72,6 +73,6 @@ void InputSpellCheck::refreshNicknames()
         if (IPrivateWindow *window = m_windows.privateWindow(i))
             nicknames.append(window->alias());
     }
-    nicknames.append(m_session.Identity().Alias());
+    nicknames.append(m_session.port().Identity().Alias());
     m_checker->setNicknames(nicknames);
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class SpellChecker;
-class TCaramail;
+class ChatSession;
 class WindowManager;
 struct TConfig;
 
@@ -21,7 +21,7 @@ public:
     // dataFolder holds the personal list; config is read again at each followConfig; the windows and
     // the session outlive the spell check.
     InputSpellCheck(const QString &dataFolder, const TConfig &config, const WindowManager &windows,
-                    TCaramail &session, QObject *parent = nullptr);
+                    ChatSession &session, QObject *parent = nullptr);
     ~InputSpellCheck() override;
 
     SpellChecker *checker() const { return m_checker; }
@@ -38,6 +38,6 @@ public:
 private:
     const TConfig &m_config;
     const WindowManager &m_windows;
-    TCaramail &m_session;
+    ChatSession &m_session;
     SpellChecker *m_checker = nullptr;
 };

@@ -1,12 +1,10 @@
 #include "NotificationRouter.h"
 
-#include "ChatEvents.h"
 #include "CommandDispatcher.h"
 #include "DesktopNotifier.h"
 #include "INotificationHost.h"
 #include "IProtections.h"
 #include "NotificationPolicy.h"
-#include "TCaramail.h"
 #include "UnreadMailWatcher.h"
 
 using namespace Qt::StringLiterals;
@@ -22,17 +20,27 @@ QString messageText(const QString &text)
 } // namespace
 
 NotificationRouter::NotificationRouter(INotificationHost &host, const IProtections &protections,
-                                       TCaramail *session, const CommandDispatcher &dispatcher,
-                                       UnreadMailWatcher *mail, QDBusConnection bus, QObject *parent)
+                                       CommandDispatcher *session, UnreadMailWatcher *mail, QDBusConnection bus,
+                                       QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_protections(protections)
-    , m_dispatcher(dispatcher)
     , m_mail(mail)
 {
     makeNotifier(bus);
-    if (session)
-        connect(session, &TCaramail::OnChatEvent, this, &NotificationRouter::afterEvent);
+    if (session) {
+        connect(session, &CommandDispatcher::privateLine, this, [this](const QString &alias, const QString &text, bool own) {
+            if (!own)
+                privateLine(alias, text);
+        });
+        connect(session, &CommandDispatcher::roomMessage, this,
+                [this](const QString &, const QString &text, const QString &alias) { roomLine(alias, text); });
+        connect(session, &CommandDispatcher::roomTextQueued, this, [this](const TSalonText &line) {
+            if (!line.Replayed)
+                roomLine(line.Pseudo, line.Texte);
+        });
+        connect(session, &CommandDispatcher::friendsArrived, this, &NotificationRouter::friendsArrived);
+    }
     if (mail)
         connect(mail, &UnreadMailWatcher::CheckFinished, this, &NotificationRouter::mailChecked);
 }
@@ -62,59 +70,26 @@ void NotificationRouter::send(const TNotifyEvent &event)
         emit notified(event.conversation);
 }
 
-void NotificationRouter::afterEvent(const ChatEvents::Event &event)
+void NotificationRouter::privateLine(const QString &alias, const QString &text)
 {
-    if (const auto *e = std::get_if<ChatEvents::PrivateMessage>(&event)) {
-        privateLine(e->ident.toString(), e->alias.toString(), e->text.toString());
-    } else if (const auto *e = std::get_if<ChatEvents::RoomMessage>(&event); e && !e->replayed) {
-        // A line of the room that names the user (the replay of earlier lines on entering does not).
-        const QString alias = e->alias.toString();
-        const QString room = m_host.roomName();
-        const QString text = messageText(e->text.toString());
-        // The user's own lines are no news to them.
-        if (!room.isEmpty() && m_dispatcher.forcedRoom().isEmpty() && !m_protections.IsIgnored(alias) &&
-            alias != m_host.ownAlias() && m_host.mentionsUser(text, alias))
-            send({TNotifyKind::Mention, NotificationPolicy::roomKey(room), alias, text});
-    } else if (const auto *e = std::get_if<ChatEvents::FriendPresence>(&event); e && e->kind == "0"_L1) {
-        // "0": friends of the notify list who just arrived, "pseudo:..." from p1.
-        for (const ChatField &entry : e->params.mid(1)) {
-            const QString text = entry.toString();
-            const QString alias = text.left(text.indexOf(u':')).left(32);
-            if (!alias.isEmpty())
-                send({TNotifyKind::FriendArrival, NotificationPolicy::friendKey(alias), alias, {}});
-        }
-    }
-    if (!m_waiting.isEmpty())
-        settleWaiting();
-}
-
-void NotificationRouter::privateLine(const QString &ident, const QString &alias, const QString &text)
-{
-    if (CommandDispatcher::isClientAnnouncement(text) || m_protections.IsIgnored(alias))
-        return;
-    if (m_host.hasPrivateWindow(alias)) {
+    if (!m_protections.IsIgnored(alias))
         send({TNotifyKind::PrivateMessage, NotificationPolicy::privateKey(alias), alias, messageText(text)});
-        return;
-    }
-    // A new conversation opens when the correspondent's profile comes, if the screening lets it.
-    if (m_dispatcher.pendingPrivates().isWaiting(ident) &&
-        (m_waiting.contains(ident) || m_waiting.size() < MaxWaiting))
-        m_waiting.insert(ident, {alias, messageText(text)});
 }
 
-void NotificationRouter::settleWaiting()
+void NotificationRouter::roomLine(const QString &alias, const QString &text)
 {
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        if (m_dispatcher.pendingPrivates().isWaiting(it.key())) {
-            ++it;
-            continue;
-        }
-        const Waiting waiting = it.value();
-        it = m_waiting.erase(it);
-        if (m_host.hasPrivateWindow(waiting.alias))
-            send({TNotifyKind::PrivateMessage, NotificationPolicy::privateKey(waiting.alias), waiting.alias,
-                  waiting.text});
-    }
+    // The user's own lines are no news to them.
+    const QString room = m_host.roomName();
+    const QString said = messageText(text);
+    if (!room.isEmpty() && !m_protections.IsIgnored(alias) && alias != m_host.ownAlias() &&
+        m_host.mentionsUser(said, alias))
+        send({TNotifyKind::Mention, NotificationPolicy::roomKey(room), alias, said});
+}
+
+void NotificationRouter::friendsArrived(const QStringList &aliases)
+{
+    for (const QString &alias : aliases)
+        send({TNotifyKind::FriendArrival, NotificationPolicy::friendKey(alias), alias, {}});
 }
 
 void NotificationRouter::mailChecked()

@@ -34,25 +34,9 @@ PrivateWindows::PrivateWindows(WindowManager &windows, ChatSession &session, Web
 {
 }
 
-void PrivateWindows::ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text,
-                                   bool echo, const QString &ville, const QString &sexe, const QString &age)
+void PrivateWindows::OpenConversation(const QString &ident, const QString &alias, bool byUser, const QString &ville,
+                                      const QString &sexe, const QString &age)
 {
-    CommandDispatcher &dispatcher = m_session.dispatcher();
-    // A conversation that already has its window (the same person with a new identifier) shows
-    // the line there.
-    const int existing = dispatcher.FindPrivateWindow(ident, alias);
-    if (existing >= 0 && !text.isEmpty()) {
-        if (IPrivateWindow *window = m_windows.privateWindow(existing))
-            window->ShowPrivateLine(text, echo);
-        return;
-    }
-    // The echo of a line the user wrote is a conversation the user opened: no filter answers it.
-    if (existing >= 0 ||
-        !m_session.screening().Screen(ident, alias, userOpened || echo, text, sexe, dispatcher.presence().filters()))
-        return;
-    // An empty text is a conversation the user opened.
-    const bool byUser = userOpened || text.isEmpty();
-    m_stats.Count(byUser ? u"NbrPvEnvoye"_s : u"NbrPvRecu"_s);
     const TPrivatePeer peer = TPrivatePeer::make(ident, alias, age, sexe, ville, m_windows.privateWindowCount());
     auto *window = new Tform_prive(&m_host, &m_session, &m_session, this, &m_session.protection(), peer, byUser);
     if (m_host.config().EnregistreLog) {
@@ -67,9 +51,7 @@ void PrivateWindows::ScreenPrivate(const QString &ident, const QString &alias, b
     {
         const WindowManager::ProgramChange quiet(m_windows);
         m_windows.AddPrivateWindow(window);
-        // The session keeps who the correspondent is on this connection, for as long as the window
-        // lives.
-        dispatcher.privateWindowOpened(peer.alias);
+        // The session keeps the conversation for as long as its window lives.
         QObject::connect(window, &QObject::destroyed, &m_session,
                          [session = &m_session, windows = &m_windows, alias = peer.alias] {
                              // Unless a new window took the conversation over meanwhile.
@@ -98,8 +80,6 @@ void PrivateWindows::ScreenPrivate(const QString &ident, const QString &alias, b
         m_windows.selectWindow(window);
     else
         window->conversationLeft(); // it came in behind: what it shows is not seen yet
-    if (!text.isEmpty())
-        window->ShowPrivateLine(text, echo);
     tab->update();
 }
 
@@ -140,7 +120,7 @@ bool PrivateWindows::ShowLineInPrivate(const QString &alias, const QString &line
 
 void PrivateWindows::PartnerLeft(const QString &ident, const QString &pseudo)
 {
-    if (IPrivateWindow *window = m_windows.privateWindow(m_session.dispatcher().FindPrivateWindow(ident, pseudo)))
+    if (IPrivateWindow *window = m_windows.conversationWindow(m_session.dispatcher().conversationWith(ident, pseudo)))
         window->ShowFriendGoneNotice();
 }
 
@@ -168,7 +148,7 @@ bool PrivateWindows::FindPrivateWindow(const QString &ident, const QString &pseu
 void PrivateWindows::OpenPrivateByMe(const QString &ident, const QString &pseudo, const QString &ville,
                                      const QString &sexe, const QString &age)
 {
-    ScreenPrivate(ident, pseudo, true, QString(), false, ville, sexe, age);
+    m_session.dispatcher().openConversation(ident, pseudo, true, QString(), false, ville, sexe, age);
 }
 
 void PrivateWindows::RequestPrivateWith(const QString &ident, const QString &pseudo)

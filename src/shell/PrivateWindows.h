@@ -23,10 +23,10 @@ public:
     PrivateWindows(WindowManager &windows, ChatSession &session, WebPageWindows &pages, IRoomHost &host,
                    StatisticsStore &stats);
 
-    // A private line or a conversation asked for: shown in the conversation's window, or, when the
-    // screening lets it through, in a new window (in front when the user opened it, behind otherwise).
-    void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text,
-                       bool echo, const QString &ville, const QString &sexe, const QString &age);
+    // The window of a conversation the session opened (in front when the user opened it, behind
+    // otherwise).
+    void OpenConversation(const QString &ident, const QString &alias, bool byUser, const QString &ville,
+                          const QString &sexe, const QString &age);
     // Shows a logged line in the open window of that correspondent; false when none is open or the
     // line is not in its conversation.
     bool ShowLineInPrivate(const QString &alias, const QString &line);

@@ -16,6 +16,7 @@
 #include "NotificationRouter.h"
 #include "PresenceMenu.h"
 #include "QtSoundPlayer.h"
+#include "SessionWindows.h"
 #include "StartupSequence.h"
 #include "TCaramail.h"
 #include "TMDITab.h"
@@ -76,7 +77,7 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     });
 
     // The session first: its handlers of the session component's signals run before the window's.
-    m_session = new ChatSession(m_folder, *this, this);
+    m_session = new ChatSession(m_folder, m_configStore.config(), this);
     m_caramail = m_session->Caramail();
     m_dispatcher = &m_session->dispatcher();
     connect(m_caramail, &TCaramail::OnConnect, this, &Tform_main::CaramailConnect);
@@ -89,8 +90,9 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_web = new WebAccountServices(&m_configStore.config(), m_caramail, this);
     connect(m_caramail, &TCaramail::SessionCookies, m_web, &WebAccountServices::SetChatLoginCookies);
     connect(m_caramail, &TCaramail::JSessionIDChanged, m_web, &WebAccountServices::SetJSessionID);
-    m_mailWatcher = new UnreadMailWatcher(&m_configStore.config(), m_caramail, [this] { return protectionLists(); },
-                                          this);
+    m_mailWatcher = new UnreadMailWatcher(
+        &m_configStore.config(), m_caramail, [this] { return m_windows ? m_windows->protectionLists() : nullptr; },
+        this);
     connect(m_session->connectionNotice(), &ConnectionNotice::changed, this, &Tform_main::showConnectionState);
 
     // The tab strip above the multi-document area, and the child windows.
@@ -126,13 +128,14 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_directories->setDebug([this](const QString &text, TQelDebug kind) { CaramailDebug(text, kind); });
     m_directories->setNotifySound([this] { PlayGeneralSound(u"Notify"_s); });
     m_tray = new NotificationAreaIcon(this);
+    followSession();
     buildMenus();
     buildStatusBar();
     startUp(options);
-    // After the dispatcher's connection to the session: the router reads lines already handled.
-    m_notifications = std::make_unique<NotificationRouter>(*this, m_session->protection(), m_caramail,
-                                                           *m_dispatcher, m_mailWatcher);
-    m_spellCheck = new InputSpellCheck(m_folder, Config(), *m_windows, *m_caramail, this);
+    // The desktop notifications follow what the session publishes.
+    m_notifications = std::make_unique<NotificationRouter>(*this, m_session->protection(), m_dispatcher,
+                                                           m_mailWatcher);
+    m_spellCheck = new InputSpellCheck(m_folder, Config(), *m_windows, *m_session, this);
     m_tools->setSpellCheck(m_spellCheck);
     // A conversation the user goes to (its tab, or the window back in front) takes its notification down.
     const auto shown = [this] { m_notifications->conversationShown(currentConversation()); };
@@ -634,9 +637,29 @@ void Tform_main::ShowAccessRefused()
                        [this] { UiMessages::error(this, u"L'administrateur Caramail vous a refusé l'accès!"_s); });
 }
 
-QString Tform_main::currentTime() const
+void Tform_main::followSession()
 {
-    return QTime::currentTime().toString(u"hh:mm:ss"_s);
+    using S = CommandDispatcher;
+    m_sessionWindows = new SessionWindows(*m_dispatcher, *m_windows, this);
+    m_session->protection().setListsWindow([this] { return m_windows ? m_windows->protectionLists() : nullptr; });
+    connect(m_dispatcher, &S::sessionOpened, this, &Tform_main::OpenSessionWindows);
+    connect(m_dispatcher, &S::sessionClosed, this, [this] {
+        CloseSessionWindows();
+        OpenDebugConsole();
+    });
+    connect(m_dispatcher, &S::statusPanelChanged, this, &Tform_main::setStatusPanel);
+    connect(m_dispatcher, &S::identityShown, this, &Tform_main::IdentityShown);
+    connect(m_dispatcher, &S::accessRefused, this, &Tform_main::ShowAccessRefused);
+    connect(m_dispatcher, &S::debugLine, this, &Tform_main::CaramailDebug);
+    connect(m_dispatcher, &S::soundWanted, this, &Tform_main::PlayGeneralSound);
+    connect(m_dispatcher, &S::statisticCounted, this, [this](const QString &name) { m_stats.Count(name); });
+    connect(m_dispatcher, &S::roomCaptionChanged, m_windows, &WindowManager::setRoomTabCaption);
+    connect(m_dispatcher, &S::forcedEntryReached, m_windows, &WindowManager::showRoomWindow);
+    connect(m_dispatcher, &S::conversationOpened, this,
+            [this](const QString &ident, const QString &alias, bool byUser, const QString &ville,
+                   const QString &sexe, const QString &age) {
+                m_privates->OpenConversation(ident, alias, byUser, ville, sexe, age);
+            });
 }
 
 void Tform_main::Mentions1Click()
@@ -694,14 +717,14 @@ void Tform_main::CaramailConnected()
     if (m_debug && m_caramail->State() == QelSChat) {
         m_debug->setChatEnabled(true);
         setSessionItems(true);
-    } else if (IFriends *f = friends(); f && m_caramail->State() == QelSChat) {
+    } else if (IFriends *f = m_windows->friends(); f && m_caramail->State() == QelSChat) {
         f->ShowStatus(m_caramail->Identity().Status());
     }
 }
 
 void Tform_main::CaramailDisconnected()
 {
-    if (IFriends *f = friends())
+    if (IFriends *f = m_windows->friends())
         f->StopPollTimer();
     m_connectionItem->setText(u"&Connexion"_s);
     m_privatesMenu->setEnabled(false);

@@ -4,7 +4,6 @@
 #include "ChildWindow.h"
 #include "CommandDispatcher.h"
 #include "ConfigStore.h"
-#include "IDispatcherHost.h"
 #include "INotificationHost.h"
 #include "ConversationHost.h"
 #include "ISoundPlayer.h"
@@ -57,6 +56,7 @@ class TMacros;
 class Tform_config;
 class Tform_prive;
 class Tform_smileys;
+class SessionWindows;
 class UnreadMailWatcher;
 class tform_ascii;
 
@@ -64,9 +64,9 @@ class tform_ascii;
 // parts and joins them: the chat session (ChatSession), the child windows and the tab strip
 // (WindowManager), the private windows (PrivateWindows), the directories windows
 // (DirectoryWindows), the web pages (WebPageWindows); what the session and the conversation windows
-// ask of the program (IDispatcherHost, IRoomHost) is answered here by forwarding to those parts.
+// ask of the program (IRoomHost) is answered here by forwarding to those parts. The windows follow
+// the session (SessionWindows); the main window follows its status, identity and session changes.
 class Tform_main : public QMainWindow,
-                   public IDispatcherHost,
                    public INotificationHost
 {
     Q_OBJECT
@@ -215,41 +215,25 @@ public:
     // Plays a sound file of the sounds folder (only a file directly in it).
     void PlaySoundFile(const QString &fileName) { m_conversations->PlaySoundFile(fileName); }
     bool isRoomTabSelected() const { return m_windows->isSessionTabSelected(TChildKind::Room); }
-    const TConfig &config() const override { return m_configStore.config(); }
+    const TConfig &config() const { return m_configStore.config(); }
     QString ownAlias() const override { return m_conversations->ownAlias(); }
     bool mentionsUser(const QString &text, const QString &sender) const override;
 
-    // --- IDispatcherHost ---------------------------------------------------------------------------
-    IRoomWindow *roomWindow() override { return m_windows->roomWindow(); }
-    IRoomList *roomList() override { return m_windows->roomList(); }
-    IUserSearch *userSearch() override { return m_windows->userSearch(); }
-    IFriends *friends() override { return m_windows->friends(); }
-    IProtectionLists *protectionLists() override { return m_windows->protectionLists(); }
-    int privateWindowCount() const override { return m_windows->privateWindowCount(); }
-    IPrivateWindow *privateWindow(int index) override { return m_windows->privateWindow(index); }
-    void OpenSessionWindows() override;
-    void CloseSessionWindows() override;
-    void OpenDebugConsole() override;
-    void setRoomTabCaption(const QString &caption) override { m_windows->setRoomTabCaption(caption); }
-    void showRoomWindow() override { m_windows->showRoomWindow(); }
-    void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text, bool echo,
-                       const QString &ville, const QString &sexe, const QString &age) override
-    {
-        m_privates->ScreenPrivate(ident, alias, userOpened, text, echo, ville, sexe, age);
-    }
-    void setStatusPanel(int index, const QString &text) override;
-    void IdentityShown(const QString &alias) override;
-    void ShowAccessRefused() override;
-    void Debug(const QString &text, TQelDebug kind) override { CaramailDebug(text, kind); }
-    void PlayGeneralSound(const QString &key) override { m_conversations->PlayGeneralSound(key); }
-    void CountStatistic(const QString &name) override { m_stats.Count(name); }
-    QString currentTime() const override;
+    // --- The session as the main window follows it ----------------------------------------------------
+    void OpenSessionWindows();
+    void CloseSessionWindows();
+    // A new debug console in normal window state, with its tab.
+    void OpenDebugConsole();
+    void setStatusPanel(int index, const QString &text);
+    // After the identity: tray hint, the nickname mentions look for, the session menu items.
+    void IdentityShown(const QString &alias);
+    void ShowAccessRefused();
+    void PlayGeneralSound(const QString &key) { m_conversations->PlayGeneralSound(key); }
 
     // --- INotificationHost -------------------------------------------------------------------------
     bool mainWindowActive() const override { return isActiveWindow(); }
     QString currentConversation() const override;
     TNotifySwitches switches() const override { return TNotifySwitches::fromConfig(Config()); }
-    bool hasPrivateWindow(const QString &alias) const override { return m_windows->privateWindowWith(alias); }
     QString roomName() const override { return m_windows->roomName(); }
     void bringForward(const QString &conversation) override;
 
@@ -269,6 +253,8 @@ private:
     void setDisplayItem(TChildKind kind, bool enabled);
     void setSessionItems(bool enabled);
     void quitNow();
+    // The main window and the session's windows follow the session's changes.
+    void followSession();
     // The offline state: what the status bar and the room and private windows show of it.
     void showConnectionState(bool restoring);
     // The size and place it opens at: the user's last ones, inside the screen; kept at quitting.
@@ -291,6 +277,8 @@ private:
     std::function<void()> m_quit;
 
     ChatSession *m_session = nullptr;
+    // The room, private and directory windows following the session.
+    SessionWindows *m_sessionWindows = nullptr;
     // The session's component and dispatcher, as the session made them.
     TCaramail *m_caramail = nullptr;
     CommandDispatcher *m_dispatcher = nullptr;

@@ -255,14 +255,19 @@ IPrivateWindow *WindowManager::privateWindow(int index) const
     return dynamic_cast<IPrivateWindow *>(m_privateWindows.value(index).data());
 }
 
-QWidget *WindowManager::privateWindowWith(const QString &alias) const
+IPrivateWindow *WindowManager::conversationWindow(const QString &alias) const
 {
     for (int i = 0; i < privateWindowCount(); ++i) {
         IPrivateWindow *window = privateWindow(i);
         if (window && window->alias() == alias)
-            return dynamic_cast<QWidget *>(window);
+            return window;
     }
     return nullptr;
+}
+
+QWidget *WindowManager::privateWindowWith(const QString &alias) const
+{
+    return dynamic_cast<QWidget *>(conversationWindow(alias));
 }
 
 void WindowManager::setRoomTabCaption(const QString &caption)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChildWindow.h"
-#include "IDispatcherHost.h"
+#include "ISessionWindows.h"
 #include "TcurrentSend.h"
 
 #include <QList>
@@ -20,9 +20,9 @@ class TMDITab;
 
 // The child windows of the main window and its tab strip: the fixed session windows, the private
 // and web page windows (slots of lists; a closed window leaves an empty slot), the one way a tab is
-// selected and what a selection does (the tab rules), and the windows as the dispatcher asks for
-// them. The main window lays it out and forwards its menus here.
-class WindowManager : public QObject
+// selected and what a selection does (the tab rules), and the windows that show the session. The
+// main window lays it out and forwards its menus here.
+class WindowManager : public QObject, public ISessionWindows
 {
     Q_OBJECT
 
@@ -71,12 +71,13 @@ public:
     void releaseSessionWindows();
     static TChildKind kindOf(QWidget *window);
 
-    // --- Windows as the dispatcher asks for them (nullptr when absent) ----------------------------
-    IRoomWindow *roomWindow() const;
-    IRoomList *roomList() const;
-    IUserSearch *userSearch() const;
-    IFriends *friends() const;
-    IProtectionLists *protectionLists() const;
+    // --- ISessionWindows (nullptr when absent) ------------------------------------------------------
+    IRoomWindow *roomWindow() const override;
+    IRoomList *roomList() const override;
+    IUserSearch *userSearch() const override;
+    IFriends *friends() const override;
+    IProtectionLists *protectionLists() const override;
+    IPrivateWindow *conversationWindow(const QString &alias) const override;
     int privateWindowCount() const { return static_cast<int>(m_privateWindows.size()); }
     IPrivateWindow *privateWindow(int index) const;
     // The window of a private conversation with that nickname (nullptr when none is open).

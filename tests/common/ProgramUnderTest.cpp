@@ -106,11 +106,7 @@ Tform_salon *ProgramUnderTest::room() const
 
 Tform_prive *ProgramUnderTest::privateWith(Tform_main &window, const QString &alias)
 {
-    for (int i = 0; i < window.privateWindowCount(); ++i) {
-        if (auto *w = dynamic_cast<Tform_prive *>(window.privateWindow(i)); w && w->alias() == alias)
-            return w;
-    }
-    return nullptr;
+    return dynamic_cast<Tform_prive *>(window.Windows().conversationWindow(alias));
 }
 
 QString ProgramUnderTest::viewText(QWidget *window)

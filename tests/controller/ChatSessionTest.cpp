@@ -1,4 +1,5 @@
 #include "ChatSession.h"
+#include "ProtectionState.h"
 #include "TestPaths.h"
 
 #include "ChatCommands.h"
@@ -33,7 +34,9 @@ protected:
         m_windows.room = std::make_unique<FakeRoom>();
         m_windows.rooms = std::make_unique<FakeRoomList>();
         m_windows.protection = std::make_unique<FakeProtection>();
-        m_session = std::make_unique<ChatSession>(m_dir.path() + u'/', m_windows);
+        m_session = std::make_unique<ChatSession>(m_dir.path() + u'/', m_windows.cfg);
+        m_windows.attach(m_session->dispatcher());
+        m_session->protection().setListsWindow([this] { return m_windows.protectionLists(); });
         TCaramail *c = m_session->Caramail();
         m_server.pointAt(*c);
         c->Identity().setPseudo(u"demo"_s);

@@ -14,9 +14,10 @@ namespace {
 struct Chat {
     FakeSession session;
     FakeHost host;
-    CommandDispatcher d{session, host};
+    CommandDispatcher d{session, host.cfg};
     explicit Chat(bool windows = true)
     {
+        host.attach(d);
         if (windows) {
             host.room = std::make_unique<FakeRoom>();
             host.rooms = std::make_unique<FakeRoomList>();
@@ -137,12 +138,15 @@ TEST(CommandDispatcherTest, PrivateFromANewPersonWaitsForItsProfile)
     Chat c;
     c.d.ChatCommande(u"72"_s, {u"ID7"_s, u"0"_s, u"bob"_s, u"0100coucou"_s});
     EXPECT_EQ(c.sent(), QStringList{u"82\tID7"_s});
-    EXPECT_FALSE(c.host.events.join(u' ').contains(u"Screen"_s));
+    EXPECT_FALSE(c.host.events.join(u' ').contains(u"Open("_s));
     // A profile for someone else changes nothing.
     c.d.ChatCommande(u"82"_s, {u"ID8"_s, u"x"_s, u"30"_s, u"1"_s, u"Lyon"_s});
-    EXPECT_FALSE(c.host.events.join(u' ').contains(u"Screen"_s));
+    EXPECT_FALSE(c.host.events.join(u' ').contains(u"Open("_s));
     c.d.ChatCommande(u"82"_s, {u"ID7"_s, u"bob"_s, u"25"_s, u"0"_s, u"Paris"_s});
-    EXPECT_EQ(c.host.events.last(), u"Screen(ID7,bob,0,0100coucou,0,Paris,0,25)"_s);
+    EXPECT_EQ(c.host.events.last(), u"Open(ID7,bob,0,Paris,0,25)"_s);
+    ASSERT_TRUE(c.host.privateWith(u"bob"_s));
+    EXPECT_EQ(c.host.privateWith(u"bob"_s)->calls, QStringList{u"Line(0100coucou,0)"_s});
+    EXPECT_EQ(c.host.stats, QStringList{u"NbrPvRecu"_s});
 }
 
 TEST(CommandDispatcherTest, RequestedPrivateOpensWithoutText)
@@ -151,7 +155,8 @@ TEST(CommandDispatcherTest, RequestedPrivateOpensWithoutText)
     c.d.RequestPrivateWith(u"ID9"_s, u"alice"_s);
     EXPECT_EQ(c.sent(), QStringList{u"82\tID9"_s});
     c.d.ChatCommande(u"82"_s, {u"ID9"_s, u"alice"_s, u"22"_s, u"0"_s, u"Nice"_s});
-    EXPECT_EQ(c.host.events.last(), u"Screen(ID9,alice,1,,0,Nice,0,22)"_s);
+    EXPECT_EQ(c.host.events.last(), u"Open(ID9,alice,1,Nice,0,22)"_s);
+    EXPECT_EQ(c.host.stats, QStringList{u"NbrPvEnvoye"_s});
     EXPECT_EQ(c.d.pendingPrivates().size(), 0);
 }
 
@@ -165,15 +170,11 @@ TEST(CommandDispatcherTest, NewCorrespondentsWaitEachForTheirOwnProfile)
     c.d.ChatCommande(u"72"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100trois"_s});
     EXPECT_EQ(c.sent(), (QStringList{u"82\tID1"_s, u"82\tID2"_s}));
     c.d.ChatCommande(u"82"_s, {u"ID2"_s, u"carol"_s, u"28"_s, u"0"_s, u"Lille"_s});
-    EXPECT_EQ(c.host.events.last(), u"Screen(ID2,carol,0,0100deux,0,Lille,0,28)"_s);
-    auto bob = std::make_shared<FakePrivate>(u"ID1"_s, u"bob"_s);
-    c.host.onScreen = [&c, bob](const QString &ident) {
-        if (ident == u"ID1"_s)
-            c.host.privates.append(bob);
-    };
+    EXPECT_EQ(c.host.events.last(), u"Open(ID2,carol,0,Lille,0,28)"_s);
+    EXPECT_EQ(c.host.privateWith(u"carol"_s)->calls, QStringList{u"Line(0100deux,0)"_s});
     c.d.ChatCommande(u"82"_s, {u"ID1"_s, u"bob"_s, u"35"_s, u"1"_s, u"Nantes"_s});
-    EXPECT_EQ(c.host.events.last(), u"Screen(ID1,bob,0,0100un,0,Nantes,1,35)"_s);
-    EXPECT_EQ(bob->calls, QStringList{u"Line(0100trois,0)"_s});
+    EXPECT_EQ(c.host.events.last(), u"Open(ID1,bob,0,Nantes,1,35)"_s);
+    EXPECT_EQ(c.host.privateWith(u"bob"_s)->calls, (QStringList{u"Line(0100un,0)"_s, u"Line(0100trois,0)"_s}));
     EXPECT_EQ(c.d.pendingPrivates().size(), 0);
 }
 
@@ -204,11 +205,10 @@ TEST(CommandDispatcherTest, AProfileNeverAnsweredIsAskedAgain)
     c.d.RequestPrivateWith(u"ID7"_s, u"bob"_s);
     EXPECT_EQ(asked(), 4 + PendingPrivates::MaxTimedAsks) << "each request of the user asks";
     // The answer, without sex code or city, opens the conversation with every line.
-    auto bob = std::make_shared<FakePrivate>(u"ID7"_s, u"bob"_s);
-    c.host.onScreen = [&c, bob](const QString &) { c.host.privates.append(bob); };
     c.d.ChatCommande(u"82"_s, {u"ID7"_s, u"bob"_s, u"25"_s, QString(), QString()});
-    EXPECT_EQ(c.host.events.last(), u"Screen(ID7,bob,1,,0,,,25)"_s);
-    EXPECT_EQ(bob->calls, (QStringList{u"Line(0100un,0)"_s, u"Line(0100deux,0)"_s, u"Line(0100trois,0)"_s}));
+    EXPECT_EQ(c.host.events.last(), u"Open(ID7,bob,1,,,25)"_s);
+    ASSERT_TRUE(c.host.privateWith(u"bob"_s));
+    EXPECT_EQ(c.host.privateWith(u"bob"_s)->calls, (QStringList{u"Line(0100un,0)"_s, u"Line(0100deux,0)"_s, u"Line(0100trois,0)"_s}));
     EXPECT_EQ(c.d.pendingPrivates().size(), 0);
     const int before = asked();
     ticks(PendingPrivates::RetryTicks * 2);
@@ -351,15 +351,10 @@ TEST(CommandDispatcherTest, AProfileOfSomeoneElseOpensNothingInTheirName)
     c.d.ChatCommande(u"85"_s, {u"0"_s});
     c.session.written.clear();
     c.d.Cache().clear();
-    std::shared_ptr<FakePrivate> alice;
-    c.host.onScreen = [&c, &alice](const QString &ident) {
-        alice = std::make_shared<FakePrivate>(ident, u"alice"_s);
-        c.host.privates.append(alice);
-        c.d.privateWindowOpened(u"alice"_s);
-    };
     c.d.RequestPrivateWith(u"1013"_s, u"alice"_s);
     c.d.ChatCommande(u"82"_s, {u"1013"_s, u"bob"_s, u"30"_s, u"1"_s, u"Paris"_s});
-    EXPECT_EQ(c.host.events.last(), u"Screen(1013,alice,1,,0,,,)"_s);
+    EXPECT_EQ(c.host.events.last(), u"Open(1013,alice,1,,,)"_s);
+    FakePrivate *alice = c.host.privateWith(u"alice"_s);
     ASSERT_TRUE(alice);
     EXPECT_EQ(alice->state, CorrespondentState::Searching);
     EXPECT_TRUE(c.d.correspondents().currentIdent(u"alice"_s).isEmpty());
@@ -430,13 +425,11 @@ TEST(CommandDispatcherTest, MembersLoadingQueuesMessagesUntilTheList)
     c.d.ChatCommande(u"85"_s, {u"0"_s, u"ID1"_s, u"0"_s, u"bob"_s});
     c.d.ChatCommande(u"70"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100re"_s});
     c.d.ChatCommande(u"470"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100vieux"_s});
-    c.host.room->enterLeave = true;
     c.d.ChatCommande(u"85"_s, {u"1"_s, u"ID1"_s, u"0"_s, u"bob"_s});
     EXPECT_EQ(c.host.room->calls,
               (QStringList{u"Queue(ID1,0,bob,0100salut)"_s, u"AddMembers(0|ID1|0|bob,1)"_s, u"Flush"_s,
                            u"ShowRoomMessage(ID1,0100re,bob)"_s, u"Queue(ID1,0,bob,0100vieux)"_s,
-                           u"RemoveMembers(1|ID1|0|bob)"_s, u"AppendBlank"_s,
-                           u"ShowStyledText([NOTIFY] - [12:00:00] bob a quitté le salon.,00,0,05)"_s}));
+                           u"RemoveMembers(1|ID1|0|bob)"_s, u"Left(bob)"_s}));
 }
 
 TEST(CommandDispatcherTest, ReconnectionRejoinsTheLastRoom)
@@ -581,7 +574,8 @@ TEST_P(AbsentWindows, CommandsAreIgnored)
     Chat c(false);
     c.d.ChatCommande(GetParam().command, GetParam().params);
     EXPECT_TRUE(c.sent().isEmpty());
-    EXPECT_TRUE(c.host.sounds.isEmpty());
+    // A friend's arrival is heard whether the friends window is open or not.
+    EXPECT_EQ(c.host.sounds.isEmpty(), GetParam().command != u"330"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "IDispatcherHost.h"
+#include "CommandDispatcher.h"
 #include "IFriends.h"
 #include "IPrivateWindow.h"
 #include "IProtectionLists.h"
 #include "IRoomList.h"
 #include "IRoomWindow.h"
+#include "ISessionWindows.h"
 #include "ISessionPort.h"
 #include "IUserSearch.h"
+#include "SessionWindows.h"
 #include "TChatIdentity.h"
 #include "TConfig.h"
 
@@ -57,7 +59,6 @@ class FakeRoom : public IRoomWindow
 {
 public:
     QStringList calls;
-    bool enterLeave = false;
     QString room;
     void LoadRoomStyle() override { calls << QStringLiteral("LoadRoomStyle"); }
     void EnterRoom(const QString &name) override
@@ -86,18 +87,14 @@ public:
     {
         calls << QStringLiteral("ShowRoomMessage(%1,%2,%3)").arg(ident, text, alias);
     }
-    void ShowStyledText(const QString &text, const QString &size, bool bold, const QString &colour) override
-    {
-        calls << QStringLiteral("ShowStyledText(%1,%2,%3,%4)").arg(text, size).arg(bold).arg(colour);
-    }
-    void AppendBlank() override { calls << QStringLiteral("AppendBlank"); }
+    void ShowMemberArrived(const QString &alias) override { calls << QStringLiteral("Arrived(%1)").arg(alias); }
+    void ShowMemberLeft(const QString &alias) override { calls << QStringLiteral("Left(%1)").arg(alias); }
     void QueueRoomText(const TSalonText &m) override
     {
         calls << QStringLiteral("Queue(%1,%2,%3,%4)").arg(m.Ident, m.Indicateur, m.Pseudo, m.Texte);
     }
     void FlushPendingMessages() override { calls << QStringLiteral("Flush"); }
     void ShowForcedEntryWait() override { calls << QStringLiteral("ShowForcedEntryWait"); }
-    bool CheckEnterLeave() const override { return enterLeave; }
     bool mentionMark() const override { return false; }
     void setMentionMark(bool) override {}
 };
@@ -196,50 +193,68 @@ public:
     QStringList antiSpam;
 };
 
-// The main window as the dispatcher sees it; each window can be present or absent.
-class FakeHost : public IDispatcherHost
+// The program around the session: the windows follow it as in the program (SessionWindows), each
+// window present or absent; what the main window follows is recorded.
+class FakeHost : public ISessionWindows
 {
 public:
-    IRoomWindow *roomWindow() override { return room.get(); }
-    IRoomList *roomList() override { return rooms.get(); }
-    IUserSearch *userSearch() override { return search.get(); }
-    IFriends *friends() override { return friendsWindow.get(); }
-    IProtectionLists *protectionLists() override { return protection.get(); }
-    int privateWindowCount() const override { return static_cast<int>(privates.size()); }
-    IPrivateWindow *privateWindow(int i) override { return privates.value(i).get(); }
-    void OpenSessionWindows() override { events << QStringLiteral("OpenSessionWindows"); }
-    void CloseSessionWindows() override { events << QStringLiteral("CloseSessionWindows"); }
-    void OpenDebugConsole() override { events << QStringLiteral("OpenDebugConsole"); }
-    void setRoomTabCaption(const QString &c) override { tabCaption = c; }
-    void showRoomWindow() override { events << QStringLiteral("showRoomWindow"); }
-    void ScreenPrivate(const QString &ident, const QString &alias, bool userOpened, const QString &text,
-                       bool echo, const QString &ville, const QString &sexe, const QString &age) override
+    // Follows that session from now on, with its notices at 12:00:00.
+    void attach(CommandDispatcher &d)
     {
-        events << QStringLiteral("Screen(%1,%2,%3,%4,%5,%6,%7,%8)")
-                      .arg(ident, alias)
-                      .arg(userOpened)
-                      .arg(text)
-                      .arg(echo)
-                      .arg(ville, sexe, age);
-        if (onScreen)
-            onScreen(ident);
+        d.setClock([] { return QStringLiteral("12:00:00"); });
+        follower = std::make_unique<SessionWindows>(d, *this);
+        using S = CommandDispatcher;
+        QObject *context = follower.get();
+        QObject::connect(&d, &S::sessionOpened, context, [this] { events << QStringLiteral("OpenSessionWindows"); });
+        QObject::connect(&d, &S::sessionClosed, context, [this] {
+            events << QStringLiteral("CloseSessionWindows") << QStringLiteral("OpenDebugConsole");
+        });
+        QObject::connect(&d, &S::roomCaptionChanged, context, [this](const QString &c) { tabCaption = c; });
+        QObject::connect(&d, &S::forcedEntryReached, context, [this] { events << QStringLiteral("showRoomWindow"); });
+        QObject::connect(&d, &S::conversationOpened, context,
+                         [this](const QString &ident, const QString &alias, bool byUser, const QString &ville,
+                                const QString &sexe, const QString &age) {
+                             events << QStringLiteral("Open(%1,%2,%3,%4,%5,%6)")
+                                           .arg(ident, alias)
+                                           .arg(byUser)
+                                           .arg(ville, sexe, age);
+                             if (onOpen)
+                                 onOpen(ident, alias);
+                         });
+        QObject::connect(&d, &S::statusPanelChanged, context, [this](int i, const QString &t) { panels[i] = t; });
+        QObject::connect(&d, &S::identityShown, context,
+                         [this](const QString &alias) { events << QStringLiteral("IdentityShown(%1)").arg(alias); });
+        QObject::connect(&d, &S::accessRefused, context, [this] { events << QStringLiteral("AccessRefused"); });
+        QObject::connect(&d, &S::debugLine, context, [this](const QString &t, TQelDebug kind) {
+            debug << QStringLiteral("%1:%2").arg(int(kind)).arg(t);
+        });
+        QObject::connect(&d, &S::soundWanted, context, [this](const QString &key) { sounds << key; });
+        QObject::connect(&d, &S::statisticCounted, context, [this](const QString &name) { stats << name; });
     }
-    // What the screening does besides (a test opens the window there).
-    std::function<void(const QString &ident)> onScreen;
-    void setStatusPanel(int i, const QString &t) override { panels[i] = t; }
-    void IdentityShown(const QString &alias) override
+    // What the program does when a conversation opens (the default opens its window).
+    std::function<void(const QString &ident, const QString &alias)> onOpen = [this](const QString &ident,
+                                                                                      const QString &alias) {
+        privates.append(std::make_shared<FakePrivate>(ident, alias));
+    };
+
+    // --- ISessionWindows ---------------------------------------------------------------------------
+    IRoomWindow *roomWindow() const override { return room.get(); }
+    IRoomList *roomList() const override { return rooms.get(); }
+    IUserSearch *userSearch() const override { return search.get(); }
+    IFriends *friends() const override { return friendsWindow.get(); }
+    IProtectionLists *protectionLists() const override { return protection.get(); }
+    IPrivateWindow *conversationWindow(const QString &alias) const override
     {
-        events << QStringLiteral("IdentityShown(%1)").arg(alias);
+        for (const auto &p : privates) {
+            if (p->alias() == alias)
+                return p.get();
+        }
+        return nullptr;
     }
-    void ShowAccessRefused() override { events << QStringLiteral("AccessRefused"); }
-    void Debug(const QString &t, TQelDebug kind) override
+    FakePrivate *privateWith(const QString &alias) const
     {
-        debug << QStringLiteral("%1:%2").arg(int(kind)).arg(t);
+        return static_cast<FakePrivate *>(conversationWindow(alias));
     }
-    void PlayGeneralSound(const QString &key) override { sounds << key; }
-    void CountStatistic(const QString &name) override { stats << name; }
-    const TConfig &config() const override { return cfg; }
-    QString currentTime() const override { return QStringLiteral("12:00:00"); }
 
     std::unique_ptr<FakeRoom> room;
     std::unique_ptr<FakeRoomList> rooms;
@@ -251,4 +266,5 @@ public:
     QString panels[7];
     QString tabCaption;
     TConfig cfg;
+    std::unique_ptr<SessionWindows> follower;
 };

@@ -16,15 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The main window as the router sees it, over the dispatcher's fake windows.
+// The main window as the router sees it.
 class FakeNotificationHost : public INotificationHost, public IProtections
 {
 public:
-    explicit FakeNotificationHost(FakeHost &windows)
-        : m_windows(windows)
-    {
-        matcher.setAlias(u"moi"_s);
-    }
+    FakeNotificationHost() { matcher.setAlias(u"moi"_s); }
     bool mainWindowActive() const override { return active; }
     QString currentConversation() const override { return current; }
     QString ownAlias() const override { return u"moi"_s; }
@@ -33,11 +29,6 @@ public:
         return matcher.mentions(text, sender);
     }
     TNotifySwitches switches() const override { return on; }
-    bool hasPrivateWindow(const QString &alias) const override
-    {
-        return std::any_of(m_windows.privates.cbegin(), m_windows.privates.cend(),
-                           [&](const auto &w) { return w && w->alias() == alias; });
-    }
     QString roomName() const override { return u"France"_s; }
     bool IsIgnored(const QString &alias) const override { return ignored.contains(alias); }
     bool IsBanned(const QString &) const override { return false; }
@@ -54,29 +45,27 @@ public:
     TNotifySwitches on;
     QStringList ignored;
     QStringList broughtForward;
-
-private:
-    FakeHost &m_windows;
 };
 
-// The dispatcher handles each line first, the router after it, as on the session's signal. The
-// notifier talks to no bus: what the router hands over is read from its signal.
+// The router follows the session's signals, as in the program. The notifier talks to no bus: what the
+// router hands over is read from its signal.
 struct Routed {
     FakeSession session;
     FakeHost windows;
-    CommandDispatcher d{session, windows};
-    FakeNotificationHost host{windows};
-    NotificationRouter router{host, host, nullptr, d, nullptr, QDBusConnection(u"no-bus"_s)};
+    CommandDispatcher d{session, windows.cfg};
+    FakeNotificationHost host;
+    NotificationRouter router{host, host, &d, nullptr, QDBusConnection(u"no-bus"_s)};
     QSignalSpy notified{&router, &NotificationRouter::notified};
 
     Routed()
     {
+        windows.attach(d);
         windows.room = std::make_unique<FakeRoom>();
         windows.friendsWindow = std::make_unique<FakeFriends>();
         session.identity.setAlias(u"moi"_s);
         line(u"100"_s, {});
     }
-    // A line of the server, as the session hands it to the dispatcher, then to the router.
+    // A line of the server, as the session hands it to the dispatcher.
     void line(const QString &command, const QStringList &params)
     {
         QByteArray bytes = ChatLineCodec::encode(command, params);
@@ -85,7 +74,6 @@ struct Routed {
         ASSERT_TRUE(view.parse(bytes));
         const ChatEvents::Event event = ChatEvents::decode(view);
         d.handle(event);
-        router.afterEvent(event);
     }
     QStringList keys() const
     {
@@ -99,7 +87,7 @@ struct Routed {
 TEST(NotificationRouterTest, APrivateLineOfAnOpenConversationNotifies)
 {
     Routed r;
-    r.windows.privates << std::make_shared<FakePrivate>(u"ID1"_s, u"alice"_s);
+    r.d.openConversation(u"ID1"_s, u"alice"_s, true, QString(), false, QString(), QString(), QString());
     r.line(u"72"_s, {u"ID1"_s, u"0"_s, u"alice"_s, u"0100coucou"_s});
     EXPECT_EQ(r.keys(), QStringList{NotificationPolicy::privateKey(u"alice"_s)});
 }
@@ -109,18 +97,15 @@ TEST(NotificationRouterTest, APrivateLineOfAnOpenConversationNotifies)
 TEST(NotificationRouterTest, ANewConversationNotifiesOnlyWhenTheScreeningOpensIt)
 {
     Routed r;
-    r.windows.onScreen = [&r](const QString &ident) {
-        if (ident == u"ID7"_s)
-            r.windows.privates << std::make_shared<FakePrivate>(u"ID7"_s, u"bob"_s);
-    };
+    r.d.setScreening([](const QString &ident, const QString &, bool, const QString &, const QString &) {
+        return ident == u"ID7"_s;
+    });
     r.line(u"72"_s, {u"ID7"_s, u"0"_s, u"bob"_s, u"0100premier"_s});
     r.line(u"72"_s, {u"ID8"_s, u"0"_s, u"eve"_s, u"0100refusée"_s});
     EXPECT_EQ(r.notified.size(), 0);
-    EXPECT_EQ(r.router.waitingCount(), 2);
     r.line(u"82"_s, {u"ID7"_s, u"x"_s, u"25"_s, u"1"_s, u"Paris"_s});
     r.line(u"82"_s, {u"ID8"_s, u"x"_s, u"25"_s, u"0"_s, u"Lyon"_s});
     EXPECT_EQ(r.keys(), QStringList{NotificationPolicy::privateKey(u"bob"_s)});
-    EXPECT_EQ(r.router.waitingCount(), 0);
 }
 
 struct Silent {
@@ -142,7 +127,7 @@ class NothingIsSent : public ::testing::TestWithParam<Silent>
 TEST_P(NothingIsSent, ForThisLine)
 {
     Routed r;
-    r.windows.privates << std::make_shared<FakePrivate>(u"ID1"_s, u"alice"_s);
+    r.d.openConversation(u"ID1"_s, u"alice"_s, true, QString(), false, QString(), QString(), QString());
     if (GetParam().prepare)
         GetParam().prepare(r);
     r.line(GetParam().command, GetParam().params);

@@ -14,9 +14,10 @@ namespace {
 struct InChat {
     FakeSession session;
     FakeHost host;
-    CommandDispatcher d{session, host};
+    CommandDispatcher d{session, host.cfg};
     InChat()
     {
+        host.attach(d);
         d.ChatCommande(u"100"_s, {});
         d.ChatCommande(u"0"_s, {u"ME42"_s});
         session.written.clear();
@@ -29,7 +30,8 @@ TEST(SendCacheTest, SevenLinesAfterTheIdentityThenOneEvery900ms)
     FakeHost host;
     host.cfg.ListPerm = true;
     session.identity.setSalon(u"france"_s);
-    CommandDispatcher d(session, host);
+    CommandDispatcher d(session, host.cfg);
+    host.attach(d);
     d.SessionConnectStarting();
     d.ChatCommande(u"100"_s, {});
     ASSERT_EQ(session.written, QStringList{u"0\t0\tT123"_s});
@@ -64,7 +66,8 @@ TEST(SendCacheTest, ALineBeforeTheWelcomeIsNeitherSentNorCached)
 {
     FakeSession session;
     FakeHost host;
-    CommandDispatcher d(session, host);
+    CommandDispatcher d(session, host.cfg);
+    host.attach(d);
     d.SessionConnectStarting();
     d.SendLine(u"70\t0100avant"_s);
     EXPECT_TRUE(session.written.isEmpty());
@@ -224,10 +227,12 @@ TEST(SendCacheTest, ForcedEntryRepeatsTheJoinAndVerifAsksTheCount)
     ASSERT_FALSE(c.d.mayAnswerFilter(u"bob"_s));
     c.d.TimerVerifConnexTimer();
     EXPECT_TRUE(c.d.mayAnswerFilter(u"bob"_s)) << "the filters may answer bob again";
-    EXPECT_TRUE(c.session.written.isEmpty()) << "no room window: no count asked";
-    c.host.room = std::make_unique<FakeRoom>();
-    c.d.TimerVerifConnexTimer();
     EXPECT_EQ(c.session.written, QStringList{u"199"_s});
+    // Once the session ended, nothing is asked.
+    c.session.written.clear();
+    c.d.UserDisconnected();
+    c.d.TimerVerifConnexTimer();
+    EXPECT_TRUE(c.session.written.isEmpty());
 }
 
 } // namespace

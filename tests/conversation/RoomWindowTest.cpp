@@ -20,6 +20,7 @@
 #include <UiMessages.h>
 
 #include <TestSupport.h>
+#include <WidgetLookup.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -434,12 +435,19 @@ TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
 
 TEST_F(RoomWindowTest, ForcedEntryNoticeAndEnterLeaveBox)
 {
-    EXPECT_FALSE(room().CheckEnterLeave());
+    auto *enterLeave = testui::child<QCheckBox>(m_window.get(), "CheckEnterLeave");
+    EXPECT_FALSE(enterLeave->isChecked());
     room().ShowForcedEntryWait();
     EXPECT_EQ(m_window->windowTitle(), u"Attendez SVP"_s);
     EXPECT_EQ(conversationText(*m_window), u"Mode FORCER - Patientez SVP....  "_s);
-    room().AppendBlank();
-    room().ShowStyledText(u"[NOTIFY] - [10:00:00] Julie est entré dans le salon."_s, u"00"_s, false, u"08"_s);
+    // Arrivals and departures show only with the box checked, at the end of the last paragraph.
+    room().ShowMemberArrived(u"Julie"_s);
+    EXPECT_EQ(conversationText(*m_window), u"Mode FORCER - Patientez SVP....  "_s);
+    enterLeave->setChecked(true);
+    room().ShowMemberArrived(u"Julie"_s);
+    room().ShowMemberLeft(u"Marc"_s);
+    EXPECT_EQ(conversationText(*m_window), u"Mode FORCER - Patientez SVP....   [NOTIFY] - [21:30:05] Julie est entré "
+                                           u"dans le salon. [NOTIFY] - [21:30:05] Marc a quitté le salon."_s);
     EXPECT_EQ(m_window->conversationModel()->count(), 1);
 }
 
@@ -544,8 +552,8 @@ TEST_F(RoomWindowTest, Screenshot)
     room().ShowRoomMessage(u"12"_s, u"0000Merci de rester courtois."_s, u"Modo"_s);
     room().ShowRoomMessage(u"13"_s, u"0211coucou Moi !"_s, u"Camille"_s);
     room().ShowRoomMessage(u"99"_s, u"0108je suis déjà parti"_s, u"Fantome"_s);
-    room().AppendBlank();
-    room().ShowStyledText(u"[NOTIFY] - [21:30:05] Zoé est entré dans le salon."_s, u"00"_s, false, u"08"_s);
+    testui::child<QCheckBox>(m_window.get(), "CheckEnterLeave")->setChecked(true);
+    room().ShowMemberArrived(u"Zoé"_s);
     ASSERT_TRUE(m_window->quickNotes().SetQuickNote(u"Marc"_s, u"ami de Julie"_s));
     m_window->text_envoi->setText(u"Julie> bienvenue"_s);
     m_window->show();

@@ -31,6 +31,8 @@ protected:
         session.identity.setStatus(u"dispo"_s);
         host.protection = std::make_unique<FakeProtection>();
         host.room = std::make_unique<FakeRoom>();
+        host.attach(dispatcher);
+        protection.setListsWindow([this] { return host.protectionLists(); });
         dispatcher.Cache().setNotInChat(false);
     }
 
@@ -61,9 +63,9 @@ protected:
     QTemporaryDir m_dir;
     FakeSession session;
     FakeHost host;
-    CommandDispatcher dispatcher{session, host};
-    ProtectionState protection{dispatcher, host, session};
-    PrivateScreening screening{dispatcher, host, session, protection};
+    CommandDispatcher dispatcher{session, host.cfg};
+    ProtectionState protection{dispatcher, session};
+    PrivateScreening screening{dispatcher, session, protection};
     PresenceModes &presence = dispatcher.presence();
 };
 
@@ -168,7 +170,7 @@ TEST_F(Screening, FilterSkippedForUserOpenedAndOpenConversations)
 {
     presence.toggleMen();
     EXPECT_TRUE(screen(u"Marc"_s, QString(), u"1"_s, true));
-    host.privates.append(std::make_shared<FakePrivate>(u"4100"_s, u"Paul"_s));
+    dispatcher.privateWindowOpened(u"Paul"_s);
     // Paul came back with a new identifier: his window is found by his nickname, and no filter
     // answers him.
     EXPECT_TRUE(screen(u"Paul"_s, u"0100re"_s, u"1"_s, false, u"4300"_s));

@@ -1,3 +1,4 @@
+#include "CommandDispatcher.h"
 #include "TMDITab.h"
 #include "Tform_main.h"
 #include "Tform_prive.h"
@@ -101,7 +102,8 @@ TEST_F(MainWindowSmileysTest, AddGoesToTheLastActivatedPrivateWindowOtherwise)
 {
     Tform_salon *room = openRoom();
     ASSERT_NE(room, nullptr);
-    m_window->ScreenPrivate(u"123456"_s, u"Marion"_s, true, QString(), false, u"Paris"_s, u"F"_s, u"30"_s);
+    m_window->Dispatcher().openConversation(u"123456"_s, u"Marion"_s, true, QString(), false, u"Paris"_s, u"F"_s,
+                                            u"30"_s);
     Tform_prive *pv = m_window->LastActivePrivate();
     ASSERT_NE(pv, nullptr);
     pv->text_envoi->setText(u"coucou "_s);

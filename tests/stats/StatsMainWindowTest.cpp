@@ -1,3 +1,4 @@
+#include "CommandDispatcher.h"
 #include "IniFile.h"
 #include "TForm_Stats.h"
 #include "TextUtils.h"
@@ -58,7 +59,7 @@ TEST_F(StatsMainWindowTest, SentLinesAreCountedAndSaved)
 
 TEST_F(StatsMainWindowTest, IgnoresWaitForTheMinuteTimer)
 {
-    m_window->CountStatistic(u"NbrGiveIgn"_s);
+    m_window->Dispatcher().countStatistic(u"NbrGiveIgn"_s);
     EXPECT_EQ(stored(u"NbrGiveIgn"_s), -1);
     m_window->Dispatcher().Timer_OccupeTimer();
     EXPECT_EQ(stored(u"NbrGiveIgn"_s), 1);

@@ -8,4 +8,6 @@ struct TSalonText {
     QString Indicateur; // 1, the second field of the room message
     QString Ident;      // 20
     QString Texte;
+    // A line said before the user entered (470), which the service replays on entering.
+    bool Replayed = false;
 };
