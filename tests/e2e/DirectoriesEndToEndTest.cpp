@@ -9,6 +9,7 @@
 #include "Tform_infos.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include "TestSupport.h"
 
@@ -84,6 +85,7 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     auto *friends = qobject_cast<Tform_amis *>(window->SessionWindow(TChildKind::Friends));
     auto *infos = qobject_cast<Tform_infos *>(window->SessionWindow(TChildKind::Infos));
     ASSERT_TRUE(search && friends && infos);
+    auto *rich_infos = testui::child<TOrbeRichView>(infos, "rich_infos");
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : "_s), 20000);
 
     // Searching "ma": the simulated Maxime and Manon, and only people whose nickname starts so.
@@ -110,7 +112,7 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     auto carol = std::make_unique<ChatPeer>(server, u"carol"_s, u"carol"_s);
     ASSERT_TRUE(carol->login(u"Musique"_s));
     QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
+    EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
     EXPECT_GT(player.played.size(), playedBefore);
     // The service reports its friends too: carol is listed, in colour.
     QTRY_VERIFY_WITH_TIMEOUT(keys(friends->list_amis).contains(u"carol"_s), 10000);
@@ -120,7 +122,7 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     carol->disconnectFromService();
     carol.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));
+    EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));
     QTRY_COMPARE_WITH_TIMEOUT(identOfItem(friends->list_amis, u"carol"_s), u"null"_s, 10000);
 
     window.reset();
