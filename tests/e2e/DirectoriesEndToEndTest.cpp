@@ -86,6 +86,7 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     auto *infos = qobject_cast<Tform_infos *>(window->SessionWindow(TChildKind::Infos));
     ASSERT_TRUE(search && friends && infos);
     auto *rich_infos = testui::child<TOrbeRichView>(infos, "rich_infos");
+    auto *list_amis = testui::child<TOrbeListBox>(friends, "list_amis");
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : "_s), 20000);
 
     // Searching "ma": the simulated Maxime and Manon, and only people whose nickname starts so.
@@ -100,8 +101,8 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
 
     // carol, a buddy of demo, goes on the notify list; the poll runs faster than every 10 s here.
     window->Protection().AddToNotify(u"carol"_s);
-    ASSERT_EQ(friends->ListNotify->count(), 1);
-    friends->TimerOnAmis->setInterval(300);
+    ASSERT_EQ(testui::child<TOrbeListBox>(friends, "ListNotify")->count(), 1);
+    testui::child<QTimer>(friends, "TimerOnAmis")->setInterval(300);
     // One poll asked and answered: carol is not there yet.
     QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().polledIndex() == 0 && friends->notifyList().pollState() == 0,
                              10000);
@@ -115,15 +116,15 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
     EXPECT_GT(player.played.size(), playedBefore);
     // The service reports its friends too: carol is listed, in colour.
-    QTRY_VERIFY_WITH_TIMEOUT(keys(friends->list_amis).contains(u"carol"_s), 10000);
-    EXPECT_NE(identOfItem(friends->list_amis, u"carol"_s), u"null"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(keys(list_amis).contains(u"carol"_s), 10000);
+    EXPECT_NE(identOfItem(list_amis, u"carol"_s), u"null"_s);
 
     // carol leaves: grey on both lists, and a "Déconnexion de" line.
     carol->disconnectFromService();
     carol.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!friends->notifyList().entries().first().connected(), 20000);
     EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(identOfItem(friends->list_amis, u"carol"_s), u"null"_s, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(identOfItem(list_amis, u"carol"_s), u"null"_s, 10000);
 
     window.reset();
     UiMessages::setHandler({});
