@@ -90,10 +90,10 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : "_s), 20000);
 
     // Searching "ma": the simulated Maxime and Manon, and only people whose nickname starts so.
-    search->text_rech->setText(u"ma"_s);
-    search->btn_rech->click();
+    testui::child<QLineEdit>(search, "text_rech")->setText(u"ma"_s);
+    testui::child<QPushButton>(search, "btn_rech")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!search->searchPending(), 10000);
-    const QStringList found = keys(search->list_rech);
+    const QStringList found = keys(testui::child<TOrbeListBox>(search, "list_rech"));
     EXPECT_TRUE(found.contains(u"Maxime"_s)) << found.join(u", "_s).toStdString();
     EXPECT_TRUE(found.contains(u"Manon"_s)) << found.join(u", "_s).toStdString();
     for (const QString &nick : found)
