@@ -123,7 +123,7 @@ TEST_F(MainWindowSmileysTest, MultilinesItemCreatesTheSenderOnce)
     tform_ascii *sender = m_window->AsciiWindow();
     ASSERT_NE(sender, nullptr);
     EXPECT_TRUE(sender->isVisible());
-    sender->ButQuitter->click();
+    testui::child<QPushButton>(sender, "ButQuitter")->click();
     EXPECT_FALSE(sender->isVisible());
     m_window->AfficherMultilines1Click();
     EXPECT_EQ(m_window->AsciiWindow(), sender);
