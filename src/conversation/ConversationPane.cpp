@@ -35,6 +35,7 @@ ConversationPane::ConversationPane(ConversationModel *model, const QString &view
     , m_linkHint(new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint))
 {
     m_view->setObjectName(viewName);
+    m_linkHint->setObjectName(u"link_hint"_s);
     m_view->setModel(model);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     QPalette white = m_view->palette();

@@ -31,17 +31,18 @@ public:
     void closeBar();
     const ConversationFinder &finder() const { return m_finder; }
 
-    QLineEdit *edit_chercher = nullptr;
-    QToolButton *btn_precedent = nullptr;
-    QToolButton *btn_suivant = nullptr;
-    QCheckBox *check_casse = nullptr;
-    QLabel *label_compte = nullptr;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showCurrent();
+
+    // Controls, as the form names them.
+    QLineEdit *edit_chercher = nullptr;
+    QToolButton *btn_precedent = nullptr;
+    QToolButton *btn_suivant = nullptr;
+    QCheckBox *check_casse = nullptr;
+    QLabel *label_compte = nullptr;
 
     ConversationView *m_view;
     ConversationFinder m_finder;

@@ -16,6 +16,7 @@ QuickNoteDialog::QuickNoteDialog(QWidget *parent)
     , m_editor(new QPlainTextEdit(this))
 {
     setWindowTitle(u"QuickNotes - cliquez sur \"OK\" pour sauver la note"_s);
+    m_editor->setObjectName(u"editor"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_editor);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

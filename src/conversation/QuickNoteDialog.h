@@ -15,7 +15,6 @@ public:
 
     void setText(const QString &text);
     QString text() const;
-    QPlainTextEdit *editor() const { return m_editor; }
 
     // EditQuickNote: runs the dialog on the note of a nickname; true when a note was saved.
     static bool EditQuickNote(QWidget *parent, QuickNotes &notes, const QString &pseudo);

@@ -41,29 +41,6 @@ public:
     void btn_doigts3Click();
     void btn_doigts4Click();
 
-    QGroupBox *Yeux;
-    QGroupBox *Nez;
-    QGroupBox *Bouche;
-    QGroupBox *Box_Speciaux;
-    QGroupBox *GroupBoxPayants;
-    QGroupBox *Box_Couleurs;
-    QScrollArea *ScrollPayants;
-    QLabel *Image1;
-    QPushButton *btn_ajouter;
-    QPushButton *Btn_Terminer;
-    QPushButton *btn_doigts1;
-    QPushButton *btn_doigts2;
-    QPushButton *btn_doigts3;
-    QPushButton *btn_doigts4;
-    QLabel *LabelAide;
-
-    QList<QPushButton *> eyesButtons() const { return m_eyes; }
-    QList<QPushButton *> noseButtons() const { return m_noses; }
-    QList<QPushButton *> mouthButtons() const { return m_mouths; }
-    QList<QPushButton *> specialButtons() const { return m_specials; }
-    QList<QPushButton *> paidButtons() const { return m_paid; }
-    QList<QPushButton *> colorButtons() const { return m_colors; }
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -72,10 +49,29 @@ private:
     void remakeGlyphs();
     void refreshPreview();
 
-    SmileyCodeBuilder m_builder;
-    std::function<bool(const QString &)> m_insert;
     // The picker's whole content scrolls on a screen smaller than it; its size fits the screen.
     void fitToScreen();
+
+    // Controls, as the form names them. The picture buttons are named after their group and
+    // their place in it ("Yeux0", "Special14", "Payant119", "Couleur0"...).
+    QGroupBox *Yeux = nullptr;
+    QGroupBox *Nez = nullptr;
+    QGroupBox *Bouche = nullptr;
+    QGroupBox *Box_Speciaux = nullptr;
+    QGroupBox *GroupBoxPayants = nullptr;
+    QGroupBox *Box_Couleurs = nullptr;
+    QScrollArea *ScrollPayants = nullptr;
+    QLabel *Image1 = nullptr;
+    QPushButton *btn_ajouter = nullptr;
+    QPushButton *Btn_Terminer = nullptr;
+    QPushButton *btn_doigts1 = nullptr;
+    QPushButton *btn_doigts2 = nullptr;
+    QPushButton *btn_doigts3 = nullptr;
+    QPushButton *btn_doigts4 = nullptr;
+    QLabel *LabelAide = nullptr;
+
+    SmileyCodeBuilder m_builder;
+    std::function<bool(const QString &)> m_insert;
     QScrollArea *m_scroll = nullptr;
     QList<QPushButton *> m_eyes;
     QList<QPushButton *> m_noses;

@@ -50,14 +50,6 @@ public:
     // The memo's lines as they are sent (in the program's code page).
     QStringList memoLines() const;
 
-    QPlainTextEdit *Flatmemo1;
-    QSpinBox *VitesseSec;
-    QPushButton *ButOk;
-    QPushButton *ButAnnuler;
-    QPushButton *ButQuitter;
-    QPushButton *BoutonCharger;
-    QPushButton *BoutonSauver;
-
 protected:
     void showEvent(QShowEvent *event) override;
     // Closing the window stops a running send as "Quitter" does: nothing goes on out of sight.
@@ -67,6 +59,15 @@ private:
     void buildControls();
     void showMessage(const QString &text);
     QString chooseFile(bool save);
+
+    // Controls, as the form names them.
+    QPlainTextEdit *Flatmemo1 = nullptr;
+    QSpinBox *VitesseSec = nullptr;
+    QPushButton *ButOk = nullptr;
+    QPushButton *ButAnnuler = nullptr;
+    QPushButton *ButQuitter = nullptr;
+    QPushButton *BoutonCharger = nullptr;
+    QPushButton *BoutonSauver = nullptr;
 
     Host m_host;
     TextFileSender *m_sender;

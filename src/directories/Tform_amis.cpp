@@ -140,6 +140,10 @@ Tform_amis::Tform_amis(IFriendsHost *host, IChatOutput *output, IPersonActions *
         if (!a.Pseudo.isEmpty())
             m_protections->ToggleIgnore(a.Pseudo);
     });
+    Dialoguerenpriv1->setObjectName(u"Dialoguerenpriv1"_s);
+    EnvoyerunEMail1->setObjectName(u"EnvoyerunEMail1"_s);
+    Profil1->setObjectName(u"Profil1"_s);
+    Ignorer1->setObjectName(u"Ignorer1"_s);
 
     PopupNotify = new QMenu(this);
     PopupNotify->setObjectName(u"PopupNotify"_s);
@@ -148,6 +152,10 @@ Tform_amis::Tform_amis(IFriendsHost *host, IChatOutput *output, IPersonActions *
     Profil2 = PopupNotify->addAction(u"Voir le profil"_s, this, [this] { Profil2Click(); });
     PopupNotify->addSeparator();
     Raffraichir1 = PopupNotify->addAction(u"Raffraichir"_s, this, [this] { Raffraichir1Click(); });
+    Parleravec1->setObjectName(u"Parleravec1"_s);
+    RejoindreSalon1->setObjectName(u"RejoindreSalon1"_s);
+    Profil2->setObjectName(u"Profil2"_s);
+    Raffraichir1->setObjectName(u"Raffraichir1"_s);
 
     TimerOnAmis = new QTimer(this);
     TimerOnAmis->setObjectName(u"TimerOnAmis"_s);

@@ -74,13 +74,25 @@ public:
     void Raffraichir1Click();
     void list_amisMouseUp(QMouseEvent *event);
     void ListNotifyMouseUp(QMouseEvent *event);
-    // Records a row as the popup index and selects it, as a right click would (tests).
-    void preparePopup(TOrbeListBox *list, int row);
 
     // Replace the input box, and the longest wait of "Raffraichir" for a pending answer (tests).
     using Ask = std::function<QString(const QString &caption, const QString &prompt)>;
     void setAsk(Ask ask) { m_ask = std::move(ask); }
     void setRefreshWait(int ms) { m_refreshWaitMs = ms; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showNotify();
+    TAmis friendAt(int row) const;
+    TNotifys notifyAt(int row) const;
+    void talkTo(const TAmis &a);
+    void drawFriend(QPainter *painter, const QRect &rect, int row, bool selected);
+    void drawNotify(QPainter *painter, const QRect &rect, int row, bool selected);
+    // Records a row as the popup index and selects it, as a right click does.
+    void preparePopup(TOrbeListBox *list, int row);
 
     // Controls, as the form names them.
     TOrbeListBox *list_amis = nullptr;
@@ -105,18 +117,6 @@ public:
     QAction *Profil2 = nullptr;
     QAction *Raffraichir1 = nullptr;
     QTimer *TimerOnAmis = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void showNotify();
-    TAmis friendAt(int row) const;
-    TNotifys notifyAt(int row) const;
-    void talkTo(const TAmis &a);
-    void drawFriend(QPainter *painter, const QRect &rect, int row, bool selected);
-    void drawNotify(QPainter *painter, const QRect &rect, int row, bool selected);
 
     IFriendsHost *m_host;
     IChatOutput *m_output;

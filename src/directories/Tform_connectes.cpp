@@ -206,6 +206,15 @@ Tform_connectes::Tform_connectes(IUserSearchHost *host, IChatOutput *output, IPe
         m_search.clearItems();
         showItems();
     });
+    Dialoguerenprive1->setObjectName(u"Dialoguerenprive1"_s);
+    Rajoindredanslesalon1->setObjectName(u"Rajoindredanslesalon1"_s);
+    EnvoyerunEMail1->setObjectName(u"EnvoyerunEMail1"_s);
+    Profil1->setObjectName(u"Profil1"_s);
+    AjouterQuicknote1->setObjectName(u"AjouterQuicknote1"_s);
+    EffacerlaQuicknote1->setObjectName(u"EffacerlaQuicknote1"_s);
+    Ignorer1->setObjectName(u"Ignorer1"_s);
+    Bannir1->setObjectName(u"Bannir1"_s);
+    Effacerlarecherche1->setObjectName(u"Effacerlarecherche1"_s);
     connect(popup, &QMenu::aboutToShow, this, &Tform_connectes::popupPopup);
 
     connect(btn_rech, &QPushButton::clicked, this, &Tform_connectes::btn_rechClick);

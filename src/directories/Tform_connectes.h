@@ -73,6 +73,17 @@ public:
     // Opens the results' menu on a row as a right click would, without showing it (tests).
     void preparePopup(int row);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showItems();
+    QString selectedItem() const;
+    QString popupItem() const;
+    void drawResult(QPainter *painter, const QRect &rect, int row, bool selected);
+
     // Controls, as the form names them.
     TOrbeListBox *list_rech = nullptr;
     QPushButton *btn_pv = nullptr;
@@ -103,17 +114,6 @@ public:
     QAction *Ignorer1 = nullptr;
     QAction *Bannir1 = nullptr;
     QAction *Effacerlarecherche1 = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void showItems();
-    QString selectedItem() const;
-    QString popupItem() const;
-    void drawResult(QPainter *painter, const QRect &rect, int row, bool selected);
 
     IUserSearchHost *m_host;
     IProtections *m_protections;

@@ -70,6 +70,19 @@ public:
     void setAsk(Ask ask) { m_ask = std::move(ask); }
     void setOpenUrl(std::function<void(const QUrl &)> open) { m_openUrl = std::move(open); }
 
+    InfosLog &log() { return m_log; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void finishLog();
+    void showList(QListWidget *list, const QStringList &entries);
+    QString ask(const QString &caption, const QString &prompt);
+    QString selectedScript() const;
+    void scriptItemChanged(QListWidgetItem *item);
+
     // Controls, as the form names them.
     TOrbeRichView *rich_infos = nullptr;
     QTabWidget *Controls = nullptr;
@@ -85,19 +98,6 @@ public:
     QListWidget *Script_ListBox = nullptr;
     QMenu *ScriptPopup = nullptr;
     QAction *Dmarrageautomatique1 = nullptr;
-
-    InfosLog &log() { return m_log; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
-
-private:
-    void finishLog();
-    void showList(QListWidget *list, const QStringList &entries);
-    QString ask(const QString &caption, const QString &prompt);
-    QString selectedScript() const;
-    void scriptItemChanged(QListWidgetItem *item);
 
     IInfosHost *m_host;
     IProtections *m_protections;

@@ -67,6 +67,21 @@ public:
     void setResultsRunner(std::function<void(Tform_salons_rech &)> run) { m_runResults = std::move(run); }
     void setPopupRunner(std::function<void(QMenu &, const QPoint &)> run) { m_runPopup = std::move(run); }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void list_dessalonsDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const;
+    void list_salons_preferesDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const;
+    // The selected room item's text; empty without a selection.
+    QString selectedRoom() const;
+    void join(const QString &item, bool force);
+    void createRoom(const QString &kind);
+    void requestList(const QString &code);
+    QString ask(const QString &caption, const QString &prompt);
+
     // Controls, as the form names them.
     TOrbeListBox *list_dessalons = nullptr;
     QLabel *lbl_nb_salons = nullptr;
@@ -90,21 +105,6 @@ public:
     QAction *Forcerlentre1 = nullptr;
     QAction *Ajouterlesalonauxfavoris1 = nullptr;
     QAction *Effacerlarecherche1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void list_dessalonsDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const;
-    void list_salons_preferesDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const;
-    // The selected room item's text; empty without a selection.
-    QString selectedRoom() const;
-    void join(const QString &item, bool force);
-    void createRoom(const QString &kind);
-    void requestList(const QString &code);
-    QString ask(const QString &caption, const QString &prompt);
 
     IRoomListHost *m_host;
     RoomFavourites m_favourites;

@@ -23,15 +23,16 @@ public:
     // Forces entry into the selected result and closes, leaving the room window where it is.
     void btn_forcerClick();
 
-    QListWidget *list_rechsalons = nullptr;
-    QPushButton *btn_annuler = nullptr;
-    QPushButton *btn_rejoindre = nullptr;
-    QPushButton *btn_forcer = nullptr;
-
 private:
     // The selected item's text; empty without a selection.
     QString selectedItem() const;
     void list_rechsalonsDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const;
+
+    // Controls, as the form names them.
+    QListWidget *list_rechsalons = nullptr;
+    QPushButton *btn_annuler = nullptr;
+    QPushButton *btn_rejoindre = nullptr;
+    QPushButton *btn_forcer = nullptr;
 
     IRoomListHost *m_host;
     QStringList m_items;

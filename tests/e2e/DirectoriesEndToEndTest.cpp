@@ -9,6 +9,7 @@
 #include "Tform_infos.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include "TestSupport.h"
 
@@ -84,13 +85,15 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     auto *friends = qobject_cast<Tform_amis *>(window->SessionWindow(TChildKind::Friends));
     auto *infos = qobject_cast<Tform_infos *>(window->SessionWindow(TChildKind::Infos));
     ASSERT_TRUE(search && friends && infos);
+    auto *rich_infos = testui::child<TOrbeRichView>(infos, "rich_infos");
+    auto *list_amis = testui::child<TOrbeListBox>(friends, "list_amis");
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : "_s), 20000);
 
     // Searching "ma": the simulated Maxime and Manon, and only people whose nickname starts so.
-    search->text_rech->setText(u"ma"_s);
-    search->btn_rech->click();
+    testui::child<QLineEdit>(search, "text_rech")->setText(u"ma"_s);
+    testui::child<QPushButton>(search, "btn_rech")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!search->searchPending(), 10000);
-    const QStringList found = keys(search->list_rech);
+    const QStringList found = keys(testui::child<TOrbeListBox>(search, "list_rech"));
     EXPECT_TRUE(found.contains(u"Maxime"_s)) << found.join(u", "_s).toStdString();
     EXPECT_TRUE(found.contains(u"Manon"_s)) << found.join(u", "_s).toStdString();
     for (const QString &nick : found)
@@ -98,8 +101,8 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
 
     // carol, a buddy of demo, goes on the notify list; the poll runs faster than every 10 s here.
     window->Protection().AddToNotify(u"carol"_s);
-    ASSERT_EQ(friends->ListNotify->count(), 1);
-    friends->TimerOnAmis->setInterval(300);
+    ASSERT_EQ(testui::child<TOrbeListBox>(friends, "ListNotify")->count(), 1);
+    testui::child<QTimer>(friends, "TimerOnAmis")->setInterval(300);
     // One poll asked and answered: carol is not there yet.
     QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().polledIndex() == 0 && friends->notifyList().pollState() == 0,
                              10000);
@@ -110,18 +113,18 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     auto carol = std::make_unique<ChatPeer>(server, u"carol"_s, u"carol"_s);
     ASSERT_TRUE(carol->login(u"Musique"_s));
     QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
+    EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
     EXPECT_GT(player.played.size(), playedBefore);
     // The service reports its friends too: carol is listed, in colour.
-    QTRY_VERIFY_WITH_TIMEOUT(keys(friends->list_amis).contains(u"carol"_s), 10000);
-    EXPECT_NE(identOfItem(friends->list_amis, u"carol"_s), u"null"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(keys(list_amis).contains(u"carol"_s), 10000);
+    EXPECT_NE(identOfItem(list_amis, u"carol"_s), u"null"_s);
 
     // carol leaves: grey on both lists, and a "Déconnexion de" line.
     carol->disconnectFromService();
     carol.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(infos->rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(identOfItem(friends->list_amis, u"carol"_s), u"null"_s, 10000);
+    EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(identOfItem(list_amis, u"carol"_s), u"null"_s, 10000);
 
     window.reset();
     UiMessages::setHandler({});

@@ -8,6 +8,7 @@
 #include "Tform_main.h"
 #include "Tform_salons.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include "TestSupport.h"
 
@@ -34,7 +35,7 @@ QStringList roomKeys(Tform_salons *rooms)
 {
     QStringList keys;
     if (rooms) {
-        for (const QString &item : rooms->list_dessalons->itemTexts())
+        for (const QString &item : testui::child<TOrbeListBox>(rooms, "list_dessalons")->itemTexts())
             keys << RoomItem::Key(item);
     }
     return keys;
@@ -45,7 +46,7 @@ bool selectRoom(Tform_salons *rooms, const QString &key)
     const int row = static_cast<int>(roomKeys(rooms).indexOf(key));
     if (row < 0)
         return false;
-    rooms->list_dessalons->setCurrentRow(row);
+    testui::child<TOrbeListBox>(rooms, "list_dessalons")->setCurrentRow(row);
     return true;
 }
 
@@ -87,10 +88,10 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     Tform_salons *demoRooms = roomList(*demo);
     const QStringList permanent = roomKeys(demoRooms);
     EXPECT_EQ(permanent.size(), 8) << permanent.join(u", "_s).toStdString();
-    EXPECT_EQ(demoRooms->lbl_nb_salons->text(), QString::number(permanent.size()));
+    EXPECT_EQ(testui::child<QLabel>(demoRooms, "lbl_nb_salons")->text(), QString::number(permanent.size()));
 
     // Demo creates a public room of his own.
-    demoRooms->text_salon->setText(u"Cafe"_s);
+    testui::child<QLineEdit>(demoRooms, "text_salon")->setText(u"Cafe"_s);
     demoRooms->btn_publicClick();
     QTRY_COMPARE_WITH_TIMEOUT(joins(u"demo"_s, u"Cafe#0"_s), 1, 10000);
 

@@ -9,6 +9,7 @@
 #include "Tform_main.h"
 #include "Tform_salons.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include "TestSupport.h"
 
@@ -70,7 +71,7 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000);
     auto *rooms = qobject_cast<Tform_salons *>(window->SessionWindow(TChildKind::RoomList));
     ASSERT_NE(rooms, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(rooms->list_dessalons->count() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(testui::child<TOrbeListBox>(rooms, "list_dessalons")->count() > 0, 5000);
     ASSERT_NE(window->SessionWindow(TChildKind::Room), nullptr);
     QWidget *roomWindow = window->SessionWindow(TChildKind::Room);
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "Tform_infos.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include <QAction>
 #include <QDir>
@@ -72,8 +73,10 @@ TEST_F(InfosWindow, BansPageShownFirstAndListsLoaded)
     writeList(u"BANS.qel"_s, {u"bob"_s, u"*spam*"_s});
     writeList(u"AntiSpam.QEL"_s, {u"*casino*"_s});
     auto window = open();
-    EXPECT_EQ(window->Controls->tabText(window->Controls->currentIndex()), u"Bannis"_s);
-    EXPECT_EQ(texts(window->list_bannis), (QStringList{u"bob"_s, u"*spam*"_s}));
+    auto *Controls = testui::child<QTabWidget>(window.get(), "Controls");
+    auto *list_bannis = testui::child<QListWidget>(window.get(), "list_bannis");
+    EXPECT_EQ(Controls->tabText(Controls->currentIndex()), u"Bannis"_s);
+    EXPECT_EQ(texts(list_bannis), (QStringList{u"bob"_s, u"*spam*"_s}));
     EXPECT_EQ(window->bannedList(), (QStringList{u"bob"_s, u"*spam*"_s}));
     EXPECT_EQ(window->antiSpamList(), QStringList{u"*casino*"_s});
 }
@@ -114,17 +117,18 @@ TEST_F(InfosWindow, RemovingBanOfIgnoredNicknameUnignoresIt)
     writeList(u"BANS.qel"_s, {u"bob"_s, u"*x*"_s, u"eve"_s});
     host.ignores = {u"bob"_s, u"carl"_s};
     auto window = open();
-    window->list_bannis->setCurrentRow(0);
+    auto *list_bannis = testui::child<QListWidget>(window.get(), "list_bannis");
+    list_bannis->setCurrentRow(0);
     window->SupBannisClick();
     EXPECT_EQ(host.toggled, QStringList{u"bob"_s});
     EXPECT_EQ(host.ignores, QStringList{u"carl"_s});
-    EXPECT_EQ(texts(window->list_bannis), (QStringList{u"*x*"_s, u"eve"_s}));
+    EXPECT_EQ(texts(list_bannis), (QStringList{u"*x*"_s, u"eve"_s}));
     LineListFile file(dir.filePath(u"BANS.qel"_s));
     ASSERT_TRUE(file.load());
     EXPECT_EQ(file.entries(), (QStringList{u"*x*"_s, u"eve"_s}));
 
     // A pattern leaves the ignores alone unless it is itself an ignored nickname.
-    window->list_bannis->setCurrentRow(0);
+    list_bannis->setCurrentRow(0);
     window->SupBannisClick();
     EXPECT_EQ(host.toggled, QStringList{u"bob"_s});
     EXPECT_EQ(host.ignores, QStringList{u"carl"_s});
@@ -135,8 +139,9 @@ TEST_F(InfosWindow, DeleteWithoutSelectionDoesNothing)
     writeList(u"BANS.qel"_s, {u"bob"_s});
     writeList(u"AntiSpam.QEL"_s, {u"spam"_s});
     auto window = open();
-    window->list_bannis->clearSelection();
-    window->list_bannis->setCurrentRow(-1);
+    auto *list_bannis = testui::child<QListWidget>(window.get(), "list_bannis");
+    list_bannis->clearSelection();
+    list_bannis->setCurrentRow(-1);
     window->SupBannisClick();
     window->ButtonSupSpamClick();
     EXPECT_EQ(window->bannedList(), QStringList{u"bob"_s});
@@ -147,6 +152,7 @@ TEST_F(InfosWindow, SpamWordsAddedOnceIgnoringCase)
 {
     writeList(u"AntiSpam.QEL"_s, {u"spam"_s});
     auto window = open();
+    auto *List_AntiSpam = testui::child<QListWidget>(window.get(), "List_AntiSpam");
     answer = u"SPAM"_s;
     window->ButtonAddSpamClick();
     EXPECT_EQ(asked, QStringList{u"Ajouter un mot interdit / Mot à ajouter"_s});
@@ -156,12 +162,12 @@ TEST_F(InfosWindow, SpamWordsAddedOnceIgnoringCase)
     EXPECT_EQ(window->antiSpamList(), QStringList{u"spam"_s});
     answer = u"*casino*"_s;
     window->ButtonAddSpamClick();
-    EXPECT_EQ(texts(window->List_AntiSpam), (QStringList{u"spam"_s, u"*casino*"_s}));
+    EXPECT_EQ(texts(List_AntiSpam), (QStringList{u"spam"_s, u"*casino*"_s}));
     LineListFile file(dir.filePath(u"AntiSpam.QEL"_s));
     ASSERT_TRUE(file.load());
     EXPECT_EQ(file.entries(), (QStringList{u"spam"_s, u"*casino*"_s}));
 
-    window->List_AntiSpam->setCurrentRow(0);
+    List_AntiSpam->setCurrentRow(0);
     window->ButtonSupSpamClick();
     ASSERT_TRUE(file.load());
     EXPECT_EQ(file.entries(), QStringList{u"*casino*"_s});
@@ -170,6 +176,7 @@ TEST_F(InfosWindow, SpamWordsAddedOnceIgnoringCase)
 TEST_F(InfosWindow, AddBanAsksAndHandsTheAnswerToTheMainWindow)
 {
     auto window = open();
+    auto *list_bannis = testui::child<QListWidget>(window.get(), "list_bannis");
     answer = QString();
     window->btn_AjouterBannisClick();
     EXPECT_TRUE(host.bans.isEmpty());
@@ -180,26 +187,27 @@ TEST_F(InfosWindow, AddBanAsksAndHandsTheAnswerToTheMainWindow)
               u"Ajouter le pseudo de la personne à bannir / Pseudo à ajouter\r(Vous pouvez utiliser "
               u"des wildcards (* et ?))"_s);
     window->setBannedList({u"tro*"_s});
-    EXPECT_EQ(texts(window->list_bannis), QStringList{u"tro*"_s});
+    EXPECT_EQ(texts(list_bannis), QStringList{u"tro*"_s});
 }
 
 TEST_F(InfosWindow, AllowStopsIgnoringAndDropsTheEntry)
 {
     host.ignores = {u"bob"_s, u"eve"_s};
     auto window = open();
+    auto *list_ignores = testui::child<QListWidget>(window.get(), "list_ignores");
     window->RefreshIgnores();
-    EXPECT_EQ(texts(window->list_ignores), (QStringList{u"bob"_s, u"eve"_s}));
-    window->list_ignores->setCurrentRow(1);
+    EXPECT_EQ(texts(list_ignores), (QStringList{u"bob"_s, u"eve"_s}));
+    list_ignores->setCurrentRow(1);
     window->btn_autoriserClick();
     EXPECT_EQ(host.ignores, QStringList{u"bob"_s});
-    EXPECT_EQ(texts(window->list_ignores), QStringList{u"bob"_s});
+    EXPECT_EQ(texts(list_ignores), QStringList{u"bob"_s});
 
     // Already un-ignored elsewhere: the entry goes, nothing is toggled.
     host.ignores.clear();
-    window->list_ignores->setCurrentRow(0);
+    list_ignores->setCurrentRow(0);
     window->btn_autoriserClick();
     EXPECT_EQ(host.toggled, QStringList{u"eve"_s});
-    EXPECT_EQ(window->list_ignores->count(), 0);
+    EXPECT_EQ(list_ignores->count(), 0);
 }
 
 TEST_F(InfosWindow, ScriptsListedWithTheirStartupFlag)
@@ -209,27 +217,29 @@ TEST_F(InfosWindow, ScriptsListedWithTheirStartupFlag)
     IniFile bienvenue(dir.filePath(u"Scripts/Bienvenue/script.ini"_s));
     ASSERT_TRUE(bienvenue.writeBool(u"General"_s, u"Startup"_s, true));
     auto window = open();
-    ASSERT_EQ(texts(window->Script_ListBox), (QStringList{u"anti-flood"_s, u"Bienvenue"_s}));
-    EXPECT_EQ(window->Script_ListBox->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(window->Script_ListBox->item(1)->checkState(), Qt::Checked);
+    auto *Script_ListBox = testui::child<QListWidget>(window.get(), "Script_ListBox");
+    auto *Dmarrageautomatique1 = testui::child<QAction>(window.get(), "Dmarrageautomatique1");
+    ASSERT_EQ(texts(Script_ListBox), (QStringList{u"anti-flood"_s, u"Bienvenue"_s}));
+    EXPECT_EQ(Script_ListBox->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Script_ListBox->item(1)->checkState(), Qt::Checked);
 
     // Without a selection the popup does nothing.
-    window->Script_ListBox->setCurrentRow(-1);
+    Script_ListBox->setCurrentRow(-1);
     window->ScriptPopupPopup();
-    EXPECT_FALSE(window->Dmarrageautomatique1->isChecked());
+    EXPECT_FALSE(Dmarrageautomatique1->isChecked());
     window->Dmarrageautomatique1Click();
     EXPECT_FALSE(QFile::exists(dir.filePath(u"Scripts/anti-flood/script.ini"_s)));
 
-    window->Script_ListBox->setCurrentRow(0);
+    Script_ListBox->setCurrentRow(0);
     window->ScriptPopupPopup();
-    EXPECT_FALSE(window->Dmarrageautomatique1->isChecked());
+    EXPECT_FALSE(Dmarrageautomatique1->isChecked());
     window->Dmarrageautomatique1Click();
     EXPECT_TRUE(IniFile(dir.filePath(u"Scripts/anti-flood/script.ini"_s))
                     .readBool(u"General"_s, u"Startup"_s, false));
-    EXPECT_EQ(window->Script_ListBox->item(0)->checkState(), Qt::Checked);
-    window->Script_ListBox->setCurrentRow(1);
+    EXPECT_EQ(Script_ListBox->item(0)->checkState(), Qt::Checked);
+    Script_ListBox->setCurrentRow(1);
     window->ScriptPopupPopup();
-    EXPECT_TRUE(window->Dmarrageautomatique1->isChecked());
+    EXPECT_TRUE(Dmarrageautomatique1->isChecked());
     window->Dmarrageautomatique1Click();
     EXPECT_FALSE(bienvenue.readBool(u"General"_s, u"Startup"_s, true));
 }

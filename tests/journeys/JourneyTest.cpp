@@ -28,6 +28,7 @@
 #include "Tform_prive.h"
 #include "Tform_salon.h"
 #include "Tform_salons.h"
+#include "WidgetLookup.h"
 #include "tform_ascii.h"
 
 #include <gtest/gtest.h>
@@ -351,7 +352,7 @@ TEST_F(JoinJourney, FromTheRoomListTheSearchAndTheNotifyList)
     auto *friends = sessionWindow<Tform_amis>(TChildKind::Friends);
     program().clickTab(main().MDITab()->indexOfWidget(friends));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(friends), kWait);
-    QListWidget *notify = friends->ListNotify;
+    QListWidget *notify = testui::child<QListWidget>(friends, "ListNotify");
     // The notify poll finds alice connected, in her room.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -364,9 +365,10 @@ TEST_F(JoinJourney, FromTheRoomListTheSearchAndTheNotifyList)
     const QPoint where = notify->visualItemRect(entry).center();
     QTest::mouseClick(notify->viewport(), Qt::LeftButton, {}, where);
     QTest::mouseClick(notify->viewport(), Qt::RightButton, {}, where);
-    QTRY_VERIFY_WITH_TIMEOUT(friends->PopupNotify->isVisible(), kWait);
-    QTest::mouseClick(friends->PopupNotify, Qt::LeftButton, {},
-                      friends->PopupNotify->actionGeometry(friends->RejoindreSalon1).center());
+    QMenu *popupNotify = testui::child<QMenu>(friends, "PopupNotify");
+    QTRY_VERIFY_WITH_TIMEOUT(popupNotify->isVisible(), kWait);
+    QTest::mouseClick(popupNotify, Qt::LeftButton, {},
+                      popupNotify->actionGeometry(testui::child<QAction>(friends, "RejoindreSalon1")).center());
     expectRoomInFront(u"Paris"_s);
 }
 
@@ -466,10 +468,11 @@ protected:
         auto *friends = sessionWindow<Tform_amis>(TChildKind::Friends);
         program().clickTab(main().MDITab()->indexOfWidget(friends));
         QTRY_VERIFY_WITH_TIMEOUT(program().inFront(friends), kWait);
-        QTest::mouseClick(friends->text_etat, Qt::LeftButton);
-        friends->text_etat->selectAll();
-        ProgramUnderTest::typeText(friends->text_etat, status);
-        QTest::keyClick(friends->text_etat, Qt::Key_Return);
+        QLineEdit *text_etat = testui::child<QLineEdit>(friends, "text_etat");
+        QTest::mouseClick(text_etat, Qt::LeftButton);
+        text_etat->selectAll();
+        ProgramUnderTest::typeText(text_etat, status);
+        QTest::keyClick(text_etat, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(main().Caramail()->Identity().Status(), status, kWait);
     }
 

@@ -6,7 +6,6 @@
 #include "ChatCommands.h"
 #include "ChatPeer.h"
 #include "ConversationIndex.h"
-#include "ConversationPane.h"
 #include "ConversationSearch.h"
 #include "ConversationView.h"
 #include "FindBar.h"
@@ -24,6 +23,7 @@
 #include "Tform_prive.h"
 #include "Tform_recherche.h"
 #include "Tform_salon.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -201,20 +201,23 @@ TEST_F(SearchJourney, CtrlFCountsMatchesBeyondTheView)
 
     program().click(room->text_envoi);
     program().pressKeys(Qt::Key_F, Qt::ControlModifier);
-    FindBar *bar = room->conversationPane()->findBar();
+    FindBar *bar = testui::child<FindBar>(room, "find_bar");
+    auto *edit_chercher = testui::child<QLineEdit>(bar, "edit_chercher");
+    auto *check_casse = testui::child<QCheckBox>(bar, "check_casse");
+    auto *label_compte = testui::child<QLabel>(bar, "label_compte");
     ASSERT_TRUE(bar->isVisible());
-    EXPECT_TRUE(bar->edit_chercher->hasFocus());
-    ProgramUnderTest::typeText(bar->edit_chercher, u"GROSEILLE numero 1"_s);
+    EXPECT_TRUE(edit_chercher->hasFocus());
+    ProgramUnderTest::typeText(edit_chercher, u"GROSEILLE numero 1"_s);
     // 1, 10..19: eleven lines, case ignored.
     EXPECT_EQ(bar->finder().count(), 11);
-    EXPECT_EQ(bar->label_compte->text(), u"11 sur 11"_s);
-    QTest::mouseClick(bar->check_casse, Qt::LeftButton);
-    EXPECT_EQ(bar->label_compte->text(), u"Aucun résultat"_s);
-    QTest::mouseClick(bar->check_casse, Qt::LeftButton);
+    EXPECT_EQ(label_compte->text(), u"11 sur 11"_s);
+    QTest::mouseClick(check_casse, Qt::LeftButton);
+    EXPECT_EQ(label_compte->text(), u"Aucun résultat"_s);
+    QTest::mouseClick(check_casse, Qt::LeftButton);
     // The oldest occurrence had left the view: "Suivant" goes round to it and brings it back.
     ASSERT_LT(bar->finder().matches().first().id, room->rich_salon->windowFirst());
-    QTest::mouseClick(bar->btn_suivant, Qt::LeftButton);
-    EXPECT_EQ(bar->label_compte->text(), u"1 sur 11"_s);
+    QTest::mouseClick(testui::child<QToolButton>(bar, "btn_suivant"), Qt::LeftButton);
+    EXPECT_EQ(label_compte->text(), u"1 sur 11"_s);
     const TFindMatch first = *bar->finder().currentMatch();
     EXPECT_TRUE(room->rich_salon->messagesOnScreen().contains(first.id));
     EXPECT_TRUE(room->rich_salon->selectedText().contains(u"groseille numero 1"_s))

@@ -6,10 +6,12 @@
 #include "Tform_salons.h"
 #include "Tform_salons_rech.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,7 +84,18 @@ protected:
         UiMessages::setHandler({});
     }
 
-    void select(int row) { window->list_dessalons->setCurrentRow(row); }
+    void select(int row) { list_dessalons()->setCurrentRow(row); }
+
+    // The window's controls, by their names.
+    TOrbeListBox *list_dessalons() const { return testui::child<TOrbeListBox>(window.get(), "list_dessalons"); }
+    TOrbeListBox *list_salons_preferes() const
+    {
+        return testui::child<TOrbeListBox>(window.get(), "list_salons_preferes");
+    }
+    QLabel *lbl_nb_salons() const { return testui::child<QLabel>(window.get(), "lbl_nb_salons"); }
+    QLineEdit *text_salon() const { return testui::child<QLineEdit>(window.get(), "text_salon"); }
+    QLineEdit *text_rech() const { return testui::child<QLineEdit>(window.get(), "text_rech"); }
+    QAction *action(const char *name) const { return testui::child<QAction>(window.get(), name); }
 
     QTemporaryDir dir;
     FakeRoomListHost host;
@@ -97,14 +110,14 @@ protected:
 TEST_F(RoomListWindow, ListSortedByKeyWithItsCount)
 {
     window->FillRoomList(roomParams({u"Zeta#0"_s, u"Alpha#3"_s}));
-    ASSERT_EQ(window->list_dessalons->count(), 2);
-    EXPECT_EQ(RoomItem::ParseRoomItem(window->list_dessalons->itemText(0)).NomAffiche, u"Alpha 3"_s);
-    EXPECT_EQ(RoomItem::ParseRoomItem(window->list_dessalons->itemText(1)).NomAffiche, u"Zeta"_s);
-    EXPECT_EQ(window->lbl_nb_salons->text(), u"2"_s);
+    ASSERT_EQ(list_dessalons()->count(), 2);
+    EXPECT_EQ(RoomItem::ParseRoomItem(list_dessalons()->itemText(0)).NomAffiche, u"Alpha 3"_s);
+    EXPECT_EQ(RoomItem::ParseRoomItem(list_dessalons()->itemText(1)).NomAffiche, u"Zeta"_s);
+    EXPECT_EQ(lbl_nb_salons()->text(), u"2"_s);
     // An answer without a complete group empties the list.
     window->FillRoomList({u"Zeta#0"_s, u"P"_s});
-    EXPECT_EQ(window->list_dessalons->count(), 0);
-    EXPECT_EQ(window->lbl_nb_salons->text(), u"0"_s);
+    EXPECT_EQ(list_dessalons()->count(), 0);
+    EXPECT_EQ(lbl_nb_salons()->text(), u"0"_s);
 }
 
 TEST_F(RoomListWindow, RequestsGoStraightToTheSessionAndTheWaitingItemIsNeverJoined)
@@ -112,8 +125,8 @@ TEST_F(RoomListWindow, RequestsGoStraightToTheSessionAndTheWaitingItemIsNeverJoi
     window->FlatButton2Click();
     window->FlatButton3Click();
     EXPECT_EQ(host.written, (QStringList{u"90"_s, u"94"_s}));
-    ASSERT_EQ(window->list_dessalons->count(), 1);
-    EXPECT_EQ(window->list_dessalons->itemText(0), RoomItem::WaitingItem());
+    ASSERT_EQ(list_dessalons()->count(), 1);
+    EXPECT_EQ(list_dessalons()->itemText(0), RoomItem::WaitingItem());
     select(0);
     window->btn_rejoindreClick();
     window->FlatButton4Click();
@@ -145,16 +158,16 @@ TEST_F(RoomListWindow, JoinAndForceEntry)
 
 TEST_F(RoomListWindow, CreatePublicOrPrivateRooms)
 {
-    window->text_salon->clear();
+    text_salon()->clear();
     window->btn_publicClick();
     EXPECT_TRUE(host.joins.isEmpty());
-    window->text_salon->setText(u"Mon salon"_s);
+    text_salon()->setText(u"Mon salon"_s);
     window->btn_priveClick();
     EXPECT_EQ(host.joins, QStringList{u"Mon salon/1"_s});
     EXPECT_EQ(IniFile(dir.filePath(u"session.qel"_s)).readString(u"Creer_Salon"_s, u"Text"_s, {}),
               u"Mon salon"_s);
     // Enter in the edit acts as the public button.
-    QTest::keyClick(window->text_salon, Qt::Key_Return);
+    QTest::keyClick(text_salon(), Qt::Key_Return);
     EXPECT_EQ(host.joins.last(), u"Mon salon/0"_s);
     EXPECT_EQ(host.shown, 2);
 }
@@ -165,37 +178,37 @@ TEST_F(RoomListWindow, FavouritesKeepEqualsSignsAsCarets)
     window->btn_addClick();
     EXPECT_EQ(asked, QStringList{u"Ajouter un salon préféré / Nom du salon"_s});
     EXPECT_TRUE(IniFile(dir.filePath(u"salons.qel"_s)).valueExists(u"Salons"_s, u"a^b"_s));
-    ASSERT_EQ(window->list_salons_preferes->count(), 1);
-    EXPECT_EQ(window->list_salons_preferes->itemText(0), u"a=b\n\na=b\n"_s);
+    ASSERT_EQ(list_salons_preferes()->count(), 1);
+    EXPECT_EQ(list_salons_preferes()->itemText(0), u"a=b\n\na=b\n"_s);
     answer.clear();
     window->btn_addClick();
-    EXPECT_EQ(window->list_salons_preferes->count(), 1);
+    EXPECT_EQ(list_salons_preferes()->count(), 1);
 
-    window->list_salons_preferes->setCurrentRow(0);
+    list_salons_preferes()->setCurrentRow(0);
     window->btn_rejoindre_prefClick();
     EXPECT_EQ(host.joins, QStringList{u"a=b/0"_s});
     window->btn_delClick();
     EXPECT_FALSE(IniFile(dir.filePath(u"salons.qel"_s)).valueExists(u"Salons"_s, u"a^b"_s));
-    EXPECT_EQ(window->list_salons_preferes->count(), 0);
+    EXPECT_EQ(list_salons_preferes()->count(), 0);
     window->btn_delClick(); // nothing selected any more
 }
 
 TEST_F(RoomListWindow, SearchListsTheMatchingDisplayNames)
 {
     window->FillRoomList(roomParams({u"Contest#0"_s, u"France#0"_s, u"France#2"_s}));
-    window->text_rech->setText(u"*te?t"_s);
+    text_rech()->setText(u"*te?t"_s);
     window->btn_rechClick();
     EXPECT_EQ(resultKeys, QStringList{u"Contest#0"_s});
-    window->text_rech->setText(u"  france "_s);
-    QTest::keyClick(window->text_rech, Qt::Key_Return);
+    text_rech()->setText(u"  france "_s);
+    QTest::keyClick(text_rech(), Qt::Key_Return);
     EXPECT_EQ(resultKeys, QStringList{u"France#0"_s});
-    EXPECT_EQ(window->text_rech->text(), u"france"_s);
+    EXPECT_EQ(text_rech()->text(), u"france"_s);
     // Stored before the trim (IniFile reads values without their outer blanks), reloaded with the
     // favourites.
     EXPECT_TRUE(testsupport::readFile(dir.filePath(u"session.qel"_s)).contains("Text=  france "));
-    window->text_rech->clear();
+    text_rech()->clear();
     window->LoadFavourites();
-    EXPECT_EQ(window->text_rech->text(), u"france"_s);
+    EXPECT_EQ(text_rech()->text(), u"france"_s);
 }
 
 TEST_F(RoomListWindow, ForcingEntryFromTheResultsLeavesTheRoomWindowBehind)
@@ -205,12 +218,12 @@ TEST_F(RoomListWindow, ForcingEntryFromTheResultsLeavesTheRoomWindowBehind)
     onResults = [&](Tform_salons_rech &results) {
         results.btn_forcerClick(); // no selection: only the forced room is cleared
         EXPECT_TRUE(host.joins.isEmpty());
-        results.list_rechsalons->setCurrentRow(0);
+        testui::child<QListWidget>(&results, "list_rechsalons")->setCurrentRow(0);
         results.btn_forcerClick();
         accepted = results.result() == QDialog::Accepted;
     };
     host.forced = u"Lyon#0"_s;
-    window->text_rech->setText(u"*"_s);
+    text_rech()->setText(u"*"_s);
     window->btn_rechClick();
     EXPECT_EQ(resultKeys, (QStringList{u"Contest#0"_s, u"France#0"_s}));
     EXPECT_TRUE(accepted);
@@ -225,11 +238,11 @@ TEST_F(RoomListWindow, JoiningFromTheResultsKeepsAForcedEntry)
     onResults = [&](Tform_salons_rech &results) {
         results.btn_rejoindreClick();
         EXPECT_TRUE(host.joins.isEmpty());
-        results.list_rechsalons->setCurrentRow(0);
+        testui::child<QListWidget>(&results, "list_rechsalons")->setCurrentRow(0);
         results.btn_rejoindreClick();
     };
     host.forced = u"Lyon#0"_s;
-    window->text_rech->setText(u"fr*"_s);
+    text_rech()->setText(u"fr*"_s);
     window->btn_rechClick();
     EXPECT_EQ(host.joins, QStringList{u"France#0/0"_s});
     EXPECT_EQ(host.forced, u"Lyon#0"_s);
@@ -244,20 +257,20 @@ TEST_F(RoomListWindow, ContextMenuActsOnTheItemUnderTheMouse)
     window->FillRoomList(roomParams({u"Alpha#0"_s, u"Beta#2"_s}));
     int popups = 0;
     window->setPopupRunner([&](QMenu &, const QPoint &) { ++popups; });
-    const QRect second = window->list_dessalons->visualRect(window->list_dessalons->model()->index(1, 0));
+    const QRect second = list_dessalons()->visualRect(list_dessalons()->model()->index(1, 0));
     window->list_dessalonsMouseUp(Qt::RightButton, second.center());
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(window->popupIndex(), 1);
-    EXPECT_EQ(window->list_dessalons->currentRow(), 1);
-    window->Forcerlentre1->trigger();
+    EXPECT_EQ(list_dessalons()->currentRow(), 1);
+    action("Forcerlentre1")->trigger();
     EXPECT_EQ(host.forced, u"Beta#2"_s);
     EXPECT_EQ(host.joins, QStringList{u"Beta#2/0"_s});
-    window->Ajouterlesalonauxfavoris1->trigger();
-    EXPECT_EQ(window->list_salons_preferes->count(), 1);
-    EXPECT_EQ(window->list_salons_preferes->itemText(0), u"Beta 2\n\nBeta 2\n"_s);
+    action("Ajouterlesalonauxfavoris1")->trigger();
+    EXPECT_EQ(list_salons_preferes()->count(), 1);
+    EXPECT_EQ(list_salons_preferes()->itemText(0), u"Beta 2\n\nBeta 2\n"_s);
     // Over no item nothing happens.
     window->list_dessalonsMouseUp(Qt::RightButton,
-                                  QPoint(5, window->list_dessalons->viewport()->height() - 2));
+                                  QPoint(5, list_dessalons()->viewport()->height() - 2));
     EXPECT_EQ(popups, 1);
     window->list_dessalonsMouseUp(Qt::LeftButton, second.center());
     EXPECT_EQ(popups, 1);

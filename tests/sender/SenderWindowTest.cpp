@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 #include "tform_ascii.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,11 @@ protected:
             f();
     }
 
+    // The window's controls, by their names.
+    QPlainTextEdit *Flatmemo1() const { return testui::child<QPlainTextEdit>(&window, "Flatmemo1"); }
+    QSpinBox *VitesseSec() const { return testui::child<QSpinBox>(&window, "VitesseSec"); }
+    QPushButton *button(const char *name) const { return testui::child<QPushButton>(&window, name); }
+
     TextFileSender::Target target{u"france"_s, u"Salon"_s, u"0"_s};
     bool chatUp = true;
     QStringList sent;
@@ -76,9 +82,9 @@ TEST_F(SenderWindowTest, ShowingNamesTheTarget)
 
 TEST_F(SenderWindowTest, SendsTheMemoWithTheChosenPause)
 {
-    window.Flatmemo1->setPlainText(u"  /\\_/\\\n ( o.o )\n  > ^ <\n"_s);
-    window.VitesseSec->setValue(4);
-    window.ButOk->click();
+    Flatmemo1()->setPlainText(u"  /\\_/\\\n ( o.o )\n  > ^ <\n"_s);
+    VitesseSec()->setValue(4);
+    button("ButOk")->click();
     EXPECT_EQ(sent, (QStringList{u"70\t0100  /\\_/\\"_s}));
     EXPECT_EQ(lastMs, 4000);
     EXPECT_EQ(window.windowTitle(), u"Lignes a faire: 3.   Cliquez sur Annuler pour interrompre"_s);
@@ -94,11 +100,11 @@ TEST_F(SenderWindowTest, SendsTheMemoWithTheChosenPause)
 
 TEST_F(SenderWindowTest, AnnulerStopsAtOnce)
 {
-    window.Flatmemo1->setPlainText(u"1\n2\n3\n4\n5"_s);
-    window.ButOk->click();
+    Flatmemo1()->setPlainText(u"1\n2\n3\n4\n5"_s);
+    button("ButOk")->click();
     elapse();
     ASSERT_EQ(sent.size(), 2);
-    window.ButAnnuler->click();
+    button("ButAnnuler")->click();
     EXPECT_FALSE(pending);
     EXPECT_EQ(window.windowTitle(), u"Nom : france Type : Salon ID : 0"_s);
     EXPECT_EQ(sent.size(), 2);
@@ -107,9 +113,9 @@ TEST_F(SenderWindowTest, AnnulerStopsAtOnce)
 TEST_F(SenderWindowTest, QuitterStopsAndHides)
 {
     window.show();
-    window.Flatmemo1->setPlainText(u"1\n2"_s);
-    window.ButOk->click();
-    window.ButQuitter->click();
+    Flatmemo1()->setPlainText(u"1\n2"_s);
+    button("ButOk")->click();
+    button("ButQuitter")->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.sender().isRunning());
     EXPECT_EQ(sent.size(), 1);
@@ -118,8 +124,8 @@ TEST_F(SenderWindowTest, QuitterStopsAndHides)
 TEST_F(SenderWindowTest, ClosingTheWindowStops)
 {
     window.show();
-    window.Flatmemo1->setPlainText(u"1\n2"_s);
-    window.ButOk->click();
+    Flatmemo1()->setPlainText(u"1\n2"_s);
+    button("ButOk")->click();
     window.close();
     EXPECT_FALSE(window.sender().isRunning());
     elapse();
@@ -129,16 +135,16 @@ TEST_F(SenderWindowTest, ClosingTheWindowStops)
 TEST_F(SenderWindowTest, NoTargetShowsTheMessage)
 {
     target = {};
-    window.Flatmemo1->setPlainText(u"x"_s);
-    window.ButOk->click();
+    Flatmemo1()->setPlainText(u"x"_s);
+    button("ButOk")->click();
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(messages, (QStringList{u"Vous devez d'abord selectionner un salon ou un privé"_s}));
 }
 
 TEST_F(SenderWindowTest, MemoCharactersOutsideTheCodePageBecomeQuestionMarks)
 {
-    window.Flatmemo1->setPlainText(u"é\u00A0€ \U0001F600"_s);
-    window.ButOk->click();
+    Flatmemo1()->setPlainText(u"é\u00A0€ \U0001F600"_s);
+    button("ButOk")->click();
     EXPECT_EQ(sent, (QStringList{u"70\t0100é\u00A0€ ?"_s}));
 }
 
@@ -160,17 +166,17 @@ TEST_F(SenderWindowTest, LoadAndSaveThroughTheDialogs)
     EXPECT_EQ(testsupport::readFile(out), QByteArray("caf\xE9\r\n\r\nfin\r\n"));
     // A cancelled dialog changes nothing.
     answer.clear();
-    window.Flatmemo1->setPlainText(u"garde"_s);
+    Flatmemo1()->setPlainText(u"garde"_s);
     window.BoutonChargerClick();
-    EXPECT_EQ(window.Flatmemo1->toPlainText(), u"garde"_s);
+    EXPECT_EQ(Flatmemo1()->toPlainText(), u"garde"_s);
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SenderWindowTest, UnreadableFileIsReportedAndMemoKept)
 {
-    window.Flatmemo1->setPlainText(u"garde"_s);
+    Flatmemo1()->setPlainText(u"garde"_s);
     EXPECT_FALSE(window.loadFile(u"/nonexistent/dessin.txt"_s));
-    EXPECT_EQ(window.Flatmemo1->toPlainText(), u"garde"_s);
+    EXPECT_EQ(Flatmemo1()->toPlainText(), u"garde"_s);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(u"dessin.txt"_s));
 }

@@ -5,6 +5,7 @@
 #include "Tform_salon.h"
 #include "Tform_smileys.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 #include "tform_ascii.h"
 
 #include "TestSupport.h"
@@ -72,7 +73,7 @@ TEST_F(MainWindowSmileysTest, PickerIsCreatedHiddenAndShownByTheRoomButton)
     ASSERT_NE(room, nullptr);
     room->bsSkinSpeedButton3->click();
     EXPECT_TRUE(picker->isVisible());
-    picker->Btn_Terminer->click();
+    testui::child<QPushButton>(picker, "Btn_Terminer")->click();
     EXPECT_FALSE(picker->isVisible());
 }
 
@@ -82,7 +83,7 @@ TEST_F(MainWindowSmileysTest, AddGoesToTheRoomInputWhenItsTabIsSelected)
     ASSERT_NE(room, nullptr);
     ASSERT_TRUE(m_window->isRoomTabSelected());
     room->text_envoi->setText(u"salut "_s);
-    m_window->SmileyPicker()->btn_ajouter->click();
+    testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
     EXPECT_EQ(room->text_envoi->text(), u"salut :-)"_s);
     EXPECT_EQ(room->text_envoi->cursorPosition(), room->text_envoi->text().size());
 }
@@ -94,7 +95,7 @@ TEST_F(MainWindowSmileysTest, NothingIsInsertedWithoutRoomTabOrPrivateWindow)
     m_window->MDITab()->setCurrentIndex(2);
     ASSERT_FALSE(m_window->isRoomTabSelected());
     EXPECT_FALSE(m_window->InsertIntoInput(u":-)"_s));
-    m_window->SmileyPicker()->btn_ajouter->click();
+    testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
     EXPECT_TRUE(room->text_envoi->text().isEmpty());
 }
 
@@ -109,7 +110,7 @@ TEST_F(MainWindowSmileysTest, AddGoesToTheLastActivatedPrivateWindowOtherwise)
     pv->text_envoi->setText(u"coucou "_s);
     pv->text_envoi->setCursorPosition(0);
     m_window->MDITab()->setCurrentIndex(2);
-    m_window->SmileyPicker()->btn_ajouter->click();
+    testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
     // At the end of the input, whatever the caret's place.
     EXPECT_EQ(pv->text_envoi->text(), u"coucou :-)"_s);
     EXPECT_TRUE(room->text_envoi->text().isEmpty());
@@ -124,7 +125,7 @@ TEST_F(MainWindowSmileysTest, MultilinesItemCreatesTheSenderOnce)
     tform_ascii *sender = m_window->AsciiWindow();
     ASSERT_NE(sender, nullptr);
     EXPECT_TRUE(sender->isVisible());
-    sender->ButQuitter->click();
+    testui::child<QPushButton>(sender, "ButQuitter")->click();
     EXPECT_FALSE(sender->isVisible());
     m_window->AfficherMultilines1Click();
     EXPECT_EQ(m_window->AsciiWindow(), sender);

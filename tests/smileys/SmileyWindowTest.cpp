@@ -1,6 +1,7 @@
 #include "PictureComposer.h"
 #include "TestSupport.h"
 #include "Tform_smileys.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,25 @@ protected:
         });
     }
 
+    // The picture buttons of a group, in their order: each named after its place.
+    QList<QPushButton *> buttons(const char *group, const QString &prefix) const
+    {
+        const QWidget *box = testui::child<QWidget>(&picker, group);
+        const qsizetype count = box->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly).size();
+        QList<QPushButton *> found;
+        for (qsizetype i = 0; i < count; ++i)
+            found << testui::child<QPushButton>(box, prefix + QString::number(i));
+        return found;
+    }
+    QList<QPushButton *> eyesButtons() const { return buttons("Yeux", u"Yeux"_s); }
+    QList<QPushButton *> noseButtons() const { return buttons("Nez", u"Nez"_s); }
+    QList<QPushButton *> mouthButtons() const { return buttons("Bouche", u"Bouche"_s); }
+    QList<QPushButton *> specialButtons() const { return buttons("Box_Speciaux", u"Special"_s); }
+    QList<QPushButton *> paidButtons() const { return buttons("PanelPayants", u"Payant"_s); }
+    QList<QPushButton *> colorButtons() const { return buttons("Box_Couleurs", u"Couleur"_s); }
+    QPushButton *button(const char *name) const { return testui::child<QPushButton>(&picker, name); }
+    QLabel *Image1() const { return testui::child<QLabel>(&picker, "Image1"); }
+
     Tform_smileys picker;
     QString input;
     bool hasTarget = true;
@@ -45,26 +65,26 @@ TEST_F(SmileyWindowTest, CreatedHiddenAsAToolWindowOnTop)
 
 TEST_F(SmileyWindowTest, EveryGroupHasItsButtonsWithGlyphs)
 {
-    EXPECT_EQ(picker.eyesButtons().size(), 15);
-    EXPECT_EQ(picker.noseButtons().size(), 11);
-    EXPECT_EQ(picker.mouthButtons().size(), 17);
-    EXPECT_EQ(picker.specialButtons().size(), 15);
-    EXPECT_EQ(picker.paidButtons().size(), 120);
-    EXPECT_EQ(picker.colorButtons().size(), 11);
-    QList<QPushButton *> all = picker.eyesButtons() + picker.noseButtons() + picker.mouthButtons() +
-                               picker.specialButtons() + picker.paidButtons() + picker.colorButtons();
+    EXPECT_EQ(eyesButtons().size(), 15);
+    EXPECT_EQ(noseButtons().size(), 11);
+    EXPECT_EQ(mouthButtons().size(), 17);
+    EXPECT_EQ(specialButtons().size(), 15);
+    EXPECT_EQ(paidButtons().size(), 120);
+    EXPECT_EQ(colorButtons().size(), 11);
+    QList<QPushButton *> all =
+        eyesButtons() + noseButtons() + mouthButtons() + specialButtons() + paidButtons() + colorButtons();
     for (QPushButton *b : all)
         EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
     // "&" is shown as such, not taken as a keyboard mnemonic.
-    EXPECT_EQ(picker.noseButtons().at(4)->text(), u"&&"_s);
-    EXPECT_EQ(picker.specialButtons().at(14)->text(), u"#14"_s);
-    EXPECT_EQ(picker.paidButtons().at(119)->text(), u"119"_s);
+    EXPECT_EQ(noseButtons().at(4)->text(), u"&&"_s);
+    EXPECT_EQ(specialButtons().at(14)->text(), u"#14"_s);
+    EXPECT_EQ(paidButtons().at(119)->text(), u"119"_s);
     // Laid out in rows: the 9th special starts the second row of eight, under the first.
     picker.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(picker.specialButtons().at(8)->x(), picker.specialButtons().at(0)->x());
-    EXPECT_GT(picker.specialButtons().at(8)->y(), picker.specialButtons().at(0)->y());
-    EXPECT_EQ(picker.paidButtons().at(7)->x(), picker.paidButtons().at(0)->x());
+    EXPECT_EQ(specialButtons().at(8)->x(), specialButtons().at(0)->x());
+    EXPECT_GT(specialButtons().at(8)->y(), specialButtons().at(0)->y());
+    EXPECT_EQ(paidButtons().at(7)->x(), paidButtons().at(0)->x());
     picker.hide();
 }
 
@@ -74,8 +94,8 @@ TEST_F(SmileyWindowTest, NothingIsClipped)
 {
     picker.show();
     QCoreApplication::processEvents();
-    const QList<QPushButton *> groups[] = {picker.eyesButtons(), picker.noseButtons(), picker.mouthButtons(),
-                                           picker.specialButtons(), picker.colorButtons()};
+    const QList<QPushButton *> groups[] = {eyesButtons(), noseButtons(), mouthButtons(), specialButtons(),
+                                           colorButtons()};
     for (const QList<QPushButton *> &group : groups) {
         for (qsizetype i = 0; i < group.size(); ++i) {
             QPushButton *b = group[i];
@@ -108,43 +128,43 @@ TEST_F(SmileyWindowTest, NothingIsClipped)
 TEST_F(SmileyWindowTest, PaidPanelScrolls)
 {
     picker.show();
-    QScrollBar *bar = picker.ScrollPayants->verticalScrollBar();
+    QScrollBar *bar = testui::child<QScrollArea>(&picker, "ScrollPayants")->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     picker.hide();
 }
 
 TEST_F(SmileyWindowTest, ButtonsBuildTheCodeAndAddInserts)
 {
-    picker.eyesButtons().at(1)->click();  // ";"
-    picker.colorButtons().at(6)->click(); // variant 5
-    picker.btn_doigts2->click();          // left "#d"
-    picker.btn_doigts3->click();          // right "#c"
-    picker.btn_ajouter->click();
+    eyesButtons().at(1)->click();   // ";"
+    colorButtons().at(6)->click();  // variant 5
+    button("btn_doigts2")->click(); // left "#d"
+    button("btn_doigts3")->click(); // right "#c"
+    button("btn_ajouter")->click();
     EXPECT_EQ(input, u";-)5#dc"_s);
     // The picker keeps its state: the same code again.
-    picker.btn_ajouter->click();
+    button("btn_ajouter")->click();
     EXPECT_EQ(input, u";-)5#dc;-)5#dc"_s);
 }
 
 TEST_F(SmileyWindowTest, ColourRemakesGlyphs)
 {
-    const QImage before = picker.eyesButtons().at(0)->icon().pixmap(16, 16).toImage();
-    picker.colorButtons().at(3)->click();
-    const QImage after = picker.eyesButtons().at(0)->icon().pixmap(16, 16).toImage();
+    const QImage before = eyesButtons().at(0)->icon().pixmap(16, 16).toImage();
+    colorButtons().at(3)->click();
+    const QImage after = eyesButtons().at(0)->icon().pixmap(16, 16).toImage();
     EXPECT_NE(before, after);
     EXPECT_EQ(picker.builder().variant(), 2);
 }
 
 TEST_F(SmileyWindowTest, PreviewFollowsTheCode)
 {
-    EXPECT_EQ(picker.Image1->size(), ComposeFace(u':', u'-', u')', 0, -1).size());
-    picker.specialButtons().at(2)->click();
-    EXPECT_EQ(picker.Image1->size(), SpecialPicture(u'0', u'2', -1).size());
-    picker.paidButtons().at(42)->click();
-    EXPECT_EQ(picker.Image1->size(), PaidPicture(u'0', u'4', u'2').size());
-    picker.noseButtons().at(2)->click();
+    EXPECT_EQ(Image1()->size(), ComposeFace(u':', u'-', u')', 0, -1).size());
+    specialButtons().at(2)->click();
+    EXPECT_EQ(Image1()->size(), SpecialPicture(u'0', u'2', -1).size());
+    paidButtons().at(42)->click();
+    EXPECT_EQ(Image1()->size(), PaidPicture(u'0', u'4', u'2').size());
+    noseButtons().at(2)->click();
     EXPECT_EQ(picker.builder().code(), u":o)"_s);
-    EXPECT_EQ(picker.Image1->size(), ComposeFace(u':', u'o', u')', 0, -1).size());
+    EXPECT_EQ(Image1()->size(), ComposeFace(u':', u'o', u')', 0, -1).size());
 }
 
 TEST_F(SmileyWindowTest, KeyAAndAltSInsert)
@@ -152,7 +172,7 @@ TEST_F(SmileyWindowTest, KeyAAndAltSInsert)
     picker.show();
     QTest::keyClick(&picker, Qt::Key_A);
     EXPECT_EQ(input, u":-)"_s);
-    QTest::keyClick(picker.paidButtons().at(0), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(paidButtons().at(0), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(input, u":-):-)"_s);
     QTest::keyClick(&picker, Qt::Key_B);
     EXPECT_EQ(input, u":-):-)"_s);
@@ -162,18 +182,18 @@ TEST_F(SmileyWindowTest, KeyAAndAltSInsert)
 TEST_F(SmileyWindowTest, NoTargetInsertsNothing)
 {
     hasTarget = false;
-    picker.btn_ajouter->click();
+    button("btn_ajouter")->click();
     EXPECT_TRUE(input.isEmpty());
 }
 
 TEST_F(SmileyWindowTest, TerminerHidesAndStateSurvives)
 {
-    picker.mouthButtons().at(2)->click(); // "("
+    mouthButtons().at(2)->click(); // "("
     picker.show();
-    picker.Btn_Terminer->click();
+    button("Btn_Terminer")->click();
     EXPECT_FALSE(picker.isVisible());
     picker.show();
-    picker.btn_ajouter->click();
+    button("btn_ajouter")->click();
     EXPECT_EQ(input, u":-("_s);
     picker.hide();
 }
