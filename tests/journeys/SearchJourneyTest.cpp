@@ -292,7 +292,7 @@ TEST_F(SearchJourney, MentionsOfTheNicknameAndHighlightWordsOpenTheRoomAtTheLine
     auto *window = qobject_cast<Tform_mentions *>(selectedWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(program().inFront(window));
-    QTreeWidget *tree = window->tree_mentions;
+    auto *tree = testui::child<QTreeWidget>(window, "tree_mentions");
     QTreeWidgetItem *concert = nullptr;
     bool nickname = false;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
