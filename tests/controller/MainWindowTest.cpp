@@ -8,6 +8,7 @@
 #include "UiMessages.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ TEST_F(MainWindowTest, FirstShowOpensTheDebugConsoleAndTheConnectionDialog)
     EXPECT_FALSE(w.action(u"SM_Connexion"_s)->isEnabled());
     EXPECT_TRUE(w.action(u"SM_A_Debug"_s)->isEnabled());
     EXPECT_FALSE(w.action(u"SM_A_Salons"_s)->isEnabled());
-    EXPECT_FALSE(w.DebugWindow()->btn_envoyer->isEnabled());
+    EXPECT_FALSE(testui::child<QPushButton>(w.DebugWindow(), "btn_envoyer")->isEnabled());
 }
 
 TEST_F(MainWindowTest, TheDebugConsoleCannotBeClosedByTheUser)
@@ -285,7 +286,7 @@ TEST_F(MainWindowTest, PhraseInAPrivateWindowAndTargetOfTheSender)
 TEST_F(MainWindowTest, AltF4Quits)
 {
     Tform_main &w = open();
-    QTest::keyClick(w.DebugWindow()->list_debug, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(testui::child<QListWidget>(w.DebugWindow(), "list_debug"), Qt::Key_F4, Qt::AltModifier);
     EXPECT_EQ(m_quits, 1);
 }
 
