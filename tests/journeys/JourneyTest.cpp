@@ -4,7 +4,6 @@
 // checks what the user sees and that the interface kept redrawing.
 
 #include "ChatCommands.h"
-#include "TestPaths.h"
 #include "ChatPeer.h"
 #include "CommandDispatcher.h"
 #include "ConversationModel.h"
@@ -16,6 +15,7 @@
 #include "TMDITab.h"
 #include "TOrbeListBox.h"
 #include "TOrbeRichView.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "Tform_amis.h"
 #include "Tform_browser.h"
@@ -28,6 +28,7 @@
 #include "Tform_prive.h"
 #include "Tform_salon.h"
 #include "Tform_salons.h"
+#include "WidgetLookup.h"
 #include "tform_ascii.h"
 
 #include <gtest/gtest.h>
@@ -214,8 +215,8 @@ TEST_P(TabJourney, EveryTabByClickAndShortcutAndEveryWindowCommand)
         if (firstPage) {
             // Its tab was selected: the engine starts and the page loads.
             QTRY_VERIFY_WITH_TIMEOUT(news->HasWebView(), kWait);
-            QTRY_VERIFY_WITH_TIMEOUT(news->WebBrowser->url().isValid() && !news->WebBrowser->page()->isLoading(),
-                                     kWait);
+            auto *view = testui::child<QWebEngineView>(news, "WebBrowser");
+            QTRY_VERIFY_WITH_TIMEOUT(view->url().isValid() && !view->page()->isLoading(), kWait);
         }
     }
     EXPECT_EQ(program().watchdog().slowStageExcess(), 0);
