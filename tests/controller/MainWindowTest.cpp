@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -434,8 +435,8 @@ TEST_F(MainWindowTest, RefusedWritesAreShownWithTheFileName)
     // A folder in the way of ID.qel: the write is refused.
     ASSERT_TRUE(QDir().mkpath(path(u"ID.qel"_s)));
     Tform_connex *dialog = w.ConnexWindow();
-    dialog->text_pseudo->setText(u"compte"_s);
-    dialog->text_alias->setEditText(u"Lili"_s);
+    testui::child<QLineEdit>(dialog, "text_pseudo")->setText(u"compte"_s);
+    testui::child<QComboBox>(dialog, "text_alias")->setEditText(u"Lili"_s);
     dialog->btn_saveidClick();
     ASSERT_FALSE(m_messages.isEmpty());
     EXPECT_TRUE(m_messages.first().contains(u"ID.qel"_s)) << m_messages.first().toStdString();

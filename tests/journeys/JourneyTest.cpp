@@ -385,12 +385,12 @@ protected:
         Tform_connex *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = main().ConnexWindow()) != nullptr, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(program().inFront(dialog), kWait);
-        QListWidget *identities = dialog->list_id_rapide;
+        auto *identities = testui::child<QListWidget>(dialog, "list_id_rapide");
         QTRY_VERIFY_WITH_TIMEOUT(identities->count() > 0, kWait);
         QTest::mouseClick(identities->viewport(), Qt::LeftButton, {},
                           identities->visualItemRect(identities->item(0)).center());
-        program().click(dialog->btn_useid);
-        program().click(dialog->btn_connex);
+        program().click(testui::child<QPushButton>(dialog, "btn_useid"));
+        program().click(testui::child<QPushButton>(dialog, "btn_connex"));
     }
 
     void expectEndedByTheServer()

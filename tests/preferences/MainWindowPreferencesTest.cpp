@@ -4,6 +4,7 @@
 #include "Tform_connex.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,7 +94,7 @@ TEST_F(MainWindowPreferencesTest, TheConnectionDialogsButtonOpensTheConnectionPa
     ASSERT_TRUE(m_window->ConnexWindow());
     int page = -1;
     whileOpen([&](Tform_config *dialog) { page = dialog->currentPage(); });
-    m_window->ConnexWindow()->btn_propriete_connex->click();
+    testui::child<QPushButton>(m_window->ConnexWindow(), "btn_propriete_connex")->click();
     EXPECT_EQ(page, 1);
 }
 
