@@ -530,8 +530,8 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
     program().setModalInspector([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<Tform_config *>(modal)) {
             page = dialog->currentPage();
-            dialog->spin_lignes_vue->setValue(300);
-            QTest::mouseClick(dialog->btn_ok, Qt::LeftButton);
+            testui::child<QSpinBox>(dialog, "spin_lignes_vue")->setValue(300);
+            QTest::mouseClick(testui::child<QPushButton>(dialog, "btn_ok"), Qt::LeftButton);
         }
     });
     ASSERT_NE(window->rich_prive->maxMessages(), 300);

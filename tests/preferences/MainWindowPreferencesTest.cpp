@@ -101,8 +101,8 @@ TEST_F(MainWindowPreferencesTest, TheConnectionDialogsButtonOpensTheConnectionPa
 TEST_F(MainWindowPreferencesTest, OkReloadsTheConfigurationRecord)
 {
     whileOpen([](Tform_config *dialog) {
-        dialog->Track_time_occupe->setValue(11);
-        dialog->btn_ok->click();
+        testui::child<QSlider>(dialog, "Track_time_occupe")->setValue(11);
+        testui::child<QPushButton>(dialog, "btn_ok")->click();
     });
     m_window->OpenPreferences(0);
     EXPECT_EQ(m_window->Config().TimeOccupe, 11);
@@ -120,8 +120,8 @@ TEST_F(MainWindowPreferencesTest, OkRefreshesTheSoundChoicesTheWindowsPlay)
     EXPECT_EQ(host.soundChoices().Salon(), u"Boink.wav"_s);
 
     whileOpen([](Tform_config *dialog) {
-        dialog->soundBoxes[1]->setCurrentText(u"Ding.wav"_s);
-        dialog->btn_ok->click();
+        testui::child<QComboBox>(dialog, "Sonsalon")->setCurrentText(u"Ding.wav"_s);
+        testui::child<QPushButton>(dialog, "btn_ok")->click();
     });
     m_window->OpenPreferences(5);
     EXPECT_EQ(host.soundChoices().Salon(), u"Ding.wav"_s);
@@ -132,8 +132,8 @@ TEST_F(MainWindowPreferencesTest, OkRefreshesTheSoundChoicesTheWindowsPlay)
 TEST_F(MainWindowPreferencesTest, CancelLeavesTheRecord)
 {
     whileOpen([](Tform_config *dialog) {
-        dialog->Track_time_occupe->setValue(6);
-        dialog->btn_annuler->click();
+        testui::child<QSlider>(dialog, "Track_time_occupe")->setValue(6);
+        testui::child<QPushButton>(dialog, "btn_annuler")->click();
     });
     m_window->OpenPreferences(5);
     EXPECT_EQ(m_window->Config().TimeOccupe, 31);
