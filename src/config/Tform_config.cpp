@@ -66,7 +66,7 @@ Tform_config::Tform_config(const Context &context, QWidget *parent)
     setObjectName(u"form_config"_s);
     setWindowTitle(u"Configuration"_s);
 
-    PageControl = named(new QTabWidget(this), u"PageControl1"_s);
+    PageControl = named(new QTabWidget(this), u"PageControl"_s);
     PageControl->addTab(buildGeneralPage(), Preferences::pageCaptions()[0]);
     PageControl->addTab(buildConnexionPage(), Preferences::pageCaptions()[1]);
     PageControl->addTab(buildPhrasesPage(), Preferences::pageCaptions()[2]);

@@ -61,7 +61,30 @@ public:
     void btn_okClick();
     void btn_annulerClick();
 
-    // --- Controls (named as in the form) ---------------------------------------------------------
+signals:
+    // The preferences were written (the configuration record was reloaded).
+    void saved();
+    // A macro was added or removed (macros.qel and the table changed).
+    void macrosChanged();
+
+private:
+    QWidget *buildGeneralPage();
+    QWidget *buildConnexionPage();
+    QWidget *buildPhrasesPage();
+    QWidget *buildMacrosPage();
+    QWidget *buildRepondeurPage();
+    QWidget *buildSoundsPage();
+    void updatePreview();
+    void refreshMacros();
+    void macroClicked();
+    void addMacro();
+    void deleteMacro();
+    void addPersonal();
+    std::optional<QString> ask(const QString &title, const QString &prompt);
+
+    // Controls, named as in the form (their object names too). The function keys' phrases are
+    // "text_f1" to "text_f9", the sound boxes are named after their key ("Sonprive", "Sonsalon",
+    // "Sondeco", "Sonnotify", "SonTextePrive") and their play buttons "FlatSpeedButton1" to "5".
     QTabWidget *PageControl = nullptr;
     QComboBox *combo_color = nullptr;
     QComboBox *combo_taille = nullptr;
@@ -115,27 +138,6 @@ public:
     std::array<QToolButton *, 5> playButtons{};
     QPushButton *btn_ok = nullptr;
     QPushButton *btn_annuler = nullptr;
-
-signals:
-    // The preferences were written (the configuration record was reloaded).
-    void saved();
-    // A macro was added or removed (macros.qel and the table changed).
-    void macrosChanged();
-
-private:
-    QWidget *buildGeneralPage();
-    QWidget *buildConnexionPage();
-    QWidget *buildPhrasesPage();
-    QWidget *buildMacrosPage();
-    QWidget *buildRepondeurPage();
-    QWidget *buildSoundsPage();
-    void updatePreview();
-    void refreshMacros();
-    void macroClicked();
-    void addMacro();
-    void deleteMacro();
-    void addPersonal();
-    std::optional<QString> ask(const QString &title, const QString &prompt);
 
     Context m_context;
     AskText m_ask;

@@ -31,9 +31,9 @@ public:
     // Lines shown above and below the line found.
     static constexpr int LinesAround = 100;
 
+private:
+    // Controls, named as in a form (their object names too).
     QLabel *label_titre = nullptr;
     QTextEdit *text_journal = nullptr;
-
-private:
     QString m_target;
 };

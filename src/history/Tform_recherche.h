@@ -55,7 +55,18 @@ public:
     // The heading of a group: "Salon « Accueil » – lundi 3 juin 2024 (2)".
     static QString groupTitle(const TSearchGroup &group);
 
-    // Controls, named as in a form.
+signals:
+    // The user opens a found line: its conversation, the log and the line's byte position in it.
+    void resultOpened(TConversationKind kind, const QString &conversation, const QString &logPath,
+                      qint64 offset);
+
+private:
+    void showResult(int id, const TSearchResult &result);
+    void showContext(QTreeWidgetItem *item);
+    void showIndexing();
+    void itemActivated(QTreeWidgetItem *item);
+
+    // Controls, named as in a form (their object names too).
     QLineEdit *edit_mots = nullptr;
     QLineEdit *edit_pseudo = nullptr;
     QCheckBox *check_dates = nullptr;
@@ -69,17 +80,6 @@ public:
     QLabel *label_contexte = nullptr;
     QTextEdit *text_contexte = nullptr;
     QPushButton *btn_ouvrir = nullptr;
-
-signals:
-    // The user opens a found line: its conversation, the log and the line's byte position in it.
-    void resultOpened(TConversationKind kind, const QString &conversation, const QString &logPath,
-                      qint64 offset);
-
-private:
-    void showResult(int id, const TSearchResult &result);
-    void showContext(QTreeWidgetItem *item);
-    void showIndexing();
-    void itemActivated(QTreeWidgetItem *item);
 
     ConversationIndex *m_index;
     int m_pending = 0;

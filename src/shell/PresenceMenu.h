@@ -25,7 +25,6 @@ public:
     void setBusyReasonAsker(std::function<QString()> ask) { m_askBusyReason = std::move(ask); }
     // The identifiers of the open private conversations (they stay allowed with no new private).
     void setOpenConversations(std::function<QStringList()> idents) { m_openConversations = std::move(idents); }
-    QAction *modeItem(PresenceModes::Mode mode) const { return m_modes[int(mode)]; }
 
 signals:
     // "Configuration du répondeur ...".

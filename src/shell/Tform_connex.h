@@ -47,30 +47,6 @@ public:
     // The dialog's values as the connect button reads them.
     TConnexForm formValues() const;
 
-    // Controls, by their form names.
-    QGroupBox *group_id = nullptr;
-    QLineEdit *text_pseudo = nullptr;
-    QComboBox *text_alias = nullptr;
-    QPushButton *ButonAlias = nullptr;
-    QLineEdit *text_pass = nullptr;
-    QCheckBox *PassCheck = nullptr;
-    QGroupBox *group_ASV = nullptr;
-    QLineEdit *text_age = nullptr;
-    QComboBox *combo_sexe = nullptr;
-    QLineEdit *text_ville = nullptr;
-    QGroupBox *group_chat = nullptr;
-    QLineEdit *text_salon = nullptr;
-    QLineEdit *text_status = nullptr;
-    QCheckBox *check_amis = nullptr;
-    QGroupBox *group_id_rapide1 = nullptr;
-    QListWidget *list_id_rapide = nullptr;
-    QPushButton *btn_useid = nullptr;
-    QPushButton *btn_saveid = nullptr;
-    QPushButton *btn_delid = nullptr;
-    QPushButton *Mail_bouton = nullptr;
-    QPushButton *btn_propriete_connex = nullptr;
-    QPushButton *btn_connex = nullptr;
-
     void FormShow();
     void text_pseudoChange(const QString &text);
     void btn_useidClick();
@@ -112,6 +88,30 @@ protected:
 private:
     void buildControls();
     void showIdentity(const TSavedIdentity &id, const QString &password);
+
+    // Controls, by their form names (their object names too).
+    QGroupBox *group_id = nullptr;
+    QLineEdit *text_pseudo = nullptr;
+    QComboBox *text_alias = nullptr;
+    QPushButton *ButonAlias = nullptr;
+    QLineEdit *text_pass = nullptr;
+    QCheckBox *PassCheck = nullptr;
+    QGroupBox *group_ASV = nullptr;
+    QLineEdit *text_age = nullptr;
+    QComboBox *combo_sexe = nullptr;
+    QLineEdit *text_ville = nullptr;
+    QGroupBox *group_chat = nullptr;
+    QLineEdit *text_salon = nullptr;
+    QLineEdit *text_status = nullptr;
+    QCheckBox *check_amis = nullptr;
+    QGroupBox *group_id_rapide1 = nullptr;
+    QListWidget *list_id_rapide = nullptr;
+    QPushButton *btn_useid = nullptr;
+    QPushButton *btn_saveid = nullptr;
+    QPushButton *btn_delid = nullptr;
+    QPushButton *Mail_bouton = nullptr;
+    QPushButton *btn_propriete_connex = nullptr;
+    QPushButton *btn_connex = nullptr;
 
     QString m_folder;
     IdentityStore m_store;

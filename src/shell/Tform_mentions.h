@@ -20,10 +20,10 @@ public:
     TChildKind childKind() const override { return TChildKind::Other; }
     void focusForTab(bool loginInProgress) override;
 
-    QTreeWidget *tree_mentions = nullptr;
-
 private:
     void addRow(const TMention &mention);
+
+    QTreeWidget *tree_mentions = nullptr;
 
     MentionsCollector *m_mentions;
 };

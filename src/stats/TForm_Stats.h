@@ -32,18 +32,6 @@ public:
     explicit TForm_Stats(const QString &folder, QWidget *parent = nullptr);
     ~TForm_Stats() override;
 
-    // --- Controls (named as in the form) ---------------------------------------------------------
-    QChart *Chart1 = nullptr;
-    QChartView *ChartView = nullptr;
-    std::array<QCheckBox *, StatsChartModel::SeriesCount> Checks{};
-    QSpinBox *EditDays = nullptr;
-    QSlider *BarZoom = nullptr;
-    QSlider *BarRotation = nullptr;
-    QSlider *BarHauteur = nullptr;
-    QCheckBox *CheckOrtho = nullptr;
-    QPushButton *Button1 = nullptr;
-    QLabel *Label4 = nullptr;
-
     // --- What the chart shows (read by the tests) ------------------------------------------------
     // The bar sets shown, in chart order, and the day labels of the bottom axis.
     QList<QBarSet *> shownSets() const;
@@ -73,6 +61,19 @@ private:
     void daysChanged();
     void applyView();
     bool handleKey(QKeyEvent *event);
+
+    // Controls, named as in the form (their object names too; the series filter's boxes are named
+    // after their option, StatsChartModel::checkName). The chart belongs to its view.
+    QChart *Chart1 = nullptr;
+    QChartView *ChartView = nullptr;
+    std::array<QCheckBox *, StatsChartModel::SeriesCount> Checks{};
+    QSpinBox *EditDays = nullptr;
+    QSlider *BarZoom = nullptr;
+    QSlider *BarRotation = nullptr;
+    QSlider *BarHauteur = nullptr;
+    QCheckBox *CheckOrtho = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLabel *Label4 = nullptr;
 
     QString m_folder;
     StatisticsStore m_store;

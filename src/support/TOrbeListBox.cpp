@@ -58,12 +58,14 @@ TOrbeListBox::TOrbeListBox(QWidget *parent)
     };
 
     m_bubble = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_bubble->setObjectName(u"hintBubble"_s);
     m_bubble->setTextFormat(Qt::PlainText);
     m_bubble->setAutoFillBackground(true);
     m_bubble->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_bubble->hide();
 
     m_balloon = new QFrame(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_balloon->setObjectName(u"noteBalloon"_s);
     m_balloon->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_balloon->setAutoFillBackground(true);
     QPalette balloonPalette = m_balloon->palette();
@@ -77,6 +79,7 @@ TOrbeListBox::TOrbeListBox(QWidget *parent)
     title->setFont(bold);
     layout->addWidget(title);
     m_balloonText = new QLabel(m_balloon);
+    m_balloonText->setObjectName(u"noteBalloonText"_s);
     m_balloonText->setTextFormat(Qt::PlainText);
     layout->addWidget(m_balloonText);
     m_balloon->hide();

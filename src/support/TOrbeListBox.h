@@ -51,9 +51,6 @@ public:
     void HideHint();
 
     const HoverTracker &tracker() const { return m_tracker; }
-    QLabel *hintBubble() const { return m_bubble; }
-    QFrame *noteBalloon() const { return m_balloon; }
-    QLabel *noteBalloonText() const { return m_balloonText; }
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -72,6 +69,8 @@ private:
     std::function<bool()> m_attention;
     QTimer m_hintTimer;
     QTimer m_balloonTimer;
+    // The hint bubble and the quick-note balloon (object names "hintBubble", "noteBalloon" and its
+    // text "noteBalloonText").
     QLabel *m_bubble = nullptr;
     QFrame *m_balloon = nullptr;
     QLabel *m_balloonText = nullptr;

@@ -39,16 +39,6 @@ public:
     // Sending is possible only while the session is in its chat state.
     void setChatEnabled(bool enabled);
 
-    // Controls, by their form names.
-    QListWidget *list_debug = nullptr;
-    QPushButton *btn_tab = nullptr;
-    QPushButton *btn_effacer = nullptr;
-    QPushButton *btn_detail = nullptr;
-    QPushButton *FlatButton1 = nullptr;
-    QLineEdit *text_debug = nullptr;
-    QPushButton *btn_envoyer = nullptr;
-    QCheckBox *Check_debug = nullptr;
-
     void btn_tabClick();
     void btn_effacerClick();
     void btn_detailClick();
@@ -61,4 +51,15 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Controls, by their form names (their object names too).
+    QListWidget *list_debug = nullptr;
+    QPushButton *btn_tab = nullptr;
+    QPushButton *btn_effacer = nullptr;
+    QPushButton *btn_detail = nullptr;
+    QPushButton *FlatButton1 = nullptr;
+    QLineEdit *text_debug = nullptr;
+    QPushButton *btn_envoyer = nullptr;
+    QCheckBox *Check_debug = nullptr;
 };

@@ -128,7 +128,7 @@ void Tform_browser::buildControls()
             Navigate(WebRequests::serviceUrl(m_services->NewsUrl().host(), m_services->NewsUrl().port(),
                                              u"/newsorbe.php"_s));
     });
-    connect(FlatButton1, &QToolButton::clicked, this, &Tform_browser::MailboxRequested);
+    connect(FlatButton1, &QToolButton::clicked, this, &Tform_browser::FlatButton1Click);
     connect(btn_back, &QToolButton::clicked, this, [this] { webView()->back(); });
     connect(btn_frwd, &QToolButton::clicked, this, [this] { webView()->forward(); });
     connect(btn_stop, &QToolButton::clicked, this, &Tform_browser::btn_stopClick);
@@ -366,6 +366,11 @@ void Tform_browser::OpenProfilePage(const QString &nickname)
     // A profile never needs a web login: it shows what the service shows without one.
     PanelBrowser->hide();
     openSingle(m_services->ProfileUrl(nickname), true);
+}
+
+void Tform_browser::FlatButton1Click()
+{
+    emit MailboxRequested();
 }
 
 void Tform_browser::btn_stopClick()

@@ -73,20 +73,11 @@ public:
     // PageOpened comes for it).
     bool isOpeningPage() const { return static_cast<bool>(m_afterLoad); }
 
-    // Controls, by their form names.
-    QWidget *PanelBrowser = nullptr;
-    // Made by webView(): nullptr until the window first shows or loads a page.
-    QWebEngineView *WebBrowser = nullptr;
-    QToolButton *bsSkinSpeedButton1 = nullptr;
+    // The mailbox button; the main window's "Accedez à votre boite mail" clicks it.
     QToolButton *FlatButton1 = nullptr;
-    QToolButton *btn_back = nullptr;
-    QToolButton *btn_frwd = nullptr;
-    QToolButton *btn_stop = nullptr;
-    QToolButton *btn_refresh = nullptr;
-    QToolButton *btn_close = nullptr;
-    QPushButton *FlatButton2 = nullptr;
-    QProgressBar *ProgressBar = nullptr;
 
+    // The mailbox button (MailboxRequested).
+    void FlatButton1Click();
     void btn_stopClick();
     void btn_closeClick();
 
@@ -116,6 +107,19 @@ private:
     void showFailure();
     void allowMedia(bool scripts);
     void onLoadFinished(bool ok);
+
+    // Controls, by their form names (their object names too).
+    QWidget *PanelBrowser = nullptr;
+    // Made by webView(): nullptr until the window first shows or loads a page.
+    QWebEngineView *WebBrowser = nullptr;
+    QToolButton *bsSkinSpeedButton1 = nullptr;
+    QToolButton *btn_back = nullptr;
+    QToolButton *btn_frwd = nullptr;
+    QToolButton *btn_stop = nullptr;
+    QToolButton *btn_refresh = nullptr;
+    QToolButton *btn_close = nullptr;
+    QPushButton *FlatButton2 = nullptr;
+    QProgressBar *ProgressBar = nullptr;
 
     WebAccountServices *m_services;
     QWebEngineProfile *m_profile = nullptr;

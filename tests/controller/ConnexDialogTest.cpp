@@ -3,6 +3,7 @@
 #include "UiMessages.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +111,9 @@ protected:
 
     void type(Tform_connex &d, const QString &pseudo, const QString &alias, const QString &pass)
     {
-        d.text_pseudo->setText(pseudo);
-        d.text_alias->setEditText(alias);
-        d.text_pass->setText(pass);
+        testui::child<QLineEdit>(&d, "text_pseudo")->setText(pseudo);
+        testui::child<QComboBox>(&d, "text_alias")->setEditText(alias);
+        testui::child<QLineEdit>(&d, "text_pass")->setText(pass);
     }
 
     QTemporaryDir m_dir;
@@ -126,56 +127,65 @@ protected:
 TEST_F(ConnexDialogTest, ControlsAndCaptions)
 {
     Tform_connex &d = open();
+    auto *aliasButton = testui::child<QPushButton>(&d, "ButonAlias");
+    auto *sex = testui::child<QComboBox>(&d, "combo_sexe");
     EXPECT_EQ(d.windowTitle(), u"Connexion au chat"_s);
-    EXPECT_EQ(d.combo_sexe->count(), 3);
-    EXPECT_EQ(d.combo_sexe->itemText(0), u"Homme"_s);
-    EXPECT_EQ(d.combo_sexe->itemText(2), u"Inconnu"_s);
-    EXPECT_EQ(d.combo_sexe->currentIndex(), -1);
-    EXPECT_EQ(d.text_pass->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(d.btn_connex->text(), u"Connexion à Caramail"_s);
-    EXPECT_EQ(d.btn_useid->toolTip(), u"Valider les modifications"_s);
-    EXPECT_FALSE(d.ButonAlias->isEnabled());
-    EXPECT_FALSE(d.Mail_bouton->isEnabled());
-    EXPECT_FALSE(d.ButonAlias->toolTip().isEmpty());
+    EXPECT_EQ(sex->count(), 3);
+    EXPECT_EQ(sex->itemText(0), u"Homme"_s);
+    EXPECT_EQ(sex->itemText(2), u"Inconnu"_s);
+    EXPECT_EQ(sex->currentIndex(), -1);
+    EXPECT_EQ(testui::child<QLineEdit>(&d, "text_pass")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(testui::child<QPushButton>(&d, "btn_connex")->text(), u"Connexion à Caramail"_s);
+    EXPECT_EQ(testui::child<QPushButton>(&d, "btn_useid")->toolTip(), u"Valider les modifications"_s);
+    EXPECT_FALSE(aliasButton->isEnabled());
+    EXPECT_FALSE(testui::child<QPushButton>(&d, "Mail_bouton")->isEnabled());
+    EXPECT_FALSE(aliasButton->toolTip().isEmpty());
 }
 
 TEST_F(ConnexDialogTest, SaveUseAndDeleteAnIdentity)
 {
     Tform_connex &d = open();
+    auto *savePassword = testui::child<QCheckBox>(&d, "PassCheck");
+    auto *sex = testui::child<QComboBox>(&d, "combo_sexe");
+    auto *city = testui::child<QLineEdit>(&d, "text_ville");
+    auto *room = testui::child<QLineEdit>(&d, "text_salon");
+    auto *status = testui::child<QLineEdit>(&d, "text_status");
+    auto *notifyFriends = testui::child<QCheckBox>(&d, "check_amis");
+    auto *identities = testui::child<QListWidget>(&d, "list_id_rapide");
     type(d, u"compte"_s, u"Lili <3"_s, u"secret"_s);
-    d.text_age->setText(u"27"_s);
-    d.combo_sexe->setCurrentIndex(1);
-    d.text_ville->setText(u"Brest"_s);
-    d.text_salon->setText(u"Amitié"_s);
-    d.text_status->setText(u"là"_s);
-    d.PassCheck->setChecked(true);
-    d.check_amis->setChecked(false);
+    testui::child<QLineEdit>(&d, "text_age")->setText(u"27"_s);
+    sex->setCurrentIndex(1);
+    city->setText(u"Brest"_s);
+    room->setText(u"Amitié"_s);
+    status->setText(u"là"_s);
+    savePassword->setChecked(true);
+    notifyFriends->setChecked(false);
     d.btn_saveidClick();
-    ASSERT_EQ(d.list_id_rapide->count(), 1);
-    EXPECT_TRUE(d.list_id_rapide->item(0)->text().contains(u"Lili &lt;3"_s));
+    ASSERT_EQ(identities->count(), 1);
+    EXPECT_TRUE(identities->item(0)->text().contains(u"Lili &lt;3"_s));
 
     type(d, QString(), QString(), QString());
-    d.text_ville->clear();
-    d.combo_sexe->setCurrentIndex(-1);
-    d.check_amis->setChecked(true);
+    city->clear();
+    sex->setCurrentIndex(-1);
+    notifyFriends->setChecked(true);
     ASSERT_TRUE(d.selectIdentity(u"Lili <3"_s));
     d.btn_useidClick();
-    EXPECT_EQ(d.text_pseudo->text(), u"compte"_s);
-    EXPECT_EQ(d.text_alias->currentText(), u"Lili <3"_s);
-    EXPECT_EQ(d.text_pass->text(), u"secret"_s);
-    EXPECT_EQ(d.combo_sexe->currentIndex(), 1);
-    EXPECT_EQ(d.text_ville->text(), u"Brest"_s);
-    EXPECT_EQ(d.text_salon->text(), u"Amitié"_s);
-    EXPECT_EQ(d.text_status->text(), u"là"_s);
-    EXPECT_TRUE(d.PassCheck->isChecked());
-    EXPECT_FALSE(d.check_amis->isChecked());
+    EXPECT_EQ(testui::child<QLineEdit>(&d, "text_pseudo")->text(), u"compte"_s);
+    EXPECT_EQ(testui::child<QComboBox>(&d, "text_alias")->currentText(), u"Lili <3"_s);
+    EXPECT_EQ(testui::child<QLineEdit>(&d, "text_pass")->text(), u"secret"_s);
+    EXPECT_EQ(sex->currentIndex(), 1);
+    EXPECT_EQ(city->text(), u"Brest"_s);
+    EXPECT_EQ(room->text(), u"Amitié"_s);
+    EXPECT_EQ(status->text(), u"là"_s);
+    EXPECT_TRUE(savePassword->isChecked());
+    EXPECT_FALSE(notifyFriends->isChecked());
 
     m_answerYes = false;
     d.btn_delidClick();
-    EXPECT_EQ(d.list_id_rapide->count(), 1);
+    EXPECT_EQ(identities->count(), 1);
     m_answerYes = true;
     d.btn_delidClick();
-    EXPECT_EQ(d.list_id_rapide->count(), 0);
+    EXPECT_EQ(identities->count(), 0);
     EXPECT_TRUE(m_messages.last().contains(u"Etes vous sur"_s));
 }
 
@@ -183,20 +193,25 @@ TEST_F(ConnexDialogTest, WithAKeyringTheDialogWaitsForItsAnswers)
 {
     ManualVault vault;
     Tform_connex &d = open();
+    auto *pseudo = testui::child<QLineEdit>(&d, "text_pseudo");
+    auto *savePassword = testui::child<QCheckBox>(&d, "PassCheck");
+    auto *identities = testui::child<QListWidget>(&d, "list_id_rapide");
+    auto *useButton = testui::child<QPushButton>(&d, "btn_useid");
+    auto *saveButton = testui::child<QPushButton>(&d, "btn_saveid");
     d.setPasswordVault(&vault);
     QSignalSpy answered(&d, &Tform_connex::keyringAnswered);
     type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
-    d.PassCheck->setChecked(true);
+    savePassword->setChecked(true);
     d.btn_saveidClick();
     // Nothing is written before the keyring has the password, and the button waits.
     EXPECT_TRUE(d.isWaitingForKeyring());
-    EXPECT_FALSE(d.btn_saveid->isEnabled());
-    EXPECT_EQ(d.list_id_rapide->count(), 0);
+    EXPECT_FALSE(saveButton->isEnabled());
+    EXPECT_EQ(identities->count(), 0);
     d.btn_saveidClick(); // a second click while waiting does nothing
     EXPECT_EQ(vault.answerAll(), 1);
     EXPECT_EQ(answered.size(), 1);
-    EXPECT_TRUE(d.btn_saveid->isEnabled());
-    ASSERT_EQ(d.list_id_rapide->count(), 1);
+    EXPECT_TRUE(saveButton->isEnabled());
+    ASSERT_EQ(identities->count(), 1);
     const QByteArray file = testsupport::readFile(m_dir.filePath(u"ID.qel"_s));
     EXPECT_TRUE(file.contains("trousseau=1"));
     EXPECT_FALSE(file.contains("password"));
@@ -205,14 +220,14 @@ TEST_F(ConnexDialogTest, WithAKeyringTheDialogWaitsForItsAnswers)
     type(d, QString(), QString(), QString());
     ASSERT_TRUE(d.selectIdentity(u"Lili"_s));
     d.btn_useidClick();
-    EXPECT_TRUE(d.text_pseudo->text().isEmpty()); // the fields change all at once, on the answer
-    EXPECT_FALSE(d.btn_useid->isEnabled());
+    EXPECT_TRUE(pseudo->text().isEmpty()); // the fields change all at once, on the answer
+    EXPECT_FALSE(useButton->isEnabled());
     EXPECT_EQ(vault.answerAll(), 1);
     EXPECT_EQ(answered.size(), 2);
-    EXPECT_EQ(d.text_pseudo->text(), u"compte"_s);
-    EXPECT_EQ(d.text_pass->text(), u"secret"_s);
-    EXPECT_TRUE(d.PassCheck->isChecked());
-    EXPECT_TRUE(d.btn_useid->isEnabled());
+    EXPECT_EQ(pseudo->text(), u"compte"_s);
+    EXPECT_EQ(testui::child<QLineEdit>(&d, "text_pass")->text(), u"secret"_s);
+    EXPECT_TRUE(savePassword->isChecked());
+    EXPECT_TRUE(useButton->isEnabled());
 }
 
 TEST_F(ConnexDialogTest, AKeyringThatFailsChangesNothingForTheUser)
@@ -220,9 +235,10 @@ TEST_F(ConnexDialogTest, AKeyringThatFailsChangesNothingForTheUser)
     ManualVault vault;
     vault.m_failWrites = true;
     Tform_connex &d = open();
+    auto *password = testui::child<QLineEdit>(&d, "text_pass");
     d.setPasswordVault(&vault);
     type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
-    d.PassCheck->setChecked(true);
+    testui::child<QCheckBox>(&d, "PassCheck")->setChecked(true);
     d.btn_saveidClick();
     vault.answerAll();
     // Kept enciphered in ID.qel, as without a keyring.
@@ -230,7 +246,7 @@ TEST_F(ConnexDialogTest, AKeyringThatFailsChangesNothingForTheUser)
     type(d, QString(), QString(), QString());
     ASSERT_TRUE(d.selectIdentity(u"Lili"_s));
     d.btn_useidClick();
-    EXPECT_EQ(d.text_pass->text(), u"secret"_s); // answered at once: no keyring involved
+    EXPECT_EQ(password->text(), u"secret"_s); // answered at once: no keyring involved
     EXPECT_EQ(vault.answerAll(), 0);
 
     // A password left in a keyring that no longer answers: the rest of the identity is shown.
@@ -242,8 +258,8 @@ TEST_F(ConnexDialogTest, AKeyringThatFailsChangesNothingForTheUser)
     m_messages.clear();
     d.btn_useidClick();
     vault.answerAll();
-    EXPECT_EQ(d.text_pseudo->text(), u"zoe"_s);
-    EXPECT_TRUE(d.text_pass->text().isEmpty());
+    EXPECT_EQ(testui::child<QLineEdit>(&d, "text_pseudo")->text(), u"zoe"_s);
+    EXPECT_TRUE(password->text().isEmpty());
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().contains(u"trousseau"_s));
 }
@@ -254,7 +270,7 @@ TEST_F(ConnexDialogTest, AnAnswerAfterTheDialogClosedIsDropped)
     Tform_connex &d = open();
     d.setPasswordVault(&vault);
     type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
-    d.PassCheck->setChecked(true);
+    testui::child<QCheckBox>(&d, "PassCheck")->setChecked(true);
     d.btn_saveidClick();
     m_dialog.reset();
     EXPECT_EQ(vault.answerAll(), 1); // the keyring gets the password; nobody is called back
@@ -269,7 +285,7 @@ TEST_F(ConnexDialogTest, SavingNeedsPseudoAndAlias)
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_EQ(m_messages[0],
               u"Veuillez indiquez au minimum votre nom d'utilisateur Caramail ainsi que votre alias"_s);
-    EXPECT_EQ(d.list_id_rapide->count(), 0);
+    EXPECT_EQ(testui::child<QListWidget>(&d, "list_id_rapide")->count(), 0);
 }
 
 TEST_F(ConnexDialogTest, UnknownSexTextSelectsInconnu)
@@ -278,31 +294,34 @@ TEST_F(ConnexDialogTest, UnknownSexTextSelectsInconnu)
     Tform_connex &d = open();
     ASSERT_TRUE(d.selectIdentity(u"Bob"_s));
     d.btn_useidClick();
-    EXPECT_EQ(d.combo_sexe->currentIndex(), 2);
-    EXPECT_EQ(d.text_status->text(), u"en ligne"_s);
-    EXPECT_TRUE(d.check_amis->isChecked());
+    EXPECT_EQ(testui::child<QComboBox>(&d, "combo_sexe")->currentIndex(), 2);
+    EXPECT_EQ(testui::child<QLineEdit>(&d, "text_status")->text(), u"en ligne"_s);
+    EXPECT_TRUE(testui::child<QCheckBox>(&d, "check_amis")->isChecked());
 }
 
 TEST_F(ConnexDialogTest, DamagedPasswordLeavesTheFieldsAlone)
 {
     ASSERT_TRUE(testsupport::writeFile(m_dir.filePath(u"ID.qel"_s), "[Bob]\r\npseudo=b\r\npassword=XYZ\r\n"));
     Tform_connex &d = open();
-    d.text_pseudo->setText(u"tapé"_s);
+    auto *pseudo = testui::child<QLineEdit>(&d, "text_pseudo");
+    pseudo->setText(u"tapé"_s);
     ASSERT_TRUE(d.selectIdentity(u"Bob"_s));
     d.btn_useidClick();
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains(u"illisible"_s));
-    EXPECT_EQ(d.text_pseudo->text(), u"tapé"_s);
-    EXPECT_TRUE(d.text_pass->text().isEmpty());
+    EXPECT_EQ(pseudo->text(), u"tapé"_s);
+    EXPECT_TRUE(testui::child<QLineEdit>(&d, "text_pass")->text().isEmpty());
 }
 
 TEST_F(ConnexDialogTest, AliasFollowsThePseudoOnlyWhenTheUserTypes)
 {
     Tform_connex &d = open();
-    QTest::keyClicks(d.text_pseudo, u"marc"_s);
-    EXPECT_EQ(d.text_alias->currentText(), u"marc"_s);
-    d.text_pseudo->setText(u"programme"_s);
-    EXPECT_EQ(d.text_alias->currentText(), u"marc"_s);
+    auto *pseudo = testui::child<QLineEdit>(&d, "text_pseudo");
+    auto *alias = testui::child<QComboBox>(&d, "text_alias");
+    QTest::keyClicks(pseudo, u"marc"_s);
+    EXPECT_EQ(alias->currentText(), u"marc"_s);
+    pseudo->setText(u"programme"_s);
+    EXPECT_EQ(alias->currentText(), u"marc"_s);
 }
 
 TEST_F(ConnexDialogTest, MissingPasswordStopsTheConnection)
@@ -328,10 +347,10 @@ TEST_F(ConnexDialogTest, EnterConnectsWithTheTypedIdentityAndServerSettings)
     QSignalSpy starting(&d, &Tform_connex::ConnectStarting);
     QSignalSpy release(&d, &Tform_connex::ReleaseRequested);
     type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
-    d.combo_sexe->setCurrentIndex(0);
-    d.text_salon->clear();
-    d.check_amis->setChecked(false);
-    QTest::keyClick(d.text_ville, Qt::Key_Return);
+    testui::child<QComboBox>(&d, "combo_sexe")->setCurrentIndex(0);
+    testui::child<QLineEdit>(&d, "text_salon")->clear();
+    testui::child<QCheckBox>(&d, "check_amis")->setChecked(false);
+    QTest::keyClick(testui::child<QLineEdit>(&d, "text_ville"), Qt::Key_Return);
 
     EXPECT_EQ(starting.count(), 1);
     EXPECT_EQ(release.count(), 1);
@@ -353,20 +372,20 @@ TEST_F(ConnexDialogTest, LastUsedValuesRefillTheNextDialog)
     {
         Tform_connex &d = open();
         type(d, u"compte"_s, u"Lili"_s, u"secret"_s);
-        d.text_age->setText(u"30"_s);
-        d.combo_sexe->setCurrentIndex(1);
-        d.text_salon->setText(u"*"_s);
+        testui::child<QLineEdit>(&d, "text_age")->setText(u"30"_s);
+        testui::child<QComboBox>(&d, "combo_sexe")->setCurrentIndex(1);
+        testui::child<QLineEdit>(&d, "text_salon")->setText(u"*"_s);
         d.btn_connexClick();
         m_session.Disconnect();
     }
     Tform_connex &again = open();
-    EXPECT_EQ(again.text_pseudo->text(), u"compte"_s);
-    EXPECT_EQ(again.text_alias->currentText(), u"Lili"_s);
-    EXPECT_EQ(again.text_age->text(), u"30"_s);
-    EXPECT_EQ(again.combo_sexe->currentIndex(), 1);
-    EXPECT_EQ(again.text_salon->text(), u"*"_s);
+    EXPECT_EQ(testui::child<QLineEdit>(&again, "text_pseudo")->text(), u"compte"_s);
+    EXPECT_EQ(testui::child<QComboBox>(&again, "text_alias")->currentText(), u"Lili"_s);
+    EXPECT_EQ(testui::child<QLineEdit>(&again, "text_age")->text(), u"30"_s);
+    EXPECT_EQ(testui::child<QComboBox>(&again, "combo_sexe")->currentIndex(), 1);
+    EXPECT_EQ(testui::child<QLineEdit>(&again, "text_salon")->text(), u"*"_s);
     // The password is not remembered.
-    EXPECT_TRUE(again.text_pass->text().isEmpty());
+    EXPECT_TRUE(testui::child<QLineEdit>(&again, "text_pass")->text().isEmpty());
 }
 
 } // namespace

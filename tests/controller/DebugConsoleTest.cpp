@@ -1,6 +1,7 @@
 #include "DebugLineDelegate.h"
 #include "Tform_debug.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -102,27 +103,29 @@ protected:
 TEST_F(DebugConsoleTest, EnterSendsTheRawLineOnlyInTheChat)
 {
     QSignalSpy spy(&m_console, &Tform_debug::SendLineRequested);
-    EXPECT_FALSE(m_console.text_debug->isEnabled());
-    EXPECT_FALSE(m_console.btn_envoyer->isEnabled());
-    EXPECT_FALSE(m_console.btn_tab->isEnabled());
-    m_console.text_debug->setText(u"90"_s);
-    QTest::keyClick(m_console.text_debug, Qt::Key_Return);
+    auto *edit = testui::child<QLineEdit>(&m_console, "text_debug");
+    auto *send = testui::child<QPushButton>(&m_console, "btn_envoyer");
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_FALSE(testui::child<QPushButton>(&m_console, "btn_tab")->isEnabled());
+    edit->setText(u"90"_s);
+    QTest::keyClick(edit, Qt::Key_Return);
     m_console.btn_envoyerClick();
     EXPECT_EQ(spy.count(), 0);
 
     m_console.setChatEnabled(true);
-    m_console.text_debug->setText(u"40"_s);
+    edit->setText(u"40"_s);
     m_console.btn_tabClick();
-    m_console.text_debug->insert(u"Paris"_s);
+    edit->insert(u"Paris"_s);
     m_console.btn_tabClick();
-    m_console.text_debug->insert(u"0"_s);
-    QTest::keyClick(m_console.text_debug, Qt::Key_Return);
+    edit->insert(u"0"_s);
+    QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toString(), u"40\tParis\t0"_s);
-    EXPECT_TRUE(m_console.text_debug->text().isEmpty());
+    EXPECT_TRUE(edit->text().isEmpty());
 
     // An empty edit sends an empty line.
-    m_console.btn_envoyer->click();
+    send->click();
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(0).toString(), QString());
 }
@@ -137,7 +140,7 @@ TEST_F(DebugConsoleTest, CopyAndDetailNeedASelection)
     EXPECT_EQ(QApplication::clipboard()->text(), u"avant"_s);
     EXPECT_TRUE(m_messages.isEmpty());
 
-    m_console.list_debug->setCurrentRow(0);
+    testui::child<QListWidget>(&m_console, "list_debug")->setCurrentRow(0);
     m_console.btn_detailClick();
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_EQ(m_messages[0], u"Connexion effectuée\nok"_s);
@@ -155,7 +158,7 @@ TEST_F(DebugConsoleTest, ClearEmptiesTheList)
 {
     for (int i = 0; i < 5; ++i)
         m_console.AddLine(u"ligne"_s, 0);
-    m_console.btn_effacer->click();
+    testui::child<QPushButton>(&m_console, "btn_effacer")->click();
     EXPECT_EQ(m_console.lineCount(), 0);
 }
 
@@ -164,7 +167,7 @@ TEST_F(DebugConsoleTest, NewestLineStaysInViewUnlessTheUserScrolledAway)
     for (int i = 0; i < 200; ++i)
         m_console.AddLine(u"ligne %1"_s.arg(i), 3);
     QCoreApplication::processEvents();
-    QScrollBar *bar = m_console.list_debug->verticalScrollBar();
+    QScrollBar *bar = testui::child<QListWidget>(&m_console, "list_debug")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 

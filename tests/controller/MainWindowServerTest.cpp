@@ -6,6 +6,7 @@
 #include "UiMessages.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
     // The dialog goes away, the session logs in and the console can send once in the chat.
     Tform_debug *console = window->DebugWindow();
     ASSERT_NE(console, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(console->btn_envoyer->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(testui::child<QPushButton>(console, "btn_envoyer")->isEnabled(), 20000);
     EXPECT_EQ(window->ConnexWindow(), nullptr);
     EXPECT_EQ(window->Caramail()->State(), QelSChat);
     EXPECT_EQ(window->action(u"SM_Connexion"_s)->text(), u"Dé&connexion"_s);
@@ -70,9 +71,10 @@ TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u" | "_s).toStdString();
 
     // A raw line from the console goes out on the chat connection and the session stays up.
-    console->text_debug->setText(u"40\tParis\t0"_s);
-    QTest::keyClick(console->text_debug, Qt::Key_Return);
-    EXPECT_TRUE(console->text_debug->text().isEmpty());
+    auto *rawLine = testui::child<QLineEdit>(console, "text_debug");
+    rawLine->setText(u"40\tParis\t0"_s);
+    QTest::keyClick(rawLine, Qt::Key_Return);
+    EXPECT_TRUE(rawLine->text().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000); // the service's answer
     EXPECT_EQ(window->Caramail()->State(), QelSChat);
 

@@ -8,6 +8,7 @@
 #include "UiMessages.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,7 +133,7 @@ TEST_F(MainWindowTest, FirstShowOpensTheDebugConsoleAndTheConnectionDialog)
     EXPECT_FALSE(w.action(u"SM_Connexion"_s)->isEnabled());
     EXPECT_TRUE(w.action(u"SM_A_Debug"_s)->isEnabled());
     EXPECT_FALSE(w.action(u"SM_A_Salons"_s)->isEnabled());
-    EXPECT_FALSE(w.DebugWindow()->btn_envoyer->isEnabled());
+    EXPECT_FALSE(testui::child<QPushButton>(w.DebugWindow(), "btn_envoyer")->isEnabled());
 }
 
 TEST_F(MainWindowTest, TheDebugConsoleCannotBeClosedByTheUser)
@@ -285,7 +287,7 @@ TEST_F(MainWindowTest, PhraseInAPrivateWindowAndTargetOfTheSender)
 TEST_F(MainWindowTest, AltF4Quits)
 {
     Tform_main &w = open();
-    QTest::keyClick(w.DebugWindow()->list_debug, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(testui::child<QListWidget>(w.DebugWindow(), "list_debug"), Qt::Key_F4, Qt::AltModifier);
     EXPECT_EQ(m_quits, 1);
 }
 
@@ -433,8 +435,8 @@ TEST_F(MainWindowTest, RefusedWritesAreShownWithTheFileName)
     // A folder in the way of ID.qel: the write is refused.
     ASSERT_TRUE(QDir().mkpath(path(u"ID.qel"_s)));
     Tform_connex *dialog = w.ConnexWindow();
-    dialog->text_pseudo->setText(u"compte"_s);
-    dialog->text_alias->setEditText(u"Lili"_s);
+    testui::child<QLineEdit>(dialog, "text_pseudo")->setText(u"compte"_s);
+    testui::child<QComboBox>(dialog, "text_alias")->setEditText(u"Lili"_s);
     dialog->btn_saveidClick();
     ASSERT_FALSE(m_messages.isEmpty());
     EXPECT_TRUE(m_messages.first().contains(u"ID.qel"_s)) << m_messages.first().toStdString();

@@ -462,32 +462,33 @@ TEST_F(RoomWindowTest, ListHintBubbleAndQuickNoteBalloon)
     list->setAttentionTest([] { return true; });
     const QRect first = list->visualRect(list->model()->index(0, 0));
     ASSERT_EQ(MemberItem::key(list->itemText(0)), u"Julie"_s);
+    auto *bubble = testui::child<QLabel>(list, "hintBubble");
     list->hoverAt(first.center());
-    EXPECT_TRUE(list->hintBubble()->isVisible());
-    EXPECT_EQ(list->hintBubble()->text(), u"30 ; F ; Lyon, x"_s);
-    EXPECT_EQ(list->hintBubble()->palette().color(QPalette::Window), QColor(255, 192, 192));
-    EXPECT_TRUE(list->noteBalloon()->isVisible());
-    EXPECT_EQ(list->noteBalloonText()->text(), u"ligne 1\nligne 2"_s);
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->text(), u"30 ; F ; Lyon, x"_s);
+    EXPECT_EQ(bubble->palette().color(QPalette::Window), QColor(255, 192, 192));
+    EXPECT_TRUE(testui::child<QFrame>(list, "noteBalloon")->isVisible());
+    EXPECT_EQ(testui::child<QLabel>(list, "noteBalloonText")->text(), u"ligne 1\nligne 2"_s);
     // First visible item: the bubble opens below the item.
-    EXPECT_GT(list->hintBubble()->y(), list->viewport()->mapToGlobal(first.topLeft()).y());
+    EXPECT_GT(bubble->y(), list->viewport()->mapToGlobal(first.topLeft()).y());
 
     now += 2499;
     list->hintTimerFired();
-    EXPECT_TRUE(list->hintBubble()->isVisible());
+    EXPECT_TRUE(bubble->isVisible());
     now += 1;
     list->hintTimerFired();
-    EXPECT_FALSE(list->hintBubble()->isVisible());
+    EXPECT_FALSE(bubble->isVisible());
     list->hoverAt(first.center() + QPoint(3, 0));
-    EXPECT_FALSE(list->hintBubble()->isVisible());
+    EXPECT_FALSE(bubble->isVisible());
 
     // Another item, then the program in the background.
     const QRect second = list->visualRect(list->model()->index(1, 0));
     list->hoverAt(second.center());
-    EXPECT_TRUE(list->hintBubble()->isVisible());
-    EXPECT_LT(list->hintBubble()->y(), list->viewport()->mapToGlobal(second.topLeft()).y());
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_LT(bubble->y(), list->viewport()->mapToGlobal(second.topLeft()).y());
     list->setAttentionTest([] { return false; });
     list->hoverAt(first.center());
-    EXPECT_FALSE(list->hintBubble()->isVisible());
+    EXPECT_FALSE(bubble->isVisible());
 }
 
 TEST_F(RoomWindowTest, PrintsHeadedPagesToPdf)

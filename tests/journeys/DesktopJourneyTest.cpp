@@ -28,6 +28,7 @@
 #include "Tform_main.h"
 #include "Tform_prive.h"
 #include "Tform_salon.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ protected:
             ASSERT_NE(check, nullptr) << box.toStdString();
             check->setChecked(checked);
             done = true;
-            dialog->btn_ok->click();
+            testui::child<QPushButton>(dialog, "btn_ok")->click();
         });
         main().Configuration1Click();
         program().setModalInspector({});

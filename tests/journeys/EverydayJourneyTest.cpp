@@ -24,6 +24,7 @@
 #include "Tform_main.h"
 #include "Tform_prive.h"
 #include "Tform_salon.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F(Everyday, ClosingAMaximisedWebTabReturnsToTheTabTheUserCameFrom)
     EXPECT_TRUE(program().subWindowOf(page)->isMaximized());
 
     QPointer<QWidget> guard(page);
-    program().click(qobject_cast<Tform_browser *>(page)->btn_close);
+    program().click(testui::child<QToolButton>(qobject_cast<Tform_browser *>(page), "btn_close"));
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(main().MDITab()->count(), tabs, kWait);
     EXPECT_TRUE(program().inFront(room)) << "back to the room";

@@ -4,7 +4,6 @@
 // checks what the user sees and that the interface kept redrawing.
 
 #include "ChatCommands.h"
-#include "TestPaths.h"
 #include "ChatPeer.h"
 #include "CommandDispatcher.h"
 #include "ConversationModel.h"
@@ -16,6 +15,7 @@
 #include "TMDITab.h"
 #include "TOrbeListBox.h"
 #include "TOrbeRichView.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "Tform_amis.h"
 #include "Tform_browser.h"
@@ -215,8 +215,8 @@ TEST_P(TabJourney, EveryTabByClickAndShortcutAndEveryWindowCommand)
         if (firstPage) {
             // Its tab was selected: the engine starts and the page loads.
             QTRY_VERIFY_WITH_TIMEOUT(news->HasWebView(), kWait);
-            QTRY_VERIFY_WITH_TIMEOUT(news->WebBrowser->url().isValid() && !news->WebBrowser->page()->isLoading(),
-                                     kWait);
+            auto *view = testui::child<QWebEngineView>(news, "WebBrowser");
+            QTRY_VERIFY_WITH_TIMEOUT(view->url().isValid() && !view->page()->isLoading(), kWait);
         }
     }
     EXPECT_EQ(program().watchdog().slowStageExcess(), 0);
@@ -386,12 +386,12 @@ protected:
         Tform_connex *dialog = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dialog = main().ConnexWindow()) != nullptr, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(program().inFront(dialog), kWait);
-        QListWidget *identities = dialog->list_id_rapide;
+        auto *identities = testui::child<QListWidget>(dialog, "list_id_rapide");
         QTRY_VERIFY_WITH_TIMEOUT(identities->count() > 0, kWait);
         QTest::mouseClick(identities->viewport(), Qt::LeftButton, {},
                           identities->visualItemRect(identities->item(0)).center());
-        program().click(dialog->btn_useid);
-        program().click(dialog->btn_connex);
+        program().click(testui::child<QPushButton>(dialog, "btn_useid"));
+        program().click(testui::child<QPushButton>(dialog, "btn_connex"));
     }
 
     void expectEndedByTheServer()
@@ -532,8 +532,8 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
     program().setModalInspector([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<Tform_config *>(modal)) {
             page = dialog->currentPage();
-            dialog->spin_lignes_vue->setValue(300);
-            QTest::mouseClick(dialog->btn_ok, Qt::LeftButton);
+            testui::child<QSpinBox>(dialog, "spin_lignes_vue")->setValue(300);
+            QTest::mouseClick(testui::child<QPushButton>(dialog, "btn_ok"), Qt::LeftButton);
         }
     });
     ASSERT_NE(window->rich_prive->maxMessages(), 300);

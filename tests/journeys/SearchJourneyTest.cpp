@@ -87,16 +87,17 @@ protected:
         if (!window)
             return nullptr;
         EXPECT_TRUE(program().inFront(window));
-        window->edit_mots->selectAll();
-        ProgramUnderTest::typeText(window->edit_mots, words);
-        QTest::keyClick(window->edit_mots, Qt::Key_Return);
+        auto *wordsEdit = testui::child<QLineEdit>(window, "edit_mots");
+        wordsEdit->selectAll();
+        ProgramUnderTest::typeText(wordsEdit, words);
+        QTest::keyClick(wordsEdit, Qt::Key_Return);
         return window;
     }
 
     // The first found line of the results whose text holds a text.
     static QTreeWidgetItem *hitHolding(Tform_recherche *window, const QString &text)
     {
-        QTreeWidget *tree = window->tree_resultats;
+        auto *tree = testui::child<QTreeWidget>(window, "tree_resultats");
         for (int g = 0; g < tree->topLevelItemCount(); ++g) {
             QTreeWidgetItem *group = tree->topLevelItem(g);
             for (int i = 0; i < group->childCount(); ++i) {
@@ -131,30 +132,31 @@ TEST_F(SearchJourney, LinesSaidEarlierAreFoundAndOpen)
     ASSERT_NE(search, nullptr);
     QTreeWidgetItem *hit = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((hit = hitHolding(search, u"kiosque"_s)) != nullptr, kWait);
-    search->tree_resultats->setCurrentItem(hit);
+    testui::child<QTreeWidget>(search, "tree_resultats")->setCurrentItem(hit);
     // A picture of the program with the search window, for the notes (when asked for).
     if (const QString shot = qEnvironmentVariable("ORBELIA_SEARCH_SCREENSHOT"); !shot.isEmpty()) {
         EXPECT_TRUE(main().grab().save(shot));
     }
-    QTest::mouseClick(search->btn_ouvrir, Qt::LeftButton);
+    QTest::mouseClick(testui::child<QPushButton>(search, "btn_ouvrir"), Qt::LeftButton);
     auto *journal = qobject_cast<Tform_journal *>(selectedWindow());
     ASSERT_NE(journal, nullptr);
     EXPECT_TRUE(program().inFront(journal));
     EXPECT_TRUE(journal->targetLine().contains(u"alice> rendez-vous au kiosque des myrtilles"_s))
         << journal->targetLine().toStdString();
-    EXPECT_TRUE(journal->text_journal->toPlainText().contains(u"autre chose 4"_s));
-    EXPECT_TRUE(journal->text_journal->isReadOnly());
+    auto *journalText = testui::child<QTextEdit>(journal, "text_journal");
+    EXPECT_TRUE(journalText->toPlainText().contains(u"autre chose 4"_s));
+    EXPECT_TRUE(journalText->isReadOnly());
 
     // The old private log was indexed at start: accents folded, "gout" finds "goûté".
     search = searchFor(u"confiture gouté"_s);
     ASSERT_NE(search, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT((hit = hitHolding(search, u"framboise"_s)) != nullptr, kWait);
-    search->tree_resultats->setCurrentItem(hit);
-    QTest::mouseClick(search->btn_ouvrir, Qt::LeftButton);
+    testui::child<QTreeWidget>(search, "tree_resultats")->setCurrentItem(hit);
+    QTest::mouseClick(testui::child<QPushButton>(search, "btn_ouvrir"), Qt::LeftButton);
     journal = qobject_cast<Tform_journal *>(selectedWindow());
     ASSERT_NE(journal, nullptr);
     EXPECT_TRUE(journal->targetLine().contains(u"framboise"_s));
-    EXPECT_TRUE(journal->text_journal->toPlainText().contains(u"délicieuse"_s));
+    EXPECT_TRUE(testui::child<QTextEdit>(journal, "text_journal")->toPlainText().contains(u"délicieuse"_s));
 }
 
 // Tab in the room's input completes the nickname being typed, the latest speaker first, and Tab
@@ -292,7 +294,7 @@ TEST_F(SearchJourney, MentionsOfTheNicknameAndHighlightWordsOpenTheRoomAtTheLine
     auto *window = qobject_cast<Tform_mentions *>(selectedWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(program().inFront(window));
-    QTreeWidget *tree = window->tree_mentions;
+    auto *tree = testui::child<QTreeWidget>(window, "tree_mentions");
     QTreeWidgetItem *concert = nullptr;
     bool nickname = false;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {

@@ -4,6 +4,7 @@
 #include "Tform_connex.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,15 +94,15 @@ TEST_F(MainWindowPreferencesTest, TheConnectionDialogsButtonOpensTheConnectionPa
     ASSERT_TRUE(m_window->ConnexWindow());
     int page = -1;
     whileOpen([&](Tform_config *dialog) { page = dialog->currentPage(); });
-    m_window->ConnexWindow()->btn_propriete_connex->click();
+    testui::child<QPushButton>(m_window->ConnexWindow(), "btn_propriete_connex")->click();
     EXPECT_EQ(page, 1);
 }
 
 TEST_F(MainWindowPreferencesTest, OkReloadsTheConfigurationRecord)
 {
     whileOpen([](Tform_config *dialog) {
-        dialog->Track_time_occupe->setValue(11);
-        dialog->btn_ok->click();
+        testui::child<QSlider>(dialog, "Track_time_occupe")->setValue(11);
+        testui::child<QPushButton>(dialog, "btn_ok")->click();
     });
     m_window->OpenPreferences(0);
     EXPECT_EQ(m_window->Config().TimeOccupe, 11);
@@ -119,8 +120,8 @@ TEST_F(MainWindowPreferencesTest, OkRefreshesTheSoundChoicesTheWindowsPlay)
     EXPECT_EQ(host.soundChoices().Salon(), u"Boink.wav"_s);
 
     whileOpen([](Tform_config *dialog) {
-        dialog->soundBoxes[1]->setCurrentText(u"Ding.wav"_s);
-        dialog->btn_ok->click();
+        testui::child<QComboBox>(dialog, "Sonsalon")->setCurrentText(u"Ding.wav"_s);
+        testui::child<QPushButton>(dialog, "btn_ok")->click();
     });
     m_window->OpenPreferences(5);
     EXPECT_EQ(host.soundChoices().Salon(), u"Ding.wav"_s);
@@ -131,8 +132,8 @@ TEST_F(MainWindowPreferencesTest, OkRefreshesTheSoundChoicesTheWindowsPlay)
 TEST_F(MainWindowPreferencesTest, CancelLeavesTheRecord)
 {
     whileOpen([](Tform_config *dialog) {
-        dialog->Track_time_occupe->setValue(6);
-        dialog->btn_annuler->click();
+        testui::child<QSlider>(dialog, "Track_time_occupe")->setValue(6);
+        testui::child<QPushButton>(dialog, "btn_annuler")->click();
     });
     m_window->OpenPreferences(5);
     EXPECT_EQ(m_window->Config().TimeOccupe, 31);

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "TForm_Stats.h"
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -51,7 +52,7 @@ TEST_F(StatsWindowTest, OpensOnTheLastPageOfTheDays)
     TForm_Stats window(m_dir.path());
     window.show();
     EXPECT_EQ(window.windowTitle(), u"Vos Statistiques"_s);
-    EXPECT_EQ(window.EditDays->value(), 10);
+    EXPECT_EQ(testui::child<QSpinBox>(&window, "EditDays")->value(), 10);
     EXPECT_EQ(window.dayLabels().size(), 25);
     EXPECT_EQ(window.currentPage().index, 2);
     EXPECT_EQ(window.axisMin(), u"16/11/2026"_s);
@@ -68,7 +69,7 @@ TEST_F(StatsWindowTest, MoreDaysPerPageAreStored)
     ASSERT_TRUE(testsupport::writeFile(file(u"Stats.qel"_s), statsFile(40)));
     TForm_Stats window(m_dir.path());
     window.show();
-    window.EditDays->setValue(30);
+    testui::child<QSpinBox>(&window, "EditDays")->setValue(30);
     EXPECT_EQ(window.axisMin(), u"11/11/2026"_s);
     EXPECT_EQ(window.axisMax(), u"10/12/2026"_s);
     EXPECT_EQ(IniFile(file(u"config.qel"_s)).readInteger(u"DStats"_s, u"Days"_s, -1), 30);
@@ -107,7 +108,7 @@ TEST_F(StatsWindowTest, ShowingKeepsTheStoredOptions)
     window.show();
     EXPECT_FALSE(window.findChild<QCheckBox *>(u"CheckTempsPasse"_s)->isChecked());
     EXPECT_TRUE(window.findChild<QCheckBox *>(u"CheckBansDonnes"_s)->isChecked());
-    EXPECT_EQ(window.EditDays->value(), 12);
+    EXPECT_EQ(testui::child<QSpinBox>(&window, "EditDays")->value(), 12);
     // Showing writes the options back as they were loaded.
     const IniFile ini(file(u"config.qel"_s));
     EXPECT_EQ(ini.readInteger(u"DStats"_s, u"CheckTempsPasse"_s, -1), 0);
@@ -123,14 +124,16 @@ TEST_F(StatsWindowTest, OrthogonalViewDisablesRotationAndElevation)
     const QPointF normal = window.depthOffset();
     EXPECT_GT(normal.x(), 0);
     EXPECT_GT(normal.y(), 0);
-    window.BarRotation->setValue(360); // seen from the front: no side
+    auto *rotation = testui::child<QSlider>(&window, "BarRotation");
+    auto *orthogonal = testui::child<QCheckBox>(&window, "CheckOrtho");
+    rotation->setValue(360); // seen from the front: no side
     EXPECT_DOUBLE_EQ(window.depthOffset().x(), 0);
-    window.CheckOrtho->setChecked(true);
-    EXPECT_FALSE(window.BarRotation->isEnabled());
-    EXPECT_FALSE(window.BarHauteur->isEnabled());
+    orthogonal->setChecked(true);
+    EXPECT_FALSE(rotation->isEnabled());
+    EXPECT_FALSE(testui::child<QSlider>(&window, "BarHauteur")->isEnabled());
     EXPECT_GT(window.depthOffset().x(), 0);
-    window.CheckOrtho->setChecked(false);
-    EXPECT_TRUE(window.BarRotation->isEnabled());
+    orthogonal->setChecked(false);
+    EXPECT_TRUE(rotation->isEnabled());
 }
 
 TEST_F(StatsWindowTest, ArrowKeysScrollAndSpaceUndoesTheZoom)
@@ -139,22 +142,23 @@ TEST_F(StatsWindowTest, ArrowKeysScrollAndSpaceUndoesTheZoom)
     TForm_Stats window(m_dir.path());
     window.resize(900, 650);
     window.show();
+    auto *view = testui::child<QChartView>(&window, "ChartView");
     const QString first = window.axisMin();
     for (int i = 0; i < 30; ++i)
-        QTest::keyClick(window.ChartView, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Left);
     EXPECT_NE(window.axisMin(), first);
-    EXPECT_TRUE(window.ChartView->hasFocus() || !window.isActiveWindow());
+    EXPECT_TRUE(view->hasFocus() || !window.isActiveWindow());
 
-    auto *vertical = qobject_cast<QValueAxis *>(window.Chart1->axes(Qt::Vertical).value(0));
+    auto *vertical = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Vertical).value(0));
     ASSERT_TRUE(vertical);
     const qreal top = vertical->max();
-    QTest::keyClick(window.ChartView, Qt::Key_Left, Qt::ShiftModifier); // zoom in
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier); // zoom in
     EXPECT_LT(vertical->max(), top);
-    QTest::keyClick(window.ChartView, Qt::Key_Space); // and back
+    QTest::keyClick(view, Qt::Key_Space); // and back
     EXPECT_DOUBLE_EQ(vertical->max(), top);
-    QTest::keyClick(window.ChartView, Qt::Key_PageUp);
+    QTest::keyClick(view, Qt::Key_PageUp);
     EXPECT_GT(vertical->min(), 0);
-    QTest::keyClick(window.ChartView, Qt::Key_A); // other keys do nothing
+    QTest::keyClick(view, Qt::Key_A); // other keys do nothing
     EXPECT_GT(vertical->min(), 0);
 }
 
@@ -205,7 +209,7 @@ TEST_F(StatsWindowTest, AMonthOfDaysIsDrawnAsBarsWithDepth)
     EXPECT_EQ(window.axisMin(), u"21/11/2026"_s);
     EXPECT_EQ(window.axisMax(), u"30/11/2026"_s);
     // The bars of "Nbr Lignes Salon" (and their darker sides) cover a good part of the chart.
-    const QRect chart = window.ChartView->geometry();
+    const QRect chart = testui::child<QChartView>(&window, "ChartView")->geometry();
     const QColor lines = window.shownSets().value(0)->brush().gradient()->stops().constLast().second;
     int barPixels = 0;
     for (int y = chart.top(); y < chart.bottom(); y += 2) {

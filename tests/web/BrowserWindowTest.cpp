@@ -7,6 +7,7 @@
 #include "WebEngineCookieStore.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ QString pageText(Tform_browser &window)
 {
     QString text;
     bool done = false;
-    window.WebBrowser->page()->toPlainText([&](const QString &t) {
+    testui::child<QWebEngineView>(&window, "WebBrowser")->page()->toPlainText([&](const QString &t) {
         text = t;
         done = true;
     });
@@ -232,12 +233,12 @@ TEST(BrowserWindowTest, TheFrameCannotCloseIt)
     QCloseEvent event;
     QCoreApplication::sendEvent(&w, &event);
     EXPECT_FALSE(event.isAccepted());
-    w.btn_close->click();
+    testui::child<QToolButton>(&w, "btn_close")->click();
     EXPECT_EQ(closeRequested.size(), 1);
-    EXPECT_FALSE(w.btn_back->isEnabled());
-    EXPECT_FALSE(w.btn_frwd->isEnabled());
+    EXPECT_FALSE(testui::child<QToolButton>(&w, "btn_back")->isEnabled());
+    EXPECT_FALSE(testui::child<QToolButton>(&w, "btn_frwd")->isEnabled());
     Tform_browser news(&web, nullptr, true);
-    EXPECT_TRUE(news.btn_close->isHidden());
+    EXPECT_TRUE(testui::child<QToolButton>(&news, "btn_close")->isHidden());
     EXPECT_EQ(news.childKind(), TChildKind::News);
     EXPECT_EQ(w.childKind(), TChildKind::WebPage);
 }
@@ -258,7 +259,7 @@ TEST(BrowserWindowTest, CreatingAWindowOrStoppingClearsTheWebLoginMark)
         EXPECT_FALSE(web.WebLoginInProgress());
         web.WebLogin([&] { ++done; }); // the first still runs: a new one
         EXPECT_TRUE(web.WebLoginInProgress());
-        w.btn_stop->click();
+        testui::child<QToolButton>(&w, "btn_stop")->click();
         EXPECT_FALSE(web.WebLoginInProgress());
     }
     QTRY_COMPARE_WITH_TIMEOUT(done, 2, 5000);
@@ -337,7 +338,7 @@ TEST_P(PopupFilterTest, AdvertisingWordsBlockNewWindows)
         ASSERT_EQ(opened.size(), 1u);
         QTRY_VERIFY_WITH_TIMEOUT(pageText(*opened.front()).contains(u"inner"_s), 10000);
     }
-    EXPECT_GE(w.ProgressBar->value(), 1);
+    EXPECT_GE(testui::child<QProgressBar>(&w, "ProgressBar")->value(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PopupFilterTest,

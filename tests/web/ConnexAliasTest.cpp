@@ -8,6 +8,7 @@
 #include "WebAccountServices.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -42,29 +43,32 @@ TEST(ConnexAliasTest, TheAliasButtonListsTheAccountsAliasesOnce)
         return true;
     });
     Tform_connex dialog(dir.path() + u'/', PasswordCipher(), &session, &config);
-    EXPECT_FALSE(dialog.ButonAlias->isEnabled());
+    auto *alias = testui::child<QComboBox>(&dialog, "text_alias");
+    auto *aliasButton = testui::child<QPushButton>(&dialog, "ButonAlias");
+    auto *password = testui::child<QLineEdit>(&dialog, "text_pass");
+    EXPECT_FALSE(aliasButton->isEnabled());
     dialog.setWebServices(&web);
-    ASSERT_TRUE(dialog.ButonAlias->isEnabled());
-    dialog.text_pseudo->setText(u"carla"_s);
-    dialog.text_pass->setText(u"carla"_s);
+    ASSERT_TRUE(aliasButton->isEnabled());
+    testui::child<QLineEdit>(&dialog, "text_pseudo")->setText(u"carla"_s);
+    password->setText(u"carla"_s);
     const QString caption = dialog.windowTitle();
-    dialog.ButonAlias->click();
+    aliasButton->click();
     EXPECT_EQ(dialog.windowTitle(), u"*** Patientez, récuperation des Alias en cours... ***"_s);
-    EXPECT_FALSE(dialog.ButonAlias->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ButonAlias->isEnabled(), 10000);
+    EXPECT_FALSE(aliasButton->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(aliasButton->isEnabled(), 10000);
     EXPECT_EQ(dialog.windowTitle(), caption);
-    ASSERT_EQ(dialog.text_alias->count(), 2);
-    EXPECT_EQ(dialog.text_alias->itemText(0), u"a"_s);
-    EXPECT_EQ(dialog.text_alias->itemText(1), u"b"_s);
-    EXPECT_EQ(dialog.text_alias->currentText(), u"a"_s);
+    ASSERT_EQ(alias->count(), 2);
+    EXPECT_EQ(alias->itemText(0), u"a"_s);
+    EXPECT_EQ(alias->itemText(1), u"b"_s);
+    EXPECT_EQ(alias->currentText(), u"a"_s);
     EXPECT_TRUE(messages.isEmpty());
 
     // A wrong password: the alias takes the pseudo and the user is told.
-    dialog.text_pass->setText(u"faux"_s);
-    dialog.ButonAlias->click();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ButonAlias->isEnabled(), 10000);
-    EXPECT_EQ(dialog.text_alias->count(), 0);
-    EXPECT_EQ(dialog.text_alias->currentText(), u"carla"_s);
+    password->setText(u"faux"_s);
+    aliasButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(aliasButton->isEnabled(), 10000);
+    EXPECT_EQ(alias->count(), 0);
+    EXPECT_EQ(alias->currentText(), u"carla"_s);
     EXPECT_EQ(messages, QStringList{u"Service des Alias indisponible sur ce compte!"_s});
     UiMessages::setHandler({});
 }
@@ -83,29 +87,32 @@ TEST(ConnexAliasTest, TheMailButtonNeedsAnAccountAndForgetsThePreviousWebLogin)
         return true;
     });
     Tform_connex dialog(dir.path() + u'/', PasswordCipher(), &session, &config);
-    EXPECT_FALSE(dialog.Mail_bouton->isEnabled());
+    auto *pseudo = testui::child<QLineEdit>(&dialog, "text_pseudo");
+    auto *password = testui::child<QLineEdit>(&dialog, "text_pass");
+    auto *mailButton = testui::child<QPushButton>(&dialog, "Mail_bouton");
+    EXPECT_FALSE(mailButton->isEnabled());
     dialog.setWebServices(&web);
-    ASSERT_TRUE(dialog.Mail_bouton->isEnabled());
+    ASSERT_TRUE(mailButton->isEnabled());
     int opened = 0;
     QObject::connect(&dialog, &Tform_connex::MailboxRequested, [&] {
-        EXPECT_FALSE(dialog.Mail_bouton->isEnabled());
+        EXPECT_FALSE(mailButton->isEnabled());
         ++opened;
     });
 
-    dialog.text_pseudo->clear();
-    dialog.Mail_bouton->click();
-    dialog.text_pseudo->setText(u"carla"_s);
-    dialog.text_pass->clear();
-    dialog.Mail_bouton->click();
+    pseudo->clear();
+    mailButton->click();
+    pseudo->setText(u"carla"_s);
+    password->clear();
+    mailButton->click();
     EXPECT_EQ(messages, (QStringList{u"Vous devez d'abord séléctionner un compte"_s,
                                      u"Vous devez d'abord entrer votre mot de pass"_s}));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(web.Identifiant(), u"ID1"_s);
 
-    dialog.text_pass->setText(u"un mot de passe bien trop long"_s);
-    dialog.Mail_bouton->click();
+    password->setText(u"un mot de passe bien trop long"_s);
+    mailButton->click();
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(dialog.Mail_bouton->isEnabled());
+    EXPECT_TRUE(mailButton->isEnabled());
     EXPECT_TRUE(web.Identifiant().isEmpty());
     EXPECT_EQ(session.Identity().Pseudo(), u"carla"_s);
     EXPECT_EQ(session.Identity().Pass(), u"un mot de passe "_s);

@@ -10,6 +10,7 @@
 #include "WebAccountServices.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(MainWindowWebTest, AfterLoginTheNewsAndAProfileShowTheServersPages)
         window->Caramail()->State() == QelSChat && window->SessionWindow(TChildKind::News), 20000);
     auto *news = qobject_cast<Tform_browser *>(window->SessionWindow(TChildKind::News));
     ASSERT_NE(news, nullptr);
-    EXPECT_TRUE(news->btn_close->isHidden());
+    EXPECT_TRUE(testui::child<QToolButton>(news, "btn_close")->isHidden());
     // The News page waits until the user looks at it.
     EXPECT_FALSE(news->HasWebView());
     window->selectTab(window->MDITab()->indexOfWidget(news));
@@ -94,7 +95,7 @@ TEST(MainWindowWebTest, AfterLoginTheNewsAndAProfileShowTheServersPages)
     EXPECT_FALSE(window->WebServices()->CookiesInstalled());
 
     // The close button empties the window's slot.
-    profile->btn_close->click();
+    testui::child<QToolButton>(profile, "btn_close")->click();
     EXPECT_TRUE(window->BrowserWindows().first().isNull() || window->BrowserWindows().first()->isHidden());
 
     window->CloseSessionWindows();
