@@ -80,6 +80,11 @@ ConversationPane::ConversationPane(ConversationModel *model, const QString &view
     connect(&m_linkHintTimer, &QTimer::timeout, m_linkHint, &QWidget::hide);
 }
 
+void ConversationPane::openFindBar()
+{
+    m_findBar->open();
+}
+
 void ConversationPane::conversationLeft()
 {
     if (m_model)

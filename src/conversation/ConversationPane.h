@@ -63,8 +63,8 @@ signals:
 
 public:
 
-    // The find bar under the view (the main window opens it with Ctrl+F).
-    class FindBar *findBar() const { return m_findBar; }
+    // Opens the find bar under the view (the main window's Ctrl+F).
+    void openFindBar();
 
 private:
     void showUnread();

@@ -1,7 +1,6 @@
 #include "MainWindowKeys.h"
 
 #include "ConversationPane.h"
-#include "FindBar.h"
 #include "TConfig.h"
 #include "ShortcutRouter.h"
 #include "TMDITab.h"
@@ -37,7 +36,7 @@ bool MainWindowKeys::openFindBar(QWidget *widget, QEvent *event)
         return false;
     event->accept();
     if (event->type() == QEvent::KeyPress)
-        pane->findBar()->open();
+        pane->openFindBar();
     return true;
 }
 

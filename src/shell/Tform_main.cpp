@@ -297,7 +297,7 @@ void Tform_main::buildMenus()
                 // Tab 1, the News window, and its mailbox button.
                 if (auto *news = qobject_cast<Tform_browser *>(m_windows->SessionWindow(TChildKind::News))) {
                     focusFixed(TChildKind::News);
-                    news->FlatButton1->click();
+                    news->FlatButton1Click();
                 }
             });
     addItem(outils, u"Effacerlescookies1"_s, u"&Effacer les cookies"_s, {}, &Tform_main::ClearWebCookies);

@@ -73,10 +73,7 @@ public:
     // PageOpened comes for it).
     bool isOpeningPage() const { return static_cast<bool>(m_afterLoad); }
 
-    // The mailbox button; the main window's "Accedez à votre boite mail" clicks it.
-    QToolButton *FlatButton1 = nullptr;
-
-    // The mailbox button (MailboxRequested).
+    // The mailbox button (MailboxRequested); the main window's "Accedez à votre boite mail" too.
     void FlatButton1Click();
     void btn_stopClick();
     void btn_closeClick();
@@ -93,6 +90,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The mailbox button.
+    QToolButton *FlatButton1 = nullptr;
+
     void buildControls();
     void buildWebView();
     void buildWebViewNow();
