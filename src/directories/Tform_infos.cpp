@@ -1,5 +1,6 @@
 #include "Tform_infos.h"
 
+#include "IBanLists.h"
 #include "IInfosHost.h"
 #include "IProtections.h"
 #include "IQuickNoteSource.h"
@@ -61,15 +62,15 @@ QWidget *page(const QString &group, QListWidget *content, const QList<QPushButto
 
 } // namespace
 
-Tform_infos::Tform_infos(IInfosHost *host, IProtections *protections, const IQuickNoteSource *notes,
-                         QWidget *parent)
+Tform_infos::Tform_infos(IInfosHost *host, IProtections *protections, IBanLists *lists,
+                         const IQuickNoteSource *notes, QWidget *parent)
     : QWidget(parent)
     , rich_infos(new TOrbeRichView(this))
     , m_host(host)
     , m_protections(protections)
+    , m_lists(lists)
     , m_notes(notes)
     , m_log(rich_infos->document())
-    , m_files(host->dataFolder())
     , m_scripts(host->dataFolder())
 {
     setObjectName(u"form_infos"_s);
@@ -217,17 +218,14 @@ void Tform_infos::showList(QListWidget *widget, const QStringList &entries)
 
 void Tform_infos::LoadLists()
 {
-    m_antiSpam = m_files.LoadAntiSpam();
-    m_bans = m_files.LoadBans();
-    showList(List_AntiSpam, m_antiSpam);
-    showList(list_bannis, m_bans);
+    ShowLists();
     RefreshScripts();
 }
 
-void Tform_infos::setBannedList(const QStringList &bans)
+void Tform_infos::ShowLists()
 {
-    m_bans = bans;
-    showList(list_bannis, m_bans);
+    showList(List_AntiSpam, m_lists->antiSpamList());
+    showList(list_bannis, m_lists->bannedList());
 }
 
 void Tform_infos::RefreshIgnores()
@@ -287,15 +285,12 @@ void Tform_infos::btn_AjouterBannisClick()
 void Tform_infos::SupBannisClick()
 {
     const int row = list_bannis->currentRow();
-    if (row < 0 || row >= m_bans.size() || !list_bannis->currentItem() ||
-        !list_bannis->currentItem()->isSelected())
+    if (row < 0 || !list_bannis->currentItem() || !list_bannis->currentItem()->isSelected())
         return;
-    const QString removed = m_files.RemoveBan(m_bans, row);
-    if (!m_files.lastError().isEmpty())
-        UiMessages::error(this, m_files.lastError());
-    showList(list_bannis, m_bans);
-    if (!removed.isEmpty() && m_protections->IsIgnored(removed))
-        m_protections->ToggleIgnore(removed);
+    m_lists->RemoveBan(row);
+    if (!m_lists->listError().isEmpty())
+        UiMessages::error(this, m_lists->listError());
+    ShowLists();
 }
 
 void Tform_infos::ButtonAddSpamClick()
@@ -303,10 +298,10 @@ void Tform_infos::ButtonAddSpamClick()
     const QString answer = ask(u"Ajouter un mot interdit"_s, u"Mot à ajouter"_s);
     if (answer.isEmpty())
         return;
-    if (m_files.AddSpamWord(m_antiSpam, answer)) {
-        if (!m_files.lastError().isEmpty())
-            UiMessages::error(this, m_files.lastError());
-        showList(List_AntiSpam, m_antiSpam);
+    if (m_lists->AddSpamWord(answer)) {
+        if (!m_lists->listError().isEmpty())
+            UiMessages::error(this, m_lists->listError());
+        ShowLists();
     }
 }
 
@@ -315,10 +310,10 @@ void Tform_infos::ButtonSupSpamClick()
     const int row = List_AntiSpam->currentRow();
     if (row < 0 || !List_AntiSpam->currentItem() || !List_AntiSpam->currentItem()->isSelected())
         return;
-    m_files.RemoveSpamWord(m_antiSpam, row);
-    if (!m_files.lastError().isEmpty())
-        UiMessages::error(this, m_files.lastError());
-    showList(List_AntiSpam, m_antiSpam);
+    m_lists->RemoveSpamWord(row);
+    if (!m_lists->listError().isEmpty())
+        UiMessages::error(this, m_lists->listError());
+    ShowLists();
 }
 
 // --- Scripts

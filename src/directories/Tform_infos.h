@@ -3,7 +3,6 @@
 #include "ChildWindow.h"
 #include "IProtectionLists.h"
 #include "InfosLog.h"
-#include "ProtectionListFiles.h"
 #include "ScriptList.h"
 
 #include <QTimer>
@@ -12,6 +11,7 @@
 
 #include <functional>
 
+class IBanLists;
 class IInfosHost;
 class IProtections;
 class IQuickNoteSource;
@@ -31,17 +31,16 @@ class Tform_infos : public QWidget, public IChildWindow, public IProtectionLists
     Q_OBJECT
 
 public:
-    // The ignores and bans change through protections; notes tells which people have a quick note.
-    Tform_infos(IInfosHost *host, IProtections *protections, const IQuickNoteSource *notes,
+    // The ignores and bans change through protections, the ban and anti-spam lists are the
+    // session's (lists); notes tells which people have a quick note.
+    Tform_infos(IInfosHost *host, IProtections *protections, IBanLists *lists, const IQuickNoteSource *notes,
                 QWidget *parent = nullptr);
 
     // --- IProtectionLists ------------------------------------------------------------------------------
     void LogLine(const QString &text, int style, bool attention) override;
     void LogServiceText(const QString &text, const QString &tag) override;
     void LoadLists() override;
-    QStringList bannedList() const override { return m_bans; }
-    QStringList antiSpamList() const override { return m_antiSpam; }
-    void setBannedList(const QStringList &bans) override;
+    void ShowLists() override;
 
     // --- IChildWindow ----------------------------------------------------------------------------------
     TChildKind childKind() const override { return TChildKind::Infos; }
@@ -101,12 +100,10 @@ private:
 
     IInfosHost *m_host;
     IProtections *m_protections;
+    IBanLists *m_lists;
     const IQuickNoteSource *m_notes;
     InfosLog m_log;
-    ProtectionListFiles m_files;
     ScriptList m_scripts;
-    QStringList m_bans;
-    QStringList m_antiSpam;
     bool m_activity = false;
     bool m_fillingScripts = false;
     Ask m_ask;

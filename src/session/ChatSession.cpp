@@ -21,8 +21,7 @@ ChatSession::ChatSession(const QString &dataFolder, const TConfig &config, QObje
     m_caramail->setObjectName(u"Caramail"_s);
     m_port = std::make_unique<CaramailSessionPort>(*m_caramail);
     m_dispatcher = std::make_unique<CommandDispatcher>(*m_port, config);
-    m_protection = std::make_unique<ProtectionState>(*m_dispatcher, *m_port);
-    m_screening = std::make_unique<PrivateScreening>(*m_dispatcher, *m_port, *m_protection);
+    m_screening = std::make_unique<PrivateScreening>(*m_dispatcher, *m_port, m_dispatcher->protection());
     m_dispatcher->setScreening([this](const QString &ident, const QString &alias, bool userOpened,
                                       const QString &text, const QString &sexe) {
         return m_screening->Screen(ident, alias, userOpened, text, sexe, m_dispatcher->presence().filters());
@@ -73,6 +72,11 @@ ChatSession::~ChatSession()
 ISessionPort &ChatSession::port() const
 {
     return *m_port;
+}
+
+ProtectionState &ChatSession::protection() const
+{
+    return m_dispatcher->protection();
 }
 
 PresenceModes &ChatSession::presence() const

@@ -39,7 +39,7 @@ public:
     TCaramail *Caramail() const { return m_caramail; }
     ISessionPort &port() const;
     CommandDispatcher &dispatcher() const { return *m_dispatcher; }
-    ProtectionState &protection() const { return *m_protection; }
+    ProtectionState &protection() const;
     PrivateScreening &screening() const { return *m_screening; }
     PresenceModes &presence() const;
     TMacros &macros() const { return *m_macros; }
@@ -81,7 +81,6 @@ private:
     TCaramail *m_caramail = nullptr;
     std::unique_ptr<CaramailSessionPort> m_port;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
-    std::unique_ptr<ProtectionState> m_protection;
     std::unique_ptr<PrivateScreening> m_screening;
     std::unique_ptr<TMacros> m_macros;
     ConnectionNotice *m_connection = nullptr;

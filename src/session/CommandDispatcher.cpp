@@ -31,6 +31,7 @@ CommandDispatcher::CommandDispatcher(ISessionPort &session, const TConfig &confi
     , m_config(config)
     , m_cache(session)
     , m_presence(m_cache, session)
+    , m_protection(*this, session)
 {
     m_cache.setSizeObserver([this](int n) { emit statusPanelChanged(5, u"Cache : "_s + QString::number(n)); });
     m_correspondents.setObserver([this](const PrivateCorrespondents::Change &c) { correspondentChanged(c); });
@@ -184,39 +185,12 @@ void CommandDispatcher::forgetRequests()
     m_correspondents.connectionStarting();
 }
 
-bool CommandDispatcher::setIgnored(const QString &alias, bool ignored)
-{
-    if (ignored) {
-        if (m_ignoreList.contains(alias))
-            return false;
-        m_ignoreList.append(alias);
-        return true;
-    }
-    return m_ignoreList.removeAll(alias) > 0;
-}
-
 bool CommandDispatcher::mayAnswerFilter(const QString &alias)
 {
     if (m_filterReplied.contains(alias))
         return false;
     m_filterReplied.append(alias);
     return true;
-}
-
-bool CommandDispatcher::IsIgnored(const QString &alias) const
-{
-    return m_ignoreList.contains(alias);
-}
-
-void CommandDispatcher::ToggleIgnore(const QString &alias)
-{
-    if (alias.isEmpty())
-        return;
-    if (setIgnored(alias, false))
-        SendLine(ChatCommands::stopIgnoring(alias));
-    else if (setIgnored(alias, true))
-        SendLine(ChatCommands::ignore(alias));
-    emit ignoresChanged();
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -464,7 +438,7 @@ void CommandDispatcher::roomLine(const ChatEvents::RoomMessage &e)
     if (!m_forcedRoom.isEmpty() || !m_sessionOpen)
         return;
     const QString alias = e.alias.toString();
-    if (m_ignoreList.contains(alias))
+    if (m_protection.IsIgnored(alias))
         return;
     if (e.replayed || m_membersLoading) {
         TSalonText text;
@@ -501,7 +475,7 @@ void CommandDispatcher::privateMessage(const ChatEvents::PrivateMessage &e)
         emit debugLine(u"["_s + currentTime() + u"] "_s + alias + u"> "_s + text, QelDWarning);
         return;
     }
-    if (m_ignoreList.contains(alias))
+    if (m_protection.IsIgnored(alias))
         return;
     m_correspondents.seen(ident, alias);
     const QString who = conversationWith(ident, alias);
@@ -544,8 +518,8 @@ void CommandDispatcher::roomNotice(const ChatEvents::RoomNotice &e)
         // The conversation with that person, found by its alias, says so too.
         if (!who.isEmpty() && m_correspondents.isOpen(who))
             emit ignoredBy(who);
-        if (m_config.Revenge && !who.isEmpty() && !m_ignoreList.contains(who))
-            ToggleIgnore(who);
+        if (m_config.Revenge && !who.isEmpty() && !m_protection.IsIgnored(who))
+            m_protection.ToggleIgnore(who);
     }
 }
 

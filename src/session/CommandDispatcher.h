@@ -4,6 +4,7 @@
 #include "PendingPrivates.h"
 #include "PresenceModes.h"
 #include "PrivateCorrespondents.h"
+#include "ProtectionState.h"
 #include "SendCache.h"
 #include "TSalonText.h"
 #include "QelTypes.h"
@@ -64,8 +65,10 @@ public:
     void privateWindowClosed(const QString &alias);
     // The user wants to write to that correspondent: a search goes when they are not there.
     void lookFor(const QString &alias);
-    bool IsIgnored(const QString &alias) const;
-    void ToggleIgnore(const QString &alias);
+    // The ignores, bans and anti-spam patterns (one owner, here).
+    ProtectionState &protection() { return m_protection; }
+    const ProtectionState &protection() const { return m_protection; }
+    bool IsIgnored(const QString &alias) const { return m_protection.IsIgnored(alias); }
 
     // The preferences it reads, and the time of its notices ("hh:mm:ss"; tests fix it).
     const TConfig &config() const { return m_config; }
@@ -134,10 +137,6 @@ public:
     bool forcedRefused() const { return m_forcedToggle; }
     // Between a join answer and the end of the member list that follows it.
     bool membersLoading() const { return m_membersLoading; }
-    // The people ignored in this session (exact names).
-    const QStringList &ignoreList() const { return m_ignoreList; }
-    // Adds or removes a name; false when the list already was so.
-    bool setIgnored(const QString &alias, bool ignored);
     // The message of the update information, shown in the protection lists' log after each login.
     QString infoMessage() const { return m_infoMessage; }
     void setInfoMessage(const QString &text) { m_infoMessage = text; }
@@ -187,6 +186,8 @@ signals:
     void memberLeft(const QString &alias);
     // The ignore list changed: the members are drawn again.
     void ignoresChanged();
+    // The ban list or the anti-spam patterns changed.
+    void protectionListsChanged();
     // 70 and 470 while the member list loads (shown at membersLoaded), and 70 after.
     void roomTextQueued(const TSalonText &text);
     void roomMessage(const QString &ident, const QString &text, const QString &alias);
@@ -262,6 +263,7 @@ private:
     // In a room since the last connect: correspondents may be looked for.
     bool m_inRoom = false;
     PresenceModes m_presence;
+    ProtectionState m_protection;
     SessionHooks m_hooks;
     QString m_defaultRoom = QStringLiteral("france");
     QString m_lastRoom;
@@ -270,7 +272,6 @@ private:
     QString m_forcedRoom;
     bool m_forcedToggle = false;
     bool m_membersLoading = false;
-    QStringList m_ignoreList;
     QString m_infoMessage;
     QStringList m_filterReplied;
 };

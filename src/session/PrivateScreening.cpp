@@ -2,7 +2,6 @@
 
 #include "ChatCommands.h"
 #include "CommandDispatcher.h"
-#include "IProtectionLists.h"
 #include "ISessionPort.h"
 #include "ProtectionState.h"
 #include "TChatIdentity.h"
@@ -30,20 +29,18 @@ bool PrivateScreening::Screen(const QString &ident, const QString &alias, bool u
     const QString stamp = u"["_s + m_dispatcher.currentTime() + u"] "_s;
     const QString message = text.mid(4);
 
-    // 2. Anti-spam patterns (only with the protection lists window).
+    // 2. Anti-spam patterns.
     bool spam = false;
-    if (IProtectionLists *lists = m_protection.listsWindow()) {
-        for (const QString &pattern : lists->antiSpamList()) {
-            if (TextUtils::WildMatchNoCase(text, pattern)) {
-                spam = true;
-                break;
-            }
+    for (const QString &pattern : m_protection.antiSpamList()) {
+        if (TextUtils::WildMatchNoCase(text, pattern)) {
+            spam = true;
+            break;
         }
-        if (spam) {
-            m_dispatcher.logProtection(stamp + u"Anti-Spam : Ignore de "_s + alias, LogStyle, false);
-            if (!m_protection.IsIgnored(alias))
-                m_protection.ToggleIgnore(alias);
-        }
+    }
+    if (spam) {
+        m_dispatcher.logProtection(stamp + u"Anti-Spam : Ignore de "_s + alias, LogStyle, false);
+        if (!m_protection.IsIgnored(alias))
+            m_protection.ToggleIgnore(alias);
     }
     // 3. Ignored people.
     if (m_protection.IsIgnored(alias))

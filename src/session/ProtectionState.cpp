@@ -2,7 +2,7 @@
 
 #include "ChatCommands.h"
 #include "CommandDispatcher.h"
-#include "IProtectionLists.h"
+#include "DataFolder.h"
 #include "ISessionPort.h"
 #include "LineListFile.h"
 #include "TChatIdentity.h"
@@ -23,31 +23,31 @@ bool ProtectionState::isOwn(const QString &alias) const
 
 bool ProtectionState::IsIgnored(const QString &alias) const
 {
-    return !isOwn(alias) && m_dispatcher.ignoreList().contains(alias);
+    return !isOwn(alias) && m_ignored.contains(alias);
 }
 
 bool ProtectionState::IsBanned(const QString &alias) const
 {
     if (isOwn(alias))
         return false;
-    IProtectionLists *lists = listsWindow();
-    return lists && lists->bannedList().contains(alias);
+    return m_bans.contains(alias);
 }
 
-void ProtectionState::Ignore(const QString &alias)
+bool ProtectionState::Ignore(const QString &alias)
 {
-    if (isOwn(alias))
-        return;
-    if (m_dispatcher.setIgnored(alias, true))
-        emit m_dispatcher.ignoresChanged();
+    if (isOwn(alias) || m_ignored.contains(alias))
+        return false;
+    m_ignored.append(alias);
+    emit m_dispatcher.ignoresChanged();
+    return true;
 }
 
-void ProtectionState::Unignore(const QString &alias)
+bool ProtectionState::Unignore(const QString &alias)
 {
-    if (isOwn(alias))
-        return;
-    if (m_dispatcher.setIgnored(alias, false))
-        emit m_dispatcher.ignoresChanged();
+    if (isOwn(alias) || m_ignored.removeAll(alias) == 0)
+        return false;
+    emit m_dispatcher.ignoresChanged();
+    return true;
 }
 
 void ProtectionState::ToggleIgnore(const QString &alias)
@@ -72,8 +72,8 @@ bool ProtectionState::changeBans(const QString &alias, bool add)
         add ? bans.addUnique(alias, Qt::CaseInsensitive) : bans.remove(alias, Qt::CaseSensitive) > 0;
     if (!changed || !bans.save())
         return false;
-    if (IProtectionLists *lists = listsWindow())
-        lists->setBannedList(bans.entries());
+    m_bans = bans.entries();
+    listsChanged();
     return true;
 }
 
@@ -110,7 +110,50 @@ void ProtectionState::AddToNotify(const QString &alias)
         m_dispatcher.addToNotifyList(alias);
 }
 
-QStringList ProtectionState::IgnoreList() const
+ProtectionListFiles ProtectionState::files()
 {
-    return m_dispatcher.ignoreList();
+    return ProtectionListFiles(DataFolder::path());
+}
+
+void ProtectionState::listsChanged()
+{
+    emit m_dispatcher.protectionListsChanged();
+}
+
+void ProtectionState::LoadLists()
+{
+    const ProtectionListFiles lists = files();
+    m_bans = lists.LoadBans();
+    m_antiSpam = lists.LoadAntiSpam();
+    listsChanged();
+}
+
+QString ProtectionState::RemoveBan(int row)
+{
+    ProtectionListFiles lists = files();
+    const QString removed = lists.RemoveBan(m_bans, row);
+    m_listError = lists.lastError();
+    listsChanged();
+    if (!removed.isEmpty() && IsIgnored(removed))
+        ToggleIgnore(removed);
+    return removed;
+}
+
+bool ProtectionState::AddSpamWord(const QString &word)
+{
+    ProtectionListFiles lists = files();
+    const bool added = lists.AddSpamWord(m_antiSpam, word);
+    m_listError = lists.lastError();
+    if (added)
+        listsChanged();
+    return added;
+}
+
+QString ProtectionState::RemoveSpamWord(int row)
+{
+    ProtectionListFiles lists = files();
+    const QString removed = lists.RemoveSpamWord(m_antiSpam, row);
+    m_listError = lists.lastError();
+    listsChanged();
+    return removed;
 }

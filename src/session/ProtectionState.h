@@ -1,39 +1,34 @@
 #pragma once
 
+#include "IBanLists.h"
 #include "IProtections.h"
+#include "ProtectionListFiles.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class CommandDispatcher;
-class IProtectionLists;
 class ISessionPort;
 
-// The user's protections as every window uses them: the ignores of this run (the dispatcher's
-// IgnoreList), the bans kept in BANS.qel and shown by the protection lists window, and the notify
-// list of the friends window. One's own account name or nickname is never ignored nor banned.
-class ProtectionState : public IProtections
+// The user's protections, with one owner: the ignores of this run, the bans kept in BANS.qel and
+// the anti-spam patterns of AntiSpam.QEL. Every window asks it (IProtections, IBanLists); the
+// session's dispatcher filters received lines by it and publishes its changes (ignoresChanged,
+// protectionListsChanged). One's own account name or nickname is never ignored nor banned.
+class ProtectionState : public IProtections, public IBanLists
 {
 public:
     ProtectionState(CommandDispatcher &dispatcher, ISessionPort &session);
-
-    // The protection lists window, which keeps the ban list and the anti-spam patterns while it
-    // is open (nullptr when closed).
-    void setListsWindow(std::function<IProtectionLists *()> lists) { m_lists = std::move(lists); }
-    IProtectionLists *listsWindow() const { return m_lists ? m_lists() : nullptr; }
 
     // Whether the alias is the user's own account name or nickname.
     bool isOwn(const QString &alias) const;
 
     // Exact comparison with the ignores of this run.
     bool IsIgnored(const QString &alias) const override;
-    // Exact comparison with the ban list of the protection lists window; false without that window.
+    // Exact comparison with the ban list.
     bool IsBanned(const QString &alias) const override;
-    // Adds to / removes the first entry from the ignores; the room window's members are redrawn.
-    void Ignore(const QString &alias);
-    void Unignore(const QString &alias);
+    // Adds to / removes from the ignores (without telling the service); false when unchanged.
+    bool Ignore(const QString &alias);
+    bool Unignore(const QString &alias);
     // Ignores or authorises, telling the service with command 18.
     void ToggleIgnore(const QString &alias) override;
     // Bans (ignore + BANS.qel) or lifts a ban (authorise + removed from BANS.qel).
@@ -43,13 +38,29 @@ public:
     // The friends window's notify list.
     void AddToNotify(const QString &alias) override;
 
-    QStringList IgnoreList() const override;
+    QStringList IgnoreList() const override { return m_ignored; }
+
+    // Reads BANS.qel and AntiSpam.QEL again (the session's windows open).
+    void LoadLists();
+    // --- IBanLists -------------------------------------------------------------------------------
+    QStringList bannedList() const override { return m_bans; }
+    QStringList antiSpamList() const override { return m_antiSpam; }
+    QString RemoveBan(int row) override;
+    bool AddSpamWord(const QString &word) override;
+    QString RemoveSpamWord(int row) override;
+    QString listError() const override { return m_listError; }
 
 private:
-    // Reloads BANS.qel, applies a change, saves it and shows the result; false when unchanged.
+    // The two files, in the data folder as it is now.
+    static ProtectionListFiles files();
+    // Reloads BANS.qel, applies a change, saves it and keeps the result; false when unchanged.
     bool changeBans(const QString &alias, bool add);
+    void listsChanged();
 
     CommandDispatcher &m_dispatcher;
     ISessionPort &m_session;
-    std::function<IProtectionLists *()> m_lists;
+    QStringList m_ignored;
+    QStringList m_bans;
+    QStringList m_antiSpam;
+    QString m_listError;
 };

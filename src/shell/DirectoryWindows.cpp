@@ -45,7 +45,7 @@ void DirectoryWindows::open()
     m_windows.SetSessionWindow(TChildKind::UserSearch,
                                new Tform_connectes(this, &m_session, &m_persons, protections, &m_notes),
                                TabRules::IconUserSearch);
-    m_windows.SetSessionWindow(TChildKind::Infos, new Tform_infos(this, protections, &m_notes), TabRules::IconInfos);
+    m_windows.SetSessionWindow(TChildKind::Infos, new Tform_infos(this, protections, &m_session.protection(), &m_notes), TabRules::IconInfos);
     m_windows.SetSessionWindow(TChildKind::Friends, new Tform_amis(this, &m_session, &m_persons, protections),
                                TabRules::IconFriends);
 }
@@ -56,6 +56,7 @@ void DirectoryWindows::load()
         list->LoadFavourites();
     if (IUserSearch *search = m_windows.userSearch())
         search->RestoreCriteria();
+    m_session.protection().LoadLists();
     if (IProtectionLists *protection = m_windows.protectionLists())
         protection->LoadLists();
     if (IFriends *friends = m_windows.friends())

@@ -85,6 +85,7 @@ SessionWindows::SessionWindows(CommandDispatcher &session, ISessionWindows &wind
            [](IProtectionLists *l, const QString &text, int style, bool attention) {
                l->LogLine(text, style, attention);
            });
+    follow(session, &S::protectionListsChanged, this, protection, [](IProtectionLists *l) { l->ShowLists(); });
     follow(session, &S::notifyListAddition, this, friends, [](IFriends *f, const QString &a) { f->AddToNotify(a); });
     follow(session, &S::ownStatusChanged, this, friends, [](IFriends *f, const QString &s) { f->ShowStatus(s); });
     follow(session, &S::friendsListed, this, friends, [](IFriends *f, const QStringList &p) { f->SetFriends(p); });

@@ -641,7 +641,6 @@ void Tform_main::followSession()
 {
     using S = CommandDispatcher;
     m_sessionWindows = new SessionWindows(*m_dispatcher, *m_windows, this);
-    m_session->protection().setListsWindow([this] { return m_windows ? m_windows->protectionLists() : nullptr; });
     connect(m_dispatcher, &S::sessionOpened, this, &Tform_main::OpenSessionWindows);
     connect(m_dispatcher, &S::sessionClosed, this, [this] {
         CloseSessionWindows();

@@ -1,5 +1,4 @@
 #include "ChatSession.h"
-#include "ProtectionState.h"
 #include "TestPaths.h"
 
 #include "ChatCommands.h"
@@ -36,7 +35,6 @@ protected:
         m_windows.protection = std::make_unique<FakeProtection>();
         m_session = std::make_unique<ChatSession>(m_dir.path() + u'/', m_windows.cfg);
         m_windows.attach(m_session->dispatcher());
-        m_session->protection().setListsWindow([this] { return m_windows.protectionLists(); });
         TCaramail *c = m_session->Caramail();
         m_server.pointAt(*c);
         c->Identity().setPseudo(u"demo"_s);

@@ -185,12 +185,10 @@ public:
     {
         calls << QStringLiteral("Service(%1,%2)").arg(t, tag);
     }
-    void LoadLists() override {}
-    QStringList bannedList() const override { return bans; }
-    QStringList antiSpamList() const override { return antiSpam; }
-    void setBannedList(const QStringList &list) override { bans = list; }
-    QStringList bans;
-    QStringList antiSpam;
+    void LoadLists() override { ++loads; }
+    void ShowLists() override { ++shows; }
+    int loads = 0;
+    int shows = 0;
 };
 
 // The program around the session: the windows follow it as in the program (SessionWindows), each

@@ -1,15 +1,37 @@
 #pragma once
 
+#include "IBanLists.h"
 #include "IInfosHost.h"
 #include "IProtections.h"
 #include "IQuickNoteSource.h"
 
 #include <QStringList>
 
-// The main window as the protection lists window sees it: it records what is asked of it.
-class FakeInfosHost : public IInfosHost, public IProtections, public IQuickNoteSource
+// The main window and the session as the protection lists window sees them: it records what is
+// asked of it; the ban and anti-spam lists are kept in memory.
+class FakeInfosHost : public IInfosHost, public IProtections, public IBanLists, public IQuickNoteSource
 {
 public:
+    QStringList bannedList() const override { return banList; }
+    QStringList antiSpamList() const override { return spamList; }
+    QString RemoveBan(int row) override
+    {
+        removedRows << row;
+        return row >= 0 && row < banList.size() ? banList.takeAt(row) : QString();
+    }
+    bool AddSpamWord(const QString &word) override
+    {
+        if (word.isEmpty() || spamList.contains(word, Qt::CaseInsensitive))
+            return false;
+        spamList << word;
+        return true;
+    }
+    QString RemoveSpamWord(int row) override
+    {
+        return row >= 0 && row < spamList.size() ? spamList.takeAt(row) : QString();
+    }
+    QString listError() const override { return error; }
+
     QStringList IgnoreList() const override { return ignores; }
     bool IsIgnored(const QString &alias) const override { return ignores.contains(alias); }
     void ToggleIgnore(const QString &alias) override
@@ -34,6 +56,10 @@ public:
     QStringList ignores;
     QStringList toggled;
     QStringList bans;
+    QStringList banList;
+    QStringList spamList;
+    QList<int> removedRows;
+    QString error;
     QStringList notes;
     bool tabSelected = false;
     int sounds = 0;

@@ -1,6 +1,5 @@
 #include "FakeInfosHost.h"
 #include "IniFile.h"
-#include "LineListFile.h"
 #include "LinkPolicy.h"
 #include "TestSupport.h"
 #include "Tform_infos.h"
@@ -45,7 +44,7 @@ protected:
 
     std::unique_ptr<Tform_infos> open()
     {
-        auto window = std::make_unique<Tform_infos>(&host, &host, &host);
+        auto window = std::make_unique<Tform_infos>(&host, &host, &host, &host);
         window->setAsk([this](const QString &caption, const QString &prompt) {
             asked << caption + u" / "_s + prompt;
             return answer;
@@ -53,11 +52,6 @@ protected:
         window->setOpenUrl([this](const QUrl &url) { opened << url.toString(); });
         window->LoadLists();
         return window;
-    }
-
-    void writeList(const QString &name, const QStringList &entries)
-    {
-        ASSERT_TRUE(testsupport::writeFile(dir.filePath(name), LineListFile::format(entries).toLatin1()));
     }
 
     QTemporaryDir dir;
@@ -70,15 +64,20 @@ protected:
 
 TEST_F(InfosWindow, BansPageShownFirstAndListsLoaded)
 {
-    writeList(u"BANS.qel"_s, {u"bob"_s, u"*spam*"_s});
-    writeList(u"AntiSpam.QEL"_s, {u"*casino*"_s});
+    host.banList = {u"bob"_s, u"*spam*"_s};
+    host.spamList = {u"*casino*"_s};
     auto window = open();
     auto *Controls = testui::child<QTabWidget>(window.get(), "Controls");
-    auto *list_bannis = testui::child<QListWidget>(window.get(), "list_bannis");
     EXPECT_EQ(Controls->tabText(Controls->currentIndex()), u"Bannis"_s);
-    EXPECT_EQ(texts(list_bannis), (QStringList{u"bob"_s, u"*spam*"_s}));
-    EXPECT_EQ(window->bannedList(), (QStringList{u"bob"_s, u"*spam*"_s}));
-    EXPECT_EQ(window->antiSpamList(), QStringList{u"*casino*"_s});
+    EXPECT_EQ(texts(testui::child<QListWidget>(window.get(), "list_bannis")), (QStringList{u"bob"_s, u"*spam*"_s}));
+    EXPECT_EQ(texts(testui::child<QListWidget>(window.get(), "List_AntiSpam")), QStringList{u"*casino*"_s});
+    // The session's lists change: the window shows them again, keeping the row chosen.
+    testui::child<QListWidget>(window.get(), "list_bannis")->setCurrentRow(1);
+    host.banList = {u"bob"_s, u"*spam*"_s, u"eve"_s};
+    window->ShowLists();
+    EXPECT_EQ(texts(testui::child<QListWidget>(window.get(), "list_bannis")),
+              (QStringList{u"bob"_s, u"*spam*"_s, u"eve"_s}));
+    EXPECT_EQ(testui::child<QListWidget>(window.get(), "list_bannis")->currentRow(), 1);
 }
 
 TEST_F(InfosWindow, NoSoundOrMarkWhileTabSelected)
@@ -112,65 +111,51 @@ TEST_F(InfosWindow, LinkClickOpensOnlyAllowedSchemes)
     EXPECT_EQ(messages.first(), LinkPolicy::refusalText());
 }
 
-TEST_F(InfosWindow, RemovingBanOfIgnoredNicknameUnignoresIt)
+TEST_F(InfosWindow, RemovingABanAsksTheSessionWithTheRowAndTellsAFailure)
 {
-    writeList(u"BANS.qel"_s, {u"bob"_s, u"*x*"_s, u"eve"_s});
-    host.ignores = {u"bob"_s, u"carl"_s};
+    host.banList = {u"bob"_s, u"*x*"_s, u"eve"_s};
     auto window = open();
     auto *list_bannis = testui::child<QListWidget>(window.get(), "list_bannis");
+    list_bannis->setCurrentRow(1);
+    window->SupBannisClick();
+    EXPECT_EQ(host.removedRows, QList<int>{1});
+    EXPECT_EQ(texts(list_bannis), (QStringList{u"bob"_s, u"eve"_s}));
+    EXPECT_TRUE(messages.isEmpty());
+    host.error = u"Impossible d'enregistrer le fichier BANS.qel."_s;
     list_bannis->setCurrentRow(0);
     window->SupBannisClick();
-    EXPECT_EQ(host.toggled, QStringList{u"bob"_s});
-    EXPECT_EQ(host.ignores, QStringList{u"carl"_s});
-    EXPECT_EQ(texts(list_bannis), (QStringList{u"*x*"_s, u"eve"_s}));
-    LineListFile file(dir.filePath(u"BANS.qel"_s));
-    ASSERT_TRUE(file.load());
-    EXPECT_EQ(file.entries(), (QStringList{u"*x*"_s, u"eve"_s}));
-
-    // A pattern leaves the ignores alone unless it is itself an ignored nickname.
-    list_bannis->setCurrentRow(0);
-    window->SupBannisClick();
-    EXPECT_EQ(host.toggled, QStringList{u"bob"_s});
-    EXPECT_EQ(host.ignores, QStringList{u"carl"_s});
+    EXPECT_EQ(messages, QStringList{host.error});
 }
 
 TEST_F(InfosWindow, DeleteWithoutSelectionDoesNothing)
 {
-    writeList(u"BANS.qel"_s, {u"bob"_s});
-    writeList(u"AntiSpam.QEL"_s, {u"spam"_s});
+    host.banList = {u"bob"_s};
+    host.spamList = {u"spam"_s};
     auto window = open();
     auto *list_bannis = testui::child<QListWidget>(window.get(), "list_bannis");
     list_bannis->clearSelection();
     list_bannis->setCurrentRow(-1);
     window->SupBannisClick();
     window->ButtonSupSpamClick();
-    EXPECT_EQ(window->bannedList(), QStringList{u"bob"_s});
-    EXPECT_EQ(window->antiSpamList(), QStringList{u"spam"_s});
+    EXPECT_EQ(host.banList, QStringList{u"bob"_s});
+    EXPECT_EQ(host.spamList, QStringList{u"spam"_s});
 }
 
-TEST_F(InfosWindow, SpamWordsAddedOnceIgnoringCase)
+TEST_F(InfosWindow, SpamWordsAskedAddedAndRemoved)
 {
-    writeList(u"AntiSpam.QEL"_s, {u"spam"_s});
+    host.spamList = {u"spam"_s};
     auto window = open();
     auto *List_AntiSpam = testui::child<QListWidget>(window.get(), "List_AntiSpam");
-    answer = u"SPAM"_s;
-    window->ButtonAddSpamClick();
-    EXPECT_EQ(asked, QStringList{u"Ajouter un mot interdit / Mot à ajouter"_s});
-    EXPECT_EQ(window->antiSpamList(), QStringList{u"spam"_s});
     answer = QString();
     window->ButtonAddSpamClick();
-    EXPECT_EQ(window->antiSpamList(), QStringList{u"spam"_s});
+    EXPECT_EQ(asked, QStringList{u"Ajouter un mot interdit / Mot à ajouter"_s});
+    EXPECT_EQ(host.spamList, QStringList{u"spam"_s});
     answer = u"*casino*"_s;
     window->ButtonAddSpamClick();
     EXPECT_EQ(texts(List_AntiSpam), (QStringList{u"spam"_s, u"*casino*"_s}));
-    LineListFile file(dir.filePath(u"AntiSpam.QEL"_s));
-    ASSERT_TRUE(file.load());
-    EXPECT_EQ(file.entries(), (QStringList{u"spam"_s, u"*casino*"_s}));
-
     List_AntiSpam->setCurrentRow(0);
     window->ButtonSupSpamClick();
-    ASSERT_TRUE(file.load());
-    EXPECT_EQ(file.entries(), QStringList{u"*casino*"_s});
+    EXPECT_EQ(texts(List_AntiSpam), QStringList{u"*casino*"_s});
 }
 
 TEST_F(InfosWindow, AddBanAsksAndHandsTheAnswerToTheMainWindow)
@@ -186,7 +171,8 @@ TEST_F(InfosWindow, AddBanAsksAndHandsTheAnswerToTheMainWindow)
     EXPECT_EQ(asked.first(),
               u"Ajouter le pseudo de la personne à bannir / Pseudo à ajouter\r(Vous pouvez utiliser "
               u"des wildcards (* et ?))"_s);
-    window->setBannedList({u"tro*"_s});
+    host.banList = {u"tro*"_s};
+    window->ShowLists();
     EXPECT_EQ(texts(list_bannis), QStringList{u"tro*"_s});
 }
 

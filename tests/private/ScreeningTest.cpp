@@ -32,7 +32,6 @@ protected:
         host.protection = std::make_unique<FakeProtection>();
         host.room = std::make_unique<FakeRoom>();
         host.attach(dispatcher);
-        protection.setListsWindow([this] { return host.protectionLists(); });
         dispatcher.Cache().setNotInChat(false);
     }
 
@@ -53,6 +52,16 @@ protected:
         return screening.Screen(ident, alias, userOpened, text, sexe, presence.filters());
     }
 
+    // The ban list and the anti-spam patterns as the files hold them, read as the session's windows
+    // open.
+    void lists(const QStringList &bans, const QStringList &antiSpam)
+    {
+        ASSERT_TRUE(testsupport::writeFile(DataFolder::file(u"BANS.qel"_s), LineListFile::format(bans).toLatin1()));
+        ASSERT_TRUE(
+            testsupport::writeFile(DataFolder::file(u"AntiSpam.QEL"_s), LineListFile::format(antiSpam).toLatin1()));
+        protection.LoadLists();
+    }
+
     QStringList bansOnDisk() const
     {
         LineListFile file = LineListFile::inDataFolder(u"BANS.qel"_s);
@@ -64,7 +73,7 @@ protected:
     FakeSession session;
     FakeHost host;
     CommandDispatcher dispatcher{session, host.cfg};
-    ProtectionState protection{dispatcher, session};
+    ProtectionState &protection = dispatcher.protection();
     PrivateScreening screening{dispatcher, session, protection};
     PresenceModes &presence = dispatcher.presence();
 };
@@ -88,8 +97,7 @@ TEST_F(Screening, OwnIdentifierAndClientNoticesAreDropped)
 
 TEST_F(Screening, AntiSpamIgnoresEvenABannedSenderWithoutTheBannedAnswer)
 {
-    host.protection->antiSpam = {u"*casino*"_s};
-    host.protection->bans = {u"Spammeur"_s};
+    lists({u"Spammeur"_s}, {u"*casino*"_s});
     EXPECT_FALSE(screen(u"Spammeur"_s, u"0100Venez au CASINO en ligne"_s));
     EXPECT_EQ(sent(), QStringList{u"18\t0\tSpammeur:0"_s});
     EXPECT_EQ(host.protection->calls,
@@ -99,20 +107,26 @@ TEST_F(Screening, AntiSpamIgnoresEvenABannedSenderWithoutTheBannedAnswer)
 
 TEST_F(Screening, AntiSpamPatternMustMatchTheWholeText)
 {
-    host.protection->antiSpam = {u"casino"_s};
+    lists({}, {u"casino"_s});
     EXPECT_TRUE(screen(u"Julie"_s, u"0100le casino"_s));
 }
 
-TEST_F(Screening, AntiSpamNeedsTheProtectionWindow)
+// The patterns are the session's, read from AntiSpam.QEL when the session's windows open; the
+// protection lists window only shows them.
+TEST_F(Screening, AntiSpamPatternsAreTheFilesOnceLoaded)
 {
     host.protection.reset();
+    ASSERT_TRUE(testsupport::writeFile(DataFolder::file(u"AntiSpam.QEL"_s), "casino\r\n"));
     EXPECT_TRUE(screen(u"Julie"_s, u"0100casino"_s));
     EXPECT_TRUE(sent().isEmpty());
+    protection.LoadLists();
+    EXPECT_FALSE(screen(u"Julie"_s, u"0100casino"_s));
+    EXPECT_EQ(sent(), QStringList{u"18\t0\tJulie:0"_s});
 }
 
 TEST_F(Screening, BannedPersonGetsExactlyOneBannedAnswer)
 {
-    host.protection->bans = {u"Relou"_s};
+    lists({u"Relou"_s}, {});
     EXPECT_FALSE(screen(u"Relou"_s, u"0100coucou"_s));
     EXPECT_EQ(sent(),
               (QStringList{u"72\t42\t0102[AUTO-REPLY] - BANNED! - Moi ne souhaite pas recevoir vos messages, "
@@ -126,7 +140,7 @@ TEST_F(Screening, BannedPersonGetsExactlyOneBannedAnswer)
 
 TEST_F(Screening, BanComparesExactly)
 {
-    host.protection->bans = {u"relou"_s};
+    lists({u"relou"_s}, {});
     EXPECT_TRUE(screen(u"Relou"_s, u"0100coucou"_s));
 }
 
@@ -240,7 +254,8 @@ TEST_F(Screening, AddBanWritesTheFileCountsOnceAndIgnores)
 {
     protection.AddBan(u"Relou"_s);
     EXPECT_EQ(bansOnDisk(), QStringList{u"Relou"_s});
-    EXPECT_EQ(host.protection->bans, QStringList{u"Relou"_s});
+    EXPECT_EQ(protection.bannedList(), QStringList{u"Relou"_s});
+    EXPECT_EQ(host.protection->shows, 1) << "the protection lists window shows the new list";
     EXPECT_EQ(host.stats, QStringList{u"NbrGiveBan"_s});
     EXPECT_EQ(sent(), QStringList{u"18\t0\tRelou:0"_s});
     // Already there, whatever the case: nothing more.
@@ -271,12 +286,48 @@ TEST_F(Screening, ToggleBanBansThenLiftsTheBan)
     EXPECT_EQ(sent(), (QStringList{u"18\t0\tRelou:0"_s, u"18\t1\tRelou:0"_s}));
 }
 
-TEST_F(Screening, WithoutTheProtectionWindowNobodyIsBanned)
+// The bans are the session's: a ban counts whether the protection lists window is open or not.
+TEST_F(Screening, ABanCountsWithoutTheProtectionWindow)
 {
     host.protection.reset();
     protection.AddBan(u"Relou"_s);
     EXPECT_EQ(bansOnDisk(), QStringList{u"Relou"_s});
-    EXPECT_FALSE(protection.IsBanned(u"Relou"_s));
+    EXPECT_TRUE(protection.IsBanned(u"Relou"_s));
+}
+
+TEST_F(Screening, RemovingABanWritesTheFileAndLiftsItsIgnore)
+{
+    lists({u"bob"_s, u"*x*"_s, u"eve"_s}, {});
+    protection.ToggleIgnore(u"bob"_s);
+    protection.ToggleIgnore(u"carl"_s);
+    sent();
+    EXPECT_EQ(protection.RemoveBan(0), u"bob"_s);
+    EXPECT_EQ(bansOnDisk(), (QStringList{u"*x*"_s, u"eve"_s}));
+    EXPECT_EQ(protection.IgnoreList(), QStringList{u"carl"_s});
+    EXPECT_EQ(sent(), QStringList{u"18\t1\tbob:0"_s});
+    // A pattern leaves the ignores alone unless it is itself an ignored nickname; a bad row does
+    // nothing.
+    EXPECT_EQ(protection.RemoveBan(0), u"*x*"_s);
+    EXPECT_EQ(protection.RemoveBan(5), QString());
+    EXPECT_EQ(protection.IgnoreList(), QStringList{u"carl"_s});
+    EXPECT_EQ(protection.bannedList(), QStringList{u"eve"_s});
+    EXPECT_TRUE(protection.listError().isEmpty());
+}
+
+TEST_F(Screening, SpamWordsAddedOnceIgnoringCaseAndWritten)
+{
+    lists({}, {u"spam"_s});
+    EXPECT_FALSE(protection.AddSpamWord(u"SPAM"_s));
+    EXPECT_FALSE(protection.AddSpamWord(QString()));
+    EXPECT_FALSE(protection.AddSpamWord(u"deux\nlignes"_s));
+    EXPECT_TRUE(protection.AddSpamWord(u"*casino*"_s));
+    EXPECT_EQ(protection.antiSpamList(), (QStringList{u"spam"_s, u"*casino*"_s}));
+    LineListFile file(DataFolder::file(u"AntiSpam.QEL"_s));
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.entries(), (QStringList{u"spam"_s, u"*casino*"_s}));
+    EXPECT_EQ(protection.RemoveSpamWord(0), u"spam"_s);
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.entries(), QStringList{u"*casino*"_s});
 }
 
 TEST_F(Screening, AddToNotifyGoesToTheFriendsWindowWhenItExists)

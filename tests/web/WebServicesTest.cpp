@@ -37,9 +37,7 @@ public:
     }
     void LogServiceText(const QString &, const QString &) override {}
     void LoadLists() override {}
-    QStringList bannedList() const override { return {}; }
-    QStringList antiSpamList() const override { return {}; }
-    void setBannedList(const QStringList &) override {}
+    void ShowLists() override {}
     QList<Line> lines;
 };
 
