@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include <QtAlgorithms>
+
 #include <array>
 #include <cstring>
 
@@ -70,31 +72,39 @@ inline bool inCodePage(char32_t c)
     }
 }
 
-// One field with bytes above 0x7F, decoded leniently: the length of a sequence comes from its lead
-// byte alone and the following bytes are not checked. A sequence cut short by the end of the field
-// is a failure. Characters outside the code page become '?'.
-bool decodeUtf8Field(const unsigned char *p, qsizetype size, QString &out)
+// One field decoded leniently into `dst` (room for `size` characters): the length of a sequence
+// comes from its lead byte alone and the following bytes are not checked. A sequence cut short by
+// the end of the field is a failure (-1). Characters outside the code page become '?'.
+qsizetype decodeUtf8Field(const unsigned char *p, qsizetype size, char16_t *dst)
 {
-    QString text(size, Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(text.data());
     qsizetype n = 0;
     qsizetype i = 0;
     while (i < size) {
+        // Runs of ASCII go eight bytes at a time, and the ASCII bytes before the first other one of
+        // a block in one step (French text has an accent every few words).
+        while (size - i >= 8) {
+            quint64 block;
+            std::memcpy(&block, p + i, 8);
+            const quint64 high = block & kHighBits;
+            if (high) {
+                const int ascii = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? qCountTrailingZeroBits(high) / 8 : 0;
+                for (int k = 0; k < ascii; ++k)
+                    dst[n + k] = p[i + k];
+                n += ascii;
+                i += ascii;
+                break;
+            }
+            for (int k = 0; k < 8; ++k)
+                dst[n + k] = p[i + k];
+            n += 8;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         const unsigned char lead = p[i];
         if (lead < 0x80) {
-            // Runs of ASCII go eight bytes at a time.
-            while (size - i >= 8) {
-                quint64 block;
-                std::memcpy(&block, p + i, 8);
-                if (block & kHighBits)
-                    break;
-                for (int k = 0; k < 8; ++k)
-                    dst[n + k] = p[i + k];
-                n += 8;
-                i += 8;
-            }
-            if (i < size && p[i] < 0x80)
-                dst[n++] = p[i++];
+            dst[n++] = lead;
+            ++i;
             continue;
         }
         if (lead < 0xC0) {
@@ -105,7 +115,7 @@ bool decodeUtf8Field(const unsigned char *p, qsizetype size, QString &out)
         }
         if (lead < 0xE0) {
             if (size - i < 2)
-                return false;
+                return -1;
             const char32_t code = (char32_t(lead & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
             dst[n++] = inCodePage(code) ? static_cast<char16_t>(code) : u'?';
             i += 2;
@@ -127,15 +137,13 @@ bool decodeUtf8Field(const unsigned char *p, qsizetype size, QString &out)
             code = lead & 0x01u;
         }
         if (size - i - 1 < extra)
-            return false;
+            return -1;
         for (int k = 1; k <= extra; ++k)
             code = (code << 6) | (p[i + k] & 0x3Fu);
         i += 1 + extra;
         dst[n++] = (code <= 0xFFFF && inCodePage(code)) ? static_cast<char16_t>(code) : u'?';
     }
-    text.truncate(n);
-    out = std::move(text);
-    return true;
+    return n;
 }
 
 } // namespace
@@ -218,10 +226,17 @@ QByteArray toChatUtf8(const QString &text)
 
 std::optional<QString> fromChatUtf8(const char *data, qsizetype size)
 {
-    QString text;
-    if (!decodeUtf8Field(reinterpret_cast<const unsigned char *>(data), size, text))
+    QString text(size, Qt::Uninitialized);
+    const qsizetype n = decodeChatUtf8(data, size, reinterpret_cast<char16_t *>(text.data()));
+    if (n < 0)
         return std::nullopt;
+    text.truncate(n);
     return text;
+}
+
+qsizetype decodeChatUtf8(const char *data, qsizetype size, char16_t *out)
+{
+    return decodeUtf8Field(reinterpret_cast<const unsigned char *>(data), size, out);
 }
 
 std::optional<QString> fromChatUtf8(const QByteArray &field)

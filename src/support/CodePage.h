@@ -36,5 +36,8 @@ QByteArray toChatUtf8(const QString &text);
 // The result is converted to the program's code page (characters outside it become '?').
 std::optional<QString> fromChatUtf8(const char *data, qsizetype size);
 std::optional<QString> fromChatUtf8(const QByteArray &field);
+// The same into `out`, which has room for `size` characters (a byte gives at most one): the number
+// of characters written, or -1 when the last sequence is cut short.
+qsizetype decodeChatUtf8(const char *data, qsizetype size, char16_t *out);
 
 } // namespace CodePage
