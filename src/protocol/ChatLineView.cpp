@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(Q_CC_GNU) || defined(Q_CC_CLANG)
 #define ORBELIA_INLINE_LAMBDA __attribute__((always_inline))
 #else
@@ -65,15 +69,42 @@ bool ChatLineView::cut(const char *data, qsizetype size, bool checkSequences)
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const auto *end = p + size;
     const unsigned char *start = p;
-    quint64 bits = 0; // the high bits of the current field's bytes seen so far
+    quint64 bits = 0; // not 0 once a byte of the current field is above 0x7F
     bool complete = true;
     // Inlined where fields are found: a call per field shows in the cost of a member list.
     const auto field = [&](const unsigned char *to) ORBELIA_INLINE_LAMBDA {
-        const bool ascii = (bits & kHighBits) == 0;
+        const bool ascii = bits == 0;
         if (!ascii && checkSequences)
             complete = complete && sequencesComplete(start, to - start);
         m_fields.append(ChatField(reinterpret_cast<const char *>(start), to - start, ascii));
     };
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor compares them at once: one mask of the tabs and
+    // one of the bytes above 0x7F per block.
+    const __m128i tabBytes = _mm_set1_epi8('\t');
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tabBytes)));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (!tabs) {
+            bits |= high;
+            p += 16;
+            continue;
+        }
+        unsigned from = 0; // first byte of the block in the current field
+        do {
+            const unsigned at = qCountTrailingZeroBits(tabs);
+            bits |= high & ((1u << at) - 1) & (~0u << from);
+            field(p + at);
+            start = p + at + 1;
+            bits = 0;
+            from = at + 1;
+            tabs &= tabs - 1;
+        } while (tabs);
+        bits |= high & (~0u << from);
+        p += 16;
+    }
+#endif
     while (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && end - p >= 8) {
         // Eight bytes at a time. The tab mask is exact in every byte (no borrow crosses bytes), so
         // all the tabs of the block are taken from one load.
@@ -109,7 +140,7 @@ bool ChatLineView::cut(const char *data, qsizetype size, bool checkSequences)
             start = p + 1;
             bits = 0;
         } else {
-            bits |= c;
+            bits |= c & 0x80u;
         }
     }
     // A line ending with a tab has no last field: nothing is added for it.
