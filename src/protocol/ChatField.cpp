@@ -1,5 +1,6 @@
 #include "ChatField.h"
 
+#include "ChatLineTexts.h"
 #include "CodePage.h"
 
 #include <array>
@@ -57,8 +58,11 @@ QString ChatField::toString() const
             return kOneCharTexts[static_cast<unsigned char>(m_data[0])];
         if (const QString *number = shortNumberText(m_data, m_size))
             return *number;
-        return QString::fromLatin1(m_data, m_size);
     }
+    if (m_texts)
+        return m_texts->text(m_index, m_data, m_size, m_ascii);
+    if (m_ascii)
+        return QString::fromLatin1(m_data, m_size);
     return CodePage::fromChatUtf8(m_data, m_size).value_or(QString());
 }
 

@@ -4,10 +4,13 @@
 #include <QLatin1StringView>
 #include <QString>
 
+class ChatLineTexts;
+
 // One field of a received chat line, seen inside the line's own bytes: nothing is copied or
 // decoded until a handler asks for the text. A view is valid only as long as the bytes of its line
 // (for a line from the session: during the signal that carries it); a handler that keeps a value
-// keeps its toString().
+// keeps its toString(). The texts of a view's fields come from the view's ChatLineTexts: every field
+// a handler reads costs no allocation of its own, and a field read twice is decoded once.
 //
 // Fields come from ChatLineView, which has checked that no UTF-8 sequence of the line is cut
 // short; a field made by hand from such bytes reads as the empty text.
@@ -19,6 +22,15 @@ public:
         : m_data(data)
         , m_size(size)
         , m_ascii(ascii)
+    {
+    }
+    // A field of a line whose texts `texts` makes (the field's `index` in the line).
+    constexpr ChatField(const char *data, qsizetype size, bool ascii, const ChatLineTexts *texts, qsizetype index)
+        : m_data(data)
+        , m_size(size)
+        , m_ascii(ascii)
+        , m_texts(texts)
+        , m_index(index)
     {
     }
 
@@ -47,4 +59,6 @@ private:
     const char *m_data = nullptr;
     qsizetype m_size = 0;
     bool m_ascii = true;
+    const ChatLineTexts *m_texts = nullptr; // null for a field made by hand: its text is its own
+    qsizetype m_index = 0;
 };

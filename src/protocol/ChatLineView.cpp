@@ -76,7 +76,7 @@ bool ChatLineView::cut(const char *data, qsizetype size, bool checkSequences)
         const bool ascii = bits == 0;
         if (!ascii && checkSequences)
             complete = complete && sequencesComplete(start, to - start);
-        m_fields.append(ChatField(reinterpret_cast<const char *>(start), to - start, ascii));
+        m_fields.append(ChatField(reinterpret_cast<const char *>(start), to - start, ascii, &m_texts, m_fields.size()));
     };
 #if defined(__SSE2__)
     // Sixteen bytes at a time where the processor compares them at once: one mask of the tabs and
@@ -149,8 +149,10 @@ bool ChatLineView::cut(const char *data, qsizetype size, bool checkSequences)
 
     if (!complete) {
         m_fields.clear();
+        m_texts.reset(nullptr, 0, 0);
         return false;
     }
+    m_texts.reset(data, size, m_fields.size());
     const ChatField command = m_fields.front();
     // A command written with UTF-8 sequences that stand for digits is still that number.
     m_code = command.isAscii() ? ChatCodes::parse(command.bytes()) : ChatCodes::parse(command.toString());

@@ -3,13 +3,14 @@
 #include "ChatField.h"
 #include "ChatFields.h"
 #include "ChatLineCodec.h"
+#include "ChatLineTexts.h"
 
 #include <QByteArrayView>
 #include <QVarLengthArray>
 
 // One received chat line cut into its fields where it lies: the command code as a number and a
 // view of each field, found by one pass over the bytes. Nothing is decoded or copied; a handler
-// turns the fields it needs into texts. The view holds pointers into the bytes it was given: they
+// turns the fields it needs into texts, which the view's ChatLineTexts makes once per field. The view holds pointers into the bytes it was given: they
 // must outlive it, and it cannot be copied (its field list points into itself).
 //
 // The cut is the line dispatcher's: the command is the text before the first tab, the parameters
@@ -47,6 +48,7 @@ private:
     bool cut(const char *data, qsizetype size, bool checkSequences);
     friend std::optional<ChatLine> ChatLineCodec::decode(const char *data, qsizetype size);
 
+    ChatLineTexts m_texts;
     QVarLengthArray<ChatField, 96> m_fields; // the command, then the parameters (a member list of ten)
     int m_code = -1;
 };
