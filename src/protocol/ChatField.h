@@ -28,9 +28,9 @@ public:
     constexpr ChatField(const char *data, qsizetype size, bool ascii, const ChatLineTexts *texts, qsizetype index)
         : m_data(data)
         , m_size(size)
-        , m_ascii(ascii)
         , m_texts(texts)
-        , m_index(index)
+        , m_index(static_cast<int>(index))
+        , m_ascii(ascii)
     {
     }
 
@@ -58,7 +58,7 @@ public:
 private:
     const char *m_data = nullptr;
     qsizetype m_size = 0;
-    bool m_ascii = true;
     const ChatLineTexts *m_texts = nullptr; // null for a field made by hand: its text is its own
-    qsizetype m_index = 0;
+    int m_index = 0;                         // a line of a few megabytes at most: fewer fields than that
+    bool m_ascii = true;
 };
