@@ -4,8 +4,9 @@
 // one partial group with its field count, never reading past the end; that every field keeps its
 // width; that an item built from a group reads back into the same fields, whatever line breaks or
 // tabs a field holds (a field that shifted the others would let a stranger choose another person's
-// identifier); that lists stay sorted and their counts add up; and that a room name's pieces spell
-// the name again.
+// identifier); that lists stay sorted and their counts add up; that the room's member model holds
+// exactly the members the lines left, each row found by its identifier; and that a room name's
+// pieces spell the name again.
 //
 // Input: one byte of choices, then lines separated by LF, each decoded as the chat line codec does.
 
@@ -16,14 +17,14 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "ListItemFields.h"
-#include "MemberItem.h"
+#include "MemberModel.h"
 #include "RoomItem.h"
 #include "RoomNameDrawing.h"
 #include "SearchResults.h"
-#include "TListMembres.h"
 #include "UserSearch.h"
 
 #include <QGuiApplication>
+#include <QHash>
 
 #include <algorithm>
 
@@ -78,33 +79,62 @@ void checkMembers(const QStringList &p)
     FUZZ_CHECK(ChatGroups::movingMemberAlias(p) == field(p, 3, 32));
 }
 
-void checkMemberList(TListMembres &members, TListMembres::Order order)
+// The members the lines leave, as a reader of the lines keeps them: identifier -> the fields shown.
+using MemberOracle = QHash<QString, QString>;
+
+void takeMembers(MemberOracle &oracle, const QStringList &p, bool fullList)
 {
-    qsizetype present = 0;
-    for (const TMembreInfo &m : members.members()) {
+    if (fullList)
+        oracle.clear();
+    const ChatGroups::TMemberList list = ChatGroups::readMembers(p);
+    QList<ChatGroups::TMemberGroup> groups = list.members.groups;
+    if (list.members.partial && list.members.partialFields >= 6)
+        groups.append(*list.members.partial);
+    for (const ChatGroups::TMemberGroup &g : std::as_const(groups)) {
+        if (g.Ident != u"null"_s)
+            oracle.insert(g.Ident, g.Pseudo + u'\t' + g.Age + u'\t' + g.Sexe + u'\t' + g.Ville);
+    }
+}
+
+void checkMemberModel(const MemberModel &model, const MemberOracle &oracle)
+{
+    FUZZ_CHECK(model.rowCount() == oracle.size());
+    FUZZ_CHECK(model.requestsMore() == (model.rowCount() > MemberModel::MaxShownBeforeRefresh));
+    const auto rank = [&](const TMembreInfo &m) {
+        if (m.Etat == u"2"_s)
+            return 3;
+        const int sex = m.Sexe == u"0"_s ? 0 : m.Sexe == u"1"_s ? 1 : 2;
+        return model.order() == MemberModel::Order::Sex           ? sex
+               : model.order() == MemberModel::Order::SexInverted ? 2 - sex
+                                                                  : 0;
+    };
+    int counts[3] = {0, 0, 0};
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const TMembreInfo m = model.member(row);
         FUZZ_CHECK(m.Ident.size() <= 20 && m.Moderateur.size() <= 1 && m.Pseudo.size() <= 32);
         FUZZ_CHECK(m.Age.size() <= 5 && m.Sexe.size() <= 2 && m.Ville.size() <= 25 && m.Extra.size() <= 40);
-        present += m.Ident != u"null"_s ? 1 : 0;
+        // Each row is the member the lines left under its identifier, and is found by it.
+        FUZZ_CHECK(oracle.value(m.Ident) == m.Pseudo + u'\t' + m.Age + u'\t' + m.Sexe + u'\t' + m.Ville);
+        FUZZ_CHECK(model.rowOfIdent(m.Ident) == row);
+        FUZZ_CHECK(model.FindMemberByPseudo(m.Pseudo).Pseudo == m.Pseudo);
+        FUZZ_CHECK((m.Etat == u"2"_s) == ignoredName(m.Pseudo));
+        const QString shown = model.index(row, 0).data().toString();
+        FUZZ_CHECK(shown == oneLine(m.Pseudo));
+        if (m.Etat != u"2"_s)
+            ++counts[m.Sexe == u"1"_s ? 0 : m.Sexe == u"0"_s ? 1 : 2];
+        if (row > 0) {
+            // Sorted: the sexes (or nothing) in the chosen order, then the names, the ignored last.
+            const TMembreInfo before = model.member(row - 1);
+            FUZZ_CHECK(rank(before) <= rank(m));
+            if (rank(before) == rank(m)) {
+                const int byName = NameOrder::compare(before.Pseudo, m.Pseudo);
+                const bool inverted = model.order() == MemberModel::Order::PseudoInverted && rank(m) != 3;
+                FUZZ_CHECK(inverted ? byName >= 0 : byName <= 0);
+            }
+        }
     }
-    const TListMembres::TBuiltList built = members.RebuildMemberList(order, ignoredName);
-    FUZZ_CHECK(built.items.size() == present);
-    FUZZ_CHECK(built.requestMore == (built.items.size() > TListMembres::MaxShownBeforeRefresh));
-    // Every item reads back as the member it was built from.
-    QStringList expected;
-    QStringList got;
-    for (const TMembreInfo &m : members.members()) {
-        if (m.Ident != u"null"_s)
-            expected.append(oneLine(m.Ident) + u'\t' + oneLine(m.Pseudo) + u'\t' + oneLine(m.Age) + u'\t' +
-                            oneLine(m.Sexe) + u'\t' + oneLine(m.Ville));
-    }
-    for (const QString &item : built.items) {
-        const TMembreInfo m = MemberItem::parse(item);
-        FUZZ_CHECK(MemberItem::key(item) == m.Pseudo);
-        got.append(m.Ident + u'\t' + m.Pseudo + u'\t' + m.Age + u'\t' + m.Sexe + u'\t' + m.Ville);
-    }
-    std::sort(expected.begin(), expected.end());
-    std::sort(got.begin(), got.end());
-    FUZZ_CHECK(got == expected);
+    FUZZ_CHECK(model.label() == QString::asprintf("Membres [%d; H:%d; F:%d; I:%d]", model.rowCount(),
+                                                  counts[0], counts[1], counts[2]));
 }
 
 void checkSearch(const QStringList &p)
@@ -293,9 +323,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QByteArray> lines = input.rest().split('\n');
     if (lines.size() > 64)
         return 0;
-    TListMembres members;
+    MemberModel members;
+    MemberOracle oracle;
+    members.setIgnoreTest(ignoredName);
+    members.setOrder(static_cast<MemberModel::Order>(choices % 4));
     FriendList friends;
-    const auto order = static_cast<TListMembres::Order>(choices % 4);
     for (const QByteArray &bytes : lines) {
         const std::optional<ChatLine> line = ChatLineCodec::decode(bytes);
         if (!line)
@@ -312,11 +344,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // The lists, as the dispatcher fills them.
         const QString kind = field(p, 0);
         if (line->command == u"85"_s) {
-            if (kind == u"0"_s)
-                members.AddMembers(p, choices & 4, ignoredName);
-            else if (kind == u"1"_s)
+            if (kind == u"0"_s) {
+                members.AddMembers(p, choices & 4);
+                takeMembers(oracle, p, choices & 4);
+            } else if (kind == u"1"_s) {
                 members.RemoveMembers(p);
-            checkMemberList(members, order);
+                for (const QString &ident : p.mid(1))
+                    oracle.remove(ident);
+            }
+            checkMemberModel(members, oracle);
         } else if (line->command == u"330"_s) {
             if (kind == u"-1"_s || kind == u"0"_s)
                 friends.setFriends(p);

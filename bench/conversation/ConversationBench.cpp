@@ -32,7 +32,7 @@
 #include "LinkStyler.h"
 #include "MessageBuilder.h"
 #include "RoomConversation.h"
-#include "TListMembres.h"
+#include "TMembreInfo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -366,16 +366,19 @@ QString pictureFlood(qsizetype n)
 
 struct RoomBench : Conversation {
     RoomConversation room{&model};
-    TListMembres members;
+    TMembreInfo julie;
     RoomBench()
     {
-        members.AddMembers(
-            {u"0"_s, u"10"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s, u"Nice"_s, u""_s, u""_s}, true,
-            {});
+        julie.Ident = u"10"_s;
+        julie.Moderateur = u"0"_s;
+        julie.Pseudo = u"Julie"_s;
+        julie.Age = u"25"_s;
+        julie.Sexe = u"0"_s;
+        julie.Ville = u"Nice"_s;
     }
     void show(const QString &text)
     {
-        room.ShowRoomMessage(u"10"_s, text, u"Julie"_s, members, u"Moi"_s, true, QTime(12, 0));
+        room.ShowRoomMessage(julie, text, u"Julie"_s, u"Moi"_s, true, QTime(12, 0));
     }
 };
 

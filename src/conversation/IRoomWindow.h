@@ -27,7 +27,7 @@ public:
     virtual void AddMembers(const QStringList &params, bool fullList) = 0;
     // 85 with p0 "1": marks the members whose identifiers appear after p0 as left.
     virtual void RemoveMembers(const QStringList &params) = 0;
-    // Rebuilds the member list items (after a change of the ignore list).
+    // The ignore list changed: the members' ignored marks and places follow it.
     virtual void RebuildMemberList() = 0;
 
     virtual TMembreInfo FindMemberById(const QString &ident) const = 0;

@@ -32,8 +32,9 @@
 // - the framer drops a line longer than TCaramail::MaxLineLength (a megabyte) with a warning;
 // - the group readers read at most ChatGroups::MaxGroups groups of one member, search, room or
 //   friends answer, each field cut to its record's width or ChatGroups::MaxFieldCharacters;
-// - a room's member list (TListMembres) finds members by identifier through an index and sorts
-//   once per rebuild, so a list of thousands costs n log n, not n squared;
+// - a room's member list (MemberModel, session) finds members by identifier and nickname through
+//   indexes, places an arrival by a binary search, and sorts a list of many members once, so a list
+//   of thousands costs n log n, not n squared, and tells its view one change;
 // - the protection lists' log (InfosLog) keeps its newest InfosLog::MaxLines lines, each cut to
 //   InfosLog::MaxLineCharacters characters;
 // - the debug console (Tform_debug) is a ring of at most Tform_debug::MaxLines lines (plus a tenth,

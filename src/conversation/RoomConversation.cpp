@@ -3,10 +3,8 @@
 #include "ChatRenderState.h"
 #include "ChatStyleTable.h"
 #include "ConversationModel.h"
-#include "MemberItem.h"
 #include "MessageBuilder.h"
 #include "RenderLimits.h"
-#include "TListMembres.h"
 #include "TMembreInfo.h"
 
 #include <QUrl>
@@ -96,17 +94,16 @@ bool RoomConversation::isSenderHref(const QString &href)
     return href.startsWith(kHrefScheme);
 }
 
-RoomConversation::TMessageLook
-RoomConversation::ShowRoomMessage(const QString &ident, const QString &text, const QString &alias,
-                                  const TListMembres &members, const QString &ownAlias, bool showTime,
-                                  const QTime &now, const TRenderOptions &options)
+RoomConversation::TMessageLook RoomConversation::ShowRoomMessage(const TMembreInfo &sender,
+                                                                 const QString &text, const QString &alias,
+                                                                 const QString &ownAlias, bool showTime,
+                                                                 const QTime &now,
+                                                                 const TRenderOptions &options)
 {
     TMessageLook look;
     if (text.size() <= 3 || !m_model)
         return look;
 
-    // "null" is the identifier of members who left: never match them.
-    TMembreInfo sender = ident == u"null"_s ? TMembreInfo::notFound() : members.FindMemberById(ident);
     look.linkStyle = senderStyle(sender);
     look.tag = look.linkStyle == kStyleGrey ? unknownTag() : linkTag(sender);
 

@@ -9,7 +9,6 @@
 #include <functional>
 
 class ConversationModel;
-class TListMembres;
 struct TMembreInfo;
 
 // The conversation of the room window, written into its model: each message is a paragraph that
@@ -29,10 +28,11 @@ public:
         QString linkText;
     };
 
-    // One room message. ownAlias: the user's chat nickname; showTime: General/AfficheHeure.
-    TMessageLook ShowRoomMessage(const QString &ident, const QString &text, const QString &alias,
-                                 const TListMembres &members, const QString &ownAlias, bool showTime,
-                                 const QTime &now, const TRenderOptions &options = TRenderOptions());
+    // One room message. sender: the member found by the message's identifier (notFound() when
+    // nobody in the room has it); ownAlias: the user's chat nickname; showTime: General/AfficheHeure.
+    TMessageLook ShowRoomMessage(const TMembreInfo &sender, const QString &text, const QString &alias,
+                                 const QString &ownAlias, bool showTime, const QTime &now,
+                                 const TRenderOptions &options = TRenderOptions());
     // A styled text added to the last paragraph (a new one when the last is already long).
     void ShowStyledText(const QString &text, const QString &sizeCode, bool bold, const QString &colorCode,
                         const TRenderOptions &options = TRenderOptions());

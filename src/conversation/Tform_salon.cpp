@@ -3,11 +3,8 @@
 #include "RenderLimits.h"
 
 #include "ChatColors.h"
-#include "ItemColors.h"
 #include "ChatInputLine.h"
 #include "OfflineInput.h"
-#include "ReadableColours.h"
-#include "ChatStyleTable.h"
 #include "ConversationModel.h"
 #include "ConversationPane.h"
 #include "ConversationView.h"
@@ -16,16 +13,15 @@
 #include "IProtections.h"
 #include "IRoomHost.h"
 #include "LinkStyler.h"
-#include "MemberItem.h"
+#include "MemberDelegate.h"
 #include "QuickNoteDialog.h"
-#include "QuickNoteIcon.h"
 #include "RoomLine.h"
 #include "RoomStyleMemory.h"
 
-#include <HoverTracker.h>
+#include <ListHoverHint.h>
+#include <MemberModel.h>
 #include <SoundChoices.h>
 #include <TConfig.h>
-#include <TOrbeListBox.h>
 #include <UiMessages.h>
 
 #include <QMdiArea>
@@ -43,8 +39,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -60,6 +57,22 @@ namespace {
 
 constexpr int kTimePrefixLength = 11; // "[HH:MM:SS] "
 constexpr int kEasyPhrasesPage = 2;
+
+// Received texts are shown on one line: a line break would end the hint's field early.
+QString oneLine(QString text)
+{
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text;
+}
+
+// The hint of a member row, as the hover hint reads it: key (the nickname on one line), hint colour
+// word, hint text.
+QString hintText(const QModelIndex &row)
+{
+    return row.data(Qt::DisplayRole).toString() + u'\n' + row.data(MemberModel::ColourWordRole).toString() +
+           u'\n' + oneLine(row.data(MemberModel::HintRole).toString());
+}
 
 } // namespace
 
@@ -77,9 +90,12 @@ Tform_salon::Tform_salon(IRoomHost *host, IChatOutput *output, IPersonActions *p
     m_openUrl = [](const QString &href) { QDesktopServices::openUrl(QUrl(href)); };
     m_memberListTimer.setSingleShot(true);
     m_memberListTimer.setInterval(0);
-    connect(&m_memberListTimer, &QTimer::timeout, this, &Tform_salon::rebuildMemberListNow);
+    connect(&m_memberListTimer, &QTimer::timeout, this, &Tform_salon::followMembersNow);
     buildControls();
     buildMenus();
+    m_ownMembers = new MemberModel(this);
+    m_ownMembers->setIgnoreTest([this](const QString &pseudo) { return m_protections->IsIgnored(pseudo); });
+    setMemberModel(m_ownMembers);
 }
 
 Tform_salon::~Tform_salon() = default;
@@ -124,14 +140,17 @@ void Tform_salon::buildControls()
     panel_header_membres->setObjectName(u"panel_header_membres"_s);
     // The header names the room and its members as the service sent them: plain text.
     panel_header_membres->setTextFormat(Qt::PlainText);
-    list_membres = new TOrbeListBox(this);
-    list_membres->setObjectName(u"list_membres"_s);
-    list_membres->setItemHeight(15);
-    list_membres->setQuickNoteSource(&m_notes);
-    list_membres->setDrawItem([this](QPainter *p, const QRect &r, int row, bool selected) {
-        list_membresDrawItem(p, r, row, selected);
-    });
-    list_membres->viewport()->installEventFilter(this);
+    m_memberList = new QListView(this);
+    m_memberList->setObjectName(u"list_membres"_s);
+    m_memberList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_memberList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_memberList->setUniformItemSizes(true);
+    m_memberList->setItemDelegate(new MemberDelegate(
+        &m_notes, [this] { return m_host->ownIdent(); }, m_memberList));
+    m_memberHint = new ListHoverHint(m_memberList, hintText);
+    m_memberHint->setObjectName(u"hint_membres"_s);
+    m_memberHint->setQuickNoteSource(&m_notes);
+    m_memberList->viewport()->installEventFilter(this);
 
     auto *sortGroup = new QGroupBox(u"Trier par : "_s, this);
     RadioSexe = new QRadioButton(u"Sexe"_s, sortGroup);
@@ -196,13 +215,13 @@ void Tform_salon::buildControls()
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(panel_header_membres);
-    rightLayout->addWidget(list_membres, 1);
+    rightLayout->addWidget(m_memberList, 1);
     rightLayout->addWidget(sortGroup);
     rightLayout->addWidget(contactGroup);
     rightLayout->addWidget(BoutonPrbComportement);
 
     // The members' column scrolls when the window is lower than its buttons.
-    list_membres->setMinimumHeight(60);
+    m_memberList->setMinimumHeight(60);
     auto *rightScroll = new QScrollArea(this);
     rightScroll->setObjectName(u"scroll_membres"_s);
     rightScroll->setWidget(right);
@@ -236,8 +255,8 @@ void Tform_salon::buildControls()
     connect(FlatButton3, &QPushButton::clicked, this, &Tform_salon::FlatButton3Click);
     connect(FlatButton4, &QToolButton::clicked, this, [this] { m_host->OpenPreferences(kEasyPhrasesPage); });
     connect(bsSkinSpeedButton3, &QToolButton::clicked, this, [this] { m_host->ShowSmileyPicker(); });
-    connect(list_membres, &QListWidget::itemDoubleClicked, this, [this] { btn_pvClick(); });
-    connect(list_membres, &QListWidget::itemClicked, this,
+    connect(m_memberList, &QAbstractItemView::doubleClicked, this, [this] { btn_pvClick(); });
+    connect(m_memberList, &QAbstractItemView::clicked, this,
             [this] { list_membresClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
     connect(text_envoi, &ChatInputLine::sendRequested, this, &Tform_salon::btn_envoyerClick);
     connect(rich_salon, &ConversationView::OnJump, this,
@@ -269,11 +288,11 @@ void Tform_salon::buildMenus()
     m_popup->addSeparator();
     m_popup->addAction(u"Ignorer / Autoriser"_s, this, [this, target] {
         m_protections->ToggleIgnore(target().Pseudo);
-        rebuildMemberListNow();
+        refreshIgnored();
     });
     m_popup->addAction(u"Bannir"_s, this, [this, target] {
         m_protections->AddBan(target().Pseudo);
-        rebuildMemberListNow();
+        refreshIgnored();
     });
     m_popup->addAction(u"Ajouter en Notify List"_s, this,
                        [this, target] { m_protections->AddToNotify(target().Pseudo); });
@@ -283,7 +302,7 @@ void Tform_salon::buildMenus()
     m_noteDelete = m_popup->addAction(u"Effacer la Quicknote"_s, this, [this, target] {
         if (!m_notes.DeleteQuickNote(target().Pseudo))
             UiMessages::error(this, m_notes.lastError());
-        list_membres->viewport()->update();
+        m_memberList->viewport()->update();
     });
 
     m_popupMenu1 = new QMenu(this);
@@ -314,13 +333,13 @@ void Tform_salon::buildMenus()
         if (nick().isEmpty())
             return;
         m_protections->ToggleIgnore(nick());
-        rebuildMemberListNow();
+        refreshIgnored();
     });
     m_popupMenu1->addAction(u"Bannir"_s, this, [this, nick] {
         if (nick().isEmpty())
             return;
         m_protections->AddBan(nick());
-        rebuildMemberListNow();
+        refreshIgnored();
     });
     m_popupMenu1->addAction(u"Dialoguer en privé"_s, this, [this, nick] {
         if (!m_hoverLinkIdent.isEmpty() && m_hoverLinkIdent != u"null"_s)
@@ -358,52 +377,77 @@ void Tform_salon::LoadRoomStyle()
 void Tform_salon::EnterRoom(const QString &roomName)
 {
     m_roomName = roomName;
-    m_members.clear();
+    m_members->clear();
     m_pending.clear();
-    list_membres->clear();
     m_view->clear();
     setWindowTitle(roomName);
     // The choices of the room just entered.
     LoadRoomStyle();
 }
 
+void Tform_salon::setMemberModel(MemberModel *model)
+{
+    Q_ASSERT(model);
+    if (model == m_members)
+        return;
+    if (m_members)
+        disconnect(m_members, nullptr, this, nullptr);
+    m_popupTarget = QPersistentModelIndex();
+    m_members = model;
+    // The view makes a selection model for the new model; the former one is the window's to free.
+    QItemSelectionModel *formerSelection = m_memberList->selectionModel();
+    m_memberList->setModel(model);
+    delete formerSelection;
+    connect(model, &MemberModel::labelChanged, panel_header_membres, &QLabel::setText);
+    connect(model, &MemberModel::membersTaken, this, &Tform_salon::followMembersLater);
+    if (model != m_ownMembers) {
+        delete m_ownMembers;
+        m_ownMembers = nullptr;
+        panel_header_membres->setText(model->label());
+    }
+    model->setOrder(order());
+}
+
 void Tform_salon::AddMembers(const QStringList &params, bool fullList)
 {
-    if (m_members.AddMembers(params, fullList,
-                             [this](const QString &p) { return m_protections->IsIgnored(p); }))
-        RebuildMemberList();
+    m_members->AddMembers(params, fullList);
 }
 
 void Tform_salon::RemoveMembers(const QStringList &params)
 {
-    if (m_members.RemoveMembers(params))
-        RebuildMemberList();
+    m_members->RemoveMembers(params);
 }
 
-TListMembres::Order Tform_salon::order() const
+MemberModel::Order Tform_salon::order() const
 {
     const bool inverse = CheckInverse->isChecked();
     if (RadioPseudo->isChecked())
-        return inverse ? TListMembres::Order::PseudoInverted : TListMembres::Order::Pseudo;
-    return inverse ? TListMembres::Order::SexInverted : TListMembres::Order::Sex;
+        return inverse ? MemberModel::Order::PseudoInverted : MemberModel::Order::Pseudo;
+    return inverse ? MemberModel::Order::SexInverted : MemberModel::Order::Sex;
 }
 
 void Tform_salon::RebuildMemberList()
+{
+    refreshIgnored();
+}
+
+void Tform_salon::refreshIgnored()
+{
+    m_members->refreshIgnored();
+}
+
+void Tform_salon::followMembersLater()
 {
     if (!m_memberListTimer.isActive())
         m_memberListTimer.start();
 }
 
-void Tform_salon::rebuildMemberListNow()
+void Tform_salon::followMembersNow()
 {
     m_memberListTimer.stop();
-    const TListMembres::TBuiltList built = m_members.RebuildMemberList(
-        order(), [this](const QString &p) { return m_protections->IsIgnored(p); });
-    list_membres->HideHint();
-    list_membres->setItemTexts(built.items);
-    panel_header_membres->setText(built.label);
+    m_memberHint->HideHint();
     reselect();
-    if (built.requestMore)
+    if (m_members->requestsMore())
         m_output->SendLine(u"85"_s);
 }
 
@@ -411,29 +455,29 @@ void Tform_salon::reselect()
 {
     if (m_lastSelected.isEmpty())
         return;
-    for (int i = 0; i < list_membres->count(); ++i) {
-        if (MemberItem::key(list_membres->itemText(i)) == m_lastSelected) {
-            list_membres->setCurrentRow(i);
-            return;
-        }
-    }
+    const int selected = selectedRow();
+    if (selected >= 0 && m_members->member(selected).Pseudo == m_lastSelected)
+        return;
+    const int row = m_members->rowOfPseudo(m_lastSelected);
+    if (row >= 0)
+        m_memberList->setCurrentIndex(m_members->index(row, 0));
 }
 
 TMembreInfo Tform_salon::FindMemberById(const QString &ident) const
 {
-    return m_members.FindMemberById(ident);
+    return m_members->FindMemberById(ident);
 }
 
 TMembreInfo Tform_salon::FindMemberByPseudo(const QString &pseudo) const
 {
-    return m_members.FindMemberByPseudo(pseudo);
+    return m_members->FindMemberByPseudo(pseudo);
 }
 
 bool Tform_salon::UpdateMember(const QString &ident, const QString &moderateur, bool ignored,
                                const QString &extra, const QString &ville, const QString &sexe,
                                const QString &age, const QString &status, const QString &pseudo)
 {
-    return m_members.UpdateMember(ident, moderateur, ignored, extra, ville, sexe, age, status, pseudo);
+    return m_members->UpdateMember(ident, moderateur, ignored, extra, ville, sexe, age, status, pseudo);
 }
 
 void Tform_salon::setHighlight(std::function<bool(const QString &, const QString &)> matches)
@@ -445,8 +489,8 @@ void Tform_salon::ShowRoomMessage(const QString &ident, const QString &text, con
 {
     // The view follows the conversation by itself unless the user scrolled up to read.
     const RoomConversation::TMessageLook look =
-        m_view->ShowRoomMessage(ident, text, alias, m_members, m_host->ownAlias(), showTime(), m_now(),
-                                TRenderOptions::fromConfig(m_host->config()));
+        m_view->ShowRoomMessage(m_members->FindMemberById(ident), text, alias, m_host->ownAlias(), showTime(),
+                                m_now(), TRenderOptions::fromConfig(m_host->config()));
     if (look.shown) {
         m_completer.noteSpeaker(alias);
         m_host->RoomMessageShown(m_roomName, alias, text, conversationModel()->endId() - 1);
@@ -467,9 +511,9 @@ QStringList Tform_salon::completableNicks() const
 {
     QStringList nicks;
     const QString own = m_host->ownAlias();
-    for (const TMembreInfo &m : m_members.members()) {
-        if (m.Ident != u"null"_s && m.Pseudo.compare(own, Qt::CaseInsensitive) != 0)
-            nicks.append(m.Pseudo);
+    for (const QString &nick : m_members->nicknames()) {
+        if (nick.compare(own, Qt::CaseInsensitive) != 0)
+            nicks.append(nick);
     }
     return nicks;
 }
@@ -565,13 +609,13 @@ void Tform_salon::btn_envoyerClick()
 
 bool Tform_salon::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == list_membres->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_memberList->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
             list_membresMouseUp(mouse);
             return true;
         }
-    } else if (watched == list_membres->viewport() && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == m_memberList->viewport() && event->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
             return true;
     }
@@ -592,60 +636,23 @@ void Tform_salon::combo_colorChange()
 
 // --- Members --------------------------------------------------------------------------------------------
 
-void Tform_salon::list_membresDrawItem(QPainter *p, const QRect &rect, int row, bool selected)
+int Tform_salon::selectedRow() const
 {
-    const QString item = list_membres->itemText(row);
-    const TMembreInfo m = MemberItem::parse(item);
-    // A dark skin draws the rows on its own background, the names raised to read on it.
-    const QColor dark = style_chat().readableBackground();
-    const QColor background = dark.isValid() ? (selected ? dark.lighter(160) : dark)
-                                             : (selected ? QColor(230, 230, 255) : QColor(Qt::white));
-    p->fillRect(rect, background);
-    QColor colour = ItemColors::byWord(m.Couleur);
-    QString text = m.Pseudo;
-    if (m.Moderateur == u"1"_s) {
-        colour = QColor(255, 0, 0);
-        text.prepend(u'#');
-    }
-    if (dark.isValid())
-        colour = ReadableColours::readableOn(colour, background);
-    QFont font = list_membres->font();
-    font.setBold(!m.Ident.isEmpty() && m.Ident == m_host->ownIdent());
-    p->setFont(font);
-    p->setPen(colour);
-    int left = rect.left() + 2;
-    if (m_notes.HasQuickNote(m.Pseudo)) {
-        const QPixmap icon = QuickNoteIcon::pixmap(p->device()->devicePixelRatio());
-        const int height = int(icon.deviceIndependentSize().height());
-        p->drawPixmap(rect.left(), rect.top() + (rect.height() - height) / 2, icon);
-        left = rect.left() + 16;
-    }
-    p->drawText(QRect(left, rect.top() + 1, rect.right() - left, rect.height() - 1),
-                Qt::AlignLeft | Qt::AlignTop, text);
-}
-
-QString Tform_salon::selectedItem() const
-{
-    const int row = list_membres->currentRow();
-    return row < 0 || !list_membres->item(row)->isSelected() ? QString() : list_membres->itemText(row);
-}
-
-QString Tform_salon::targetItem() const
-{
-    return list_membres->itemText(m_popupRow);
+    const QModelIndex current = m_memberList->currentIndex();
+    return current.isValid() && m_memberList->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
 TMembreInfo Tform_salon::targetMember() const
 {
-    return MemberItem::parse(targetItem());
+    return m_members->member(m_popupTarget.isValid() ? m_popupTarget.row() : -1);
 }
 
 void Tform_salon::list_membresClick(bool ctrl)
 {
-    const QString item = selectedItem();
-    if (item.isEmpty())
+    const int row = selectedRow();
+    if (row < 0)
         return;
-    const QString pseudo = MemberItem::key(item);
+    const QString pseudo = m_members->member(row).Pseudo;
     m_lastSelected = pseudo;
     btn_ignorer->setText(m_protections->IsIgnored(pseudo) ? u"Autoriser ..."_s : u"Ignorer ..."_s);
     if (ctrl)
@@ -654,20 +661,20 @@ void Tform_salon::list_membresClick(bool ctrl)
 
 void Tform_salon::list_membresMouseUp(QMouseEvent *event)
 {
-    const QModelIndex index = list_membres->indexAt(event->position().toPoint());
+    const QModelIndex index = m_memberList->indexAt(event->position().toPoint());
     if (!index.isValid())
         return;
-    list_membres->HideHint();
-    list_membres->setCurrentRow(index.row());
-    list_membres->viewport()->update();
+    m_memberHint->HideHint();
+    m_memberList->setCurrentIndex(index);
+    m_memberList->viewport()->update();
     preparePopup(index.row());
-    m_popup->popup(list_membres->viewport()->mapToGlobal(event->position().toPoint()));
+    m_popup->popup(m_memberList->viewport()->mapToGlobal(event->position().toPoint()));
 }
 
 void Tform_salon::preparePopup(int row)
 {
-    m_popupRow = row;
-    const bool hasNote = m_notes.HasQuickNote(MemberItem::key(targetItem()));
+    m_popupTarget = QPersistentModelIndex(m_members->index(row, 0));
+    const bool hasNote = m_notes.HasQuickNote(m_popupTarget.data(Qt::DisplayRole).toString());
     m_noteEdit->setText(hasNote ? u"Editer la Quicknote"_s : u"Ajouter une Quicknote"_s);
     m_noteDelete->setEnabled(hasNote);
 }
@@ -683,32 +690,32 @@ void Tform_salon::memberPrivate(const TMembreInfo &m)
 
 void Tform_salon::btn_pvClick()
 {
-    const QString item = selectedItem();
-    if (!item.isEmpty())
-        memberPrivate(MemberItem::parse(item));
+    const int row = selectedRow();
+    if (row >= 0)
+        memberPrivate(m_members->member(row));
 }
 
 void Tform_salon::btn_mailClick()
 {
-    const QString item = selectedItem();
-    if (!item.isEmpty())
-        m_persons->OpenMailCompose(MemberItem::key(item));
+    const int row = selectedRow();
+    if (row >= 0)
+        m_persons->OpenMailCompose(m_members->member(row).Pseudo);
 }
 
 void Tform_salon::btn_profilClick()
 {
-    const QString item = selectedItem();
-    if (!item.isEmpty())
-        m_persons->OpenProfilePage(MemberItem::key(item));
+    const int row = selectedRow();
+    if (row >= 0)
+        m_persons->OpenProfilePage(m_members->member(row).Pseudo);
 }
 
 void Tform_salon::btn_ignorerClick()
 {
-    const QString item = selectedItem();
-    if (item.isEmpty())
+    const int row = selectedRow();
+    if (row < 0)
         return;
-    m_protections->ToggleIgnore(MemberItem::key(item));
-    rebuildMemberListNow();
+    m_protections->ToggleIgnore(m_members->member(row).Pseudo);
+    refreshIgnored();
 }
 
 void Tform_salon::btn_favorisClick()
@@ -725,14 +732,14 @@ void Tform_salon::BoutonPrbComportementClick()
 void Tform_salon::RadioPseudoClick()
 {
     // The order applies at once; the fresh list the service sends back is sorted the same way.
-    rebuildMemberListNow();
+    m_members->setOrder(order());
     m_output->SendLine(u"85"_s);
 }
 
 void Tform_salon::editQuickNote(const QString &pseudo)
 {
     QuickNoteDialog::EditQuickNote(this, m_notes, pseudo);
-    list_membres->viewport()->update();
+    m_memberList->viewport()->update();
 }
 
 // --- The conversation view ------------------------------------------------------------------------------
@@ -785,6 +792,6 @@ void Tform_salon::rich_salonRVMouseMove(const QPoint &viewportPos)
         return;
     conversationPane()->hideLinkHint();
     const QString tag = RoomConversation::tagOfHref(link.href);
-    rememberHoveredLink(link.text, MemberItem::field(tag, 0));
-    conversationPane()->showLinkHint(link.rect, MemberItem::field(tag, 2), MemberItem::field(tag, 1));
+    rememberHoveredLink(link.text, tag.section(u'\n', 0, 0));
+    conversationPane()->showLinkHint(link.rect, tag.section(u'\n', 2, 2), tag.section(u'\n', 1, 1));
 }

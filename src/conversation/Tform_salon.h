@@ -2,12 +2,13 @@
 
 #include "ConversationWindow.h"
 #include "IRoomWindow.h"
+#include "MemberModel.h"
 #include "NickCompleter.h"
 #include "QuickNotes.h"
 #include "RoomConversation.h"
-#include "TListMembres.h"
 
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QTimer>
 
 #include <functional>
@@ -17,17 +18,18 @@ class IChatOutput;
 class IPersonActions;
 class IProtections;
 class IRoomHost;
+class ListHoverHint;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class TOrbeListBox;
 
 // The room window: the conversation of the current room, its members, and the input line.
 class Tform_salon : public ConversationWindow, public IRoomWindow
@@ -44,10 +46,10 @@ public:
     void LoadRoomStyle() override;
     void EnterRoom(const QString &roomName) override;
     QString roomName() const override { return m_roomName; }
+    // The member lines go to the member model, which the list shows.
     void AddMembers(const QStringList &params, bool fullList) override;
     void RemoveMembers(const QStringList &params) override;
-    // The list widget follows the members at most once per turn of the event loop, however many member
-    // lines a turn brings (a room of thousands sends them in bursts).
+    // The ignore list changed: the model asks again who is ignored.
     void RebuildMemberList() override;
     TMembreInfo FindMemberById(const QString &ident) const override;
     TMembreInfo FindMemberByPseudo(const QString &pseudo) const override;
@@ -105,10 +107,15 @@ public:
     // The clock of the message times (tests fix it).
     void setTimeSource(std::function<QTime()> now) { m_now = std::move(now); }
 
-    const TListMembres &members() const { return m_members; }
-    // A rebuild of the list widget is waiting for the event loop; rebuildMemberListNow does it at once.
+    // The members of the room the list shows: the session's (the window follows the model and calls
+    // it; the model's owner gives it its ignore test). Until it is given one, the window shows a model
+    // of its own, which asks the window's protections who is ignored.
+    void setMemberModel(MemberModel *model);
+    MemberModel *memberModel() const { return m_members; }
+    // What follows the member lines of a turn of the event loop, once per turn however many lines it
+    // brings (a room of thousands sends them in bursts), is waiting: the member chosen last selected
+    // again and, in a long list, the list asked for again.
     bool memberListPending() const { return m_memberListTimer.isActive(); }
-    void rebuildMemberListNow();
     const NickCompleter &nickCompleter() const { return m_completer; }
     // The nicknames Tab completes: the members present, the user left out.
     QStringList completableNicks() const;
@@ -116,7 +123,6 @@ public:
     QuickNotes &quickNotes() { return m_notes; }
 
     ConversationView *rich_salon;
-    TOrbeListBox *list_membres;
     ChatInputLine *text_envoi;
     QPushButton *btn_envoyer;
     QComboBox *combo_color;
@@ -146,13 +152,17 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void list_membresDrawItem(QPainter *painter, const QRect &rect, int row, bool selected);
     void list_membresMouseUp(QMouseEvent *event);
+    // A member line was taken: what follows it waits for the end of the turn.
+    void followMembersLater();
+    void followMembersNow();
     void reselect();
-    TListMembres::Order order() const;
-    QString selectedItem() const;
-    QString targetItem() const; // the item of the member menu
-    TMembreInfo targetMember() const;
+    // The ignore list may have changed (a member ignored, allowed or banned from this window).
+    void refreshIgnored();
+    MemberModel::Order order() const;
+    // The row of the selected member, -1 when none is.
+    int selectedRow() const;
+    TMembreInfo targetMember() const; // the member of the member menu
     QString nicknameOfHoveredLink(bool keepBrackets) const;
     void memberPrivate(const TMembreInfo &m);
     void editQuickNote(const QString &pseudo);
@@ -162,13 +172,16 @@ private:
     IChatOutput *m_output;
     IPersonActions *m_persons;
     IProtections *m_protections;
-    TListMembres m_members;
+    MemberModel *m_members = nullptr;
+    MemberModel *m_ownMembers = nullptr; // until the session gives its model
+    QListView *m_memberList = nullptr;
+    ListHoverHint *m_memberHint = nullptr;
     std::unique_ptr<RoomConversation> m_view;
     QList<TSalonText> m_pending;
     QuickNotes m_notes;
     QString m_roomName;
     QString m_lastSelected;
-    int m_popupRow = -1;
+    QPersistentModelIndex m_popupTarget;
     bool m_mention = false;
     QString m_hoverLinkText;
     QString m_hoverLinkIdent;

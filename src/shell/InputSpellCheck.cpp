@@ -5,6 +5,7 @@
 #include "ChildWindow.h"
 #include "DataFolder.h"
 #include "IPrivateWindow.h"
+#include "MemberModel.h"
 #include "SpellCheckDecorator.h"
 #include "SpellChecker.h"
 #include "ChatSession.h"
@@ -66,8 +67,7 @@ void InputSpellCheck::refreshNicknames()
 {
     QStringList nicknames;
     if (const auto *room = qobject_cast<const Tform_salon *>(m_windows.SessionWindow(TChildKind::Room))) {
-        for (const TMembreInfo &member : room->members().members())
-            nicknames.append(member.Pseudo);
+        nicknames += room->memberModel()->nicknames();
     }
     for (int i = 0; i < m_windows.privateWindowCount(); ++i) {
         if (IPrivateWindow *window = m_windows.privateWindow(i))

@@ -47,6 +47,11 @@ void NameOrder::sort(QStringList &names)
     names = std::move(sorted);
 }
 
+QCollatorSortKey NameOrder::sortKey(const QString &name)
+{
+    return collator().sortKey(name);
+}
+
 int NameOrder::compare(const QString &a, const QString &b)
 {
     const int order = collator().compare(a, b);

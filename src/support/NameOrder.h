@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +15,7 @@ public:
     // Sorts names in this order, keeping the order of equal ones. Each name is collated once (a
     // key per name, then byte comparisons), so a list of thousands sorts in milliseconds.
     static void sort(QStringList &names);
+    // The key of a name, for a list that keeps its names' keys to compare them often: keys compare
+    // as compare() compares the names until the names themselves break a tie (case-sensitively).
+    static QCollatorSortKey sortKey(const QString &name);
 };

@@ -1,17 +1,7 @@
 #include "TOrbeListBox.h"
 
-#include "IQuickNoteSource.h"
-
-#include <QApplication>
-#include <QDateTime>
-#include <QFrame>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -48,47 +38,10 @@ private:
 TOrbeListBox::TOrbeListBox(QWidget *parent)
     : QListWidget(parent)
 {
-    setMouseTracking(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setItemDelegate(new OwnerDrawDelegate(this));
-    m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    m_attention = [this] {
-        return QGuiApplication::applicationState() == Qt::ApplicationActive && window()->isActiveWindow();
-    };
-
-    m_bubble = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
-    m_bubble->setObjectName(u"hintBubble"_s);
-    m_bubble->setTextFormat(Qt::PlainText);
-    m_bubble->setAutoFillBackground(true);
-    m_bubble->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_bubble->hide();
-
-    m_balloon = new QFrame(this, Qt::ToolTip | Qt::FramelessWindowHint);
-    m_balloon->setObjectName(u"noteBalloon"_s);
-    m_balloon->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_balloon->setAutoFillBackground(true);
-    QPalette balloonPalette = m_balloon->palette();
-    balloonPalette.setColor(QPalette::Window, QColor(255, 255, 225));
-    m_balloon->setPalette(balloonPalette);
-    auto *layout = new QVBoxLayout(m_balloon);
-    layout->setContentsMargins(6, 4, 6, 4);
-    auto *title = new QLabel(u"Quicknote"_s, m_balloon);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
-    m_balloonText = new QLabel(m_balloon);
-    m_balloonText->setObjectName(u"noteBalloonText"_s);
-    m_balloonText->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_balloonText);
-    m_balloon->hide();
-
-    m_hintTimer.setSingleShot(true);
-    connect(&m_hintTimer, &QTimer::timeout, this, &TOrbeListBox::hintTimerFired);
-    m_balloonTimer.setSingleShot(true);
-    m_balloonTimer.setInterval(BalloonDuration);
-    connect(&m_balloonTimer, &QTimer::timeout, this, &TOrbeListBox::closeBalloon);
+    m_hint = new ListHoverHint(this, [this](const QModelIndex &index) { return itemText(index.row()); });
 }
 
 void TOrbeListBox::setItemTexts(const QStringList &items)
@@ -141,84 +94,4 @@ void TOrbeListBox::setItemHeight(int height)
 {
     m_itemHeight = height;
     doItemsLayout();
-}
-
-bool TOrbeListBox::attention() const
-{
-    return m_attention ? m_attention() : true;
-}
-
-void TOrbeListBox::mouseMoveEvent(QMouseEvent *event)
-{
-    QListWidget::mouseMoveEvent(event);
-    hoverAt(event->position().toPoint());
-}
-
-void TOrbeListBox::hoverAt(const QPoint &viewportPos)
-{
-    const QModelIndex index = indexAt(viewportPos);
-    const int row = index.isValid() ? index.row() : -1;
-    const HoverTracker::TDecision d = m_tracker.mouseMove(row, attention(), itemText(row), m_clock());
-    if (d.hide) {
-        hideBubble();
-        m_hintTimer.stop();
-    }
-    if (!d.show)
-        return;
-
-    const QRect itemRect = visualRect(index);
-    const QPoint anchor = viewport()->mapToGlobal(QPoint(itemRect.left(), itemRect.top() - 3));
-    const QFontMetrics metrics(m_bubble->font());
-    const bool firstVisible = indexAt(QPoint(1, 1)) == index;
-    const QRect rect =
-        HoverTracker::bubbleRect(anchor, firstVisible, metrics.horizontalAdvance(d.hint), metrics.height());
-    QPalette palette = m_bubble->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(HoverTracker::hintColour(d.colourWord)));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    m_bubble->setPalette(palette);
-    m_bubble->setText(d.hint);
-    m_bubble->setGeometry(rect);
-    m_bubble->show();
-
-    if (m_notes && m_notes->HasQuickNote(d.key)) {
-        m_balloonText->setText(m_notes->quickNoteText(d.key).replace(u"\r\n"_s, u"\n"_s).trimmed());
-        m_balloon->adjustSize();
-        // Opening to the left and downwards from (sx + 40, sy).
-        m_balloon->move(anchor.x() + 40 - m_balloon->width(), anchor.y());
-        m_balloon->show();
-        m_balloonTimer.start();
-    }
-    m_hintTimer.start(static_cast<int>(qMax<qint64>(0, m_tracker.hideAt() - m_clock())));
-}
-
-void TOrbeListBox::hintTimerFired()
-{
-    if (m_tracker.timerFired(m_clock()))
-        hideBubble();
-    m_hintTimer.stop();
-}
-
-void TOrbeListBox::HideHint()
-{
-    if (m_tracker.hideHint())
-        hideBubble();
-    m_hintTimer.stop();
-}
-
-void TOrbeListBox::leaveEvent(QEvent *event)
-{
-    QListWidget::leaveEvent(event);
-    HideHint();
-    closeBalloon();
-}
-
-void TOrbeListBox::hideBubble()
-{
-    m_bubble->hide();
-}
-
-void TOrbeListBox::closeBalloon()
-{
-    m_balloonTimer.stop();
-    m_balloon->hide();
 }

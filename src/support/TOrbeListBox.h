@@ -1,10 +1,9 @@
 #pragma once
 
 #include "HoverTracker.h"
+#include "ListHoverHint.h"
 
 #include <QListWidget>
-#include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -14,7 +13,7 @@ class QLabel;
 
 // A list whose items are LF-separated field texts (key, hint colour word, hint text, then the owner's
 // own fields), drawn by the owner window. The item under the mouse shows its hint in a coloured
-// bubble for 2.5 s, and a quick-note balloon when there is a note about its key.
+// bubble for 2.5 s, and a quick-note balloon when there is a note about its key (ListHoverHint).
 class TOrbeListBox : public QListWidget
 {
     Q_OBJECT
@@ -23,9 +22,8 @@ public:
     explicit TOrbeListBox(QWidget *parent = nullptr);
 
     static constexpr int ItemTextRole = Qt::UserRole + 1;
-    static constexpr int BalloonDuration = 5000;
 
-    void setQuickNoteSource(const IQuickNoteSource *source) { m_notes = source; }
+    void setQuickNoteSource(const IQuickNoteSource *source) { m_hint->setQuickNoteSource(source); }
 
     // Replaces the items (their display text is the key).
     void setItemTexts(const QStringList &items);
@@ -40,38 +38,19 @@ public:
 
     // The clock of the hint timing (milliseconds) and the test of the user's attention (the
     // application and the list's window active); tests replace them.
-    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
-    void setAttentionTest(std::function<bool()> test) { m_attention = std::move(test); }
+    void setClock(std::function<qint64()> clock) { m_hint->setClock(std::move(clock)); }
+    void setAttentionTest(std::function<bool()> test) { m_hint->setAttentionTest(std::move(test)); }
 
     // The mouse at a point of the viewport (what a mouse move does).
-    void hoverAt(const QPoint &viewportPos);
+    void hoverAt(const QPoint &viewportPos) { m_hint->hoverAt(viewportPos); }
     // The hint timer (what its time-out does).
-    void hintTimerFired();
+    void hintTimerFired() { m_hint->hintTimerFired(); }
     // Hides the hint (the owner does it before opening a context menu).
-    void HideHint();
+    void HideHint() { m_hint->HideHint(); }
 
-    const HoverTracker &tracker() const { return m_tracker; }
-
-protected:
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    const HoverTracker &tracker() const { return m_hint->tracker(); }
 
 private:
-    bool attention() const;
-    void hideBubble();
-    void closeBalloon();
-
-    HoverTracker m_tracker;
-    const IQuickNoteSource *m_notes = nullptr;
-    DrawItem m_draw;
+    ListHoverHint *m_hint = nullptr;
     int m_itemHeight = 15;
-    std::function<qint64()> m_clock;
-    std::function<bool()> m_attention;
-    QTimer m_hintTimer;
-    QTimer m_balloonTimer;
-    // The hint bubble and the quick-note balloon (object names "hintBubble", "noteBalloon" and its
-    // text "noteBalloonText").
-    QLabel *m_bubble = nullptr;
-    QFrame *m_balloon = nullptr;
-    QLabel *m_balloonText = nullptr;
 };

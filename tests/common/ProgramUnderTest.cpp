@@ -8,11 +8,11 @@
 #include "LocalServer.h"
 #include "TCaramail.h"
 #include "TMDITab.h"
-#include "TOrbeListBox.h"
 #include "TestSupport.h"
 #include "Tform_main.h"
 #include "Tform_prive.h"
 #include "Tform_salon.h"
+#include "WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,7 +95,7 @@ bool ProgramUnderTest::waitForRoom(int timeoutMs)
     return QTest::qWaitFor(
         [this] {
             Tform_salon *r = room();
-            return r && m_main->Caramail()->State() == QelSChat && r->list_membres->count() > 0;
+            return r && m_main->Caramail()->State() == QelSChat && memberList()->model()->rowCount() > 0;
         },
         timeoutMs);
 }
@@ -102,6 +103,22 @@ bool ProgramUnderTest::waitForRoom(int timeoutMs)
 Tform_salon *ProgramUnderTest::room() const
 {
     return qobject_cast<Tform_salon *>(m_main->SessionWindow(TChildKind::Room));
+}
+
+QListView *ProgramUnderTest::memberList() const
+{
+    return testui::child<QListView>(room(), "list_membres");
+}
+
+QModelIndex ProgramUnderTest::memberRow(const QString &alias) const
+{
+    const QAbstractItemModel *members = memberList()->model();
+    for (int row = 0; row < members->rowCount(); ++row) {
+        const QModelIndex index = members->index(row, 0);
+        if (index.data().toString() == alias)
+            return index;
+    }
+    return {};
 }
 
 Tform_prive *ProgramUnderTest::privateWith(Tform_main &window, const QString &alias)
@@ -211,6 +228,15 @@ void ProgramUnderTest::doubleClick(QListWidget *list, QListWidgetItem *item)
     const QPoint where = list->visualItemRect(item).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+    settle();
+}
+
+void ProgramUnderTest::doubleClick(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    const QPoint where = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, where);
     settle();
 }
 

@@ -14,9 +14,12 @@
 
 class ConversationModel;
 class LocalServer;
+class QAbstractItemView;
 class QAction;
+class QListView;
 class QListWidget;
 class QListWidgetItem;
+class QModelIndex;
 class QMdiSubWindow;
 class QWidget;
 class Tform_main;
@@ -42,6 +45,9 @@ public:
     // Logged in with the room window filled with its members.
     bool waitForRoom(int timeoutMs = 30000);
     Tform_salon *room() const;
+    // The room's member list, and the row of a nickname in it (invalid while it is not listed).
+    QListView *memberList() const;
+    QModelIndex memberRow(const QString &alias) const;
     Tform_prive *privateWith(const QString &alias) const { return privateWith(*m_main, alias); }
     // The private window of that correspondent in any main window (another user's program).
     static Tform_prive *privateWith(Tform_main &window, const QString &alias);
@@ -62,6 +68,7 @@ public:
     void click(QWidget *widget);
     // A double click on a list's item, as a mouse gives it: press, release, press, double click.
     void doubleClick(QListWidget *list, QListWidgetItem *item);
+    void doubleClick(QAbstractItemView *view, const QModelIndex &index);
 
     // What the user sees: the window of the selected tab is in front and shown.
     bool inFront(QWidget *window) const;

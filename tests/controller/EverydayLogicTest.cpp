@@ -145,8 +145,15 @@ TEST(NameOrder, SortingByKeysGivesTheOrderOfTheComparison)
         names.append(u"m"_s + QString::number((i * 7919) % 500));
     QStringList byCompare = names;
     std::stable_sort(byCompare.begin(), byCompare.end(), NameOrder::less);
+    // A list that keeps its names' keys: the keys, then the names case-sensitively.
+    QStringList byKeys = names;
+    std::stable_sort(byKeys.begin(), byKeys.end(), [](const QString &a, const QString &b) {
+        const int byKey = NameOrder::sortKey(a).compare(NameOrder::sortKey(b));
+        return byKey != 0 ? byKey < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
     NameOrder::sort(names);
     EXPECT_EQ(names, byCompare);
+    EXPECT_EQ(byKeys, byCompare);
 }
 
 TEST(ReadableColours, ContrastIsTheUsualRatio)

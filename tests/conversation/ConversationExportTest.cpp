@@ -5,7 +5,7 @@
 #include <MessageBuilder.h>
 #include <RoomConversation.h>
 #include <RtfWriter.h>
-#include <TListMembres.h>
+#include <TMembreInfo.h>
 
 #include <TestSupport.h>
 #include <gtest/gtest.h>
@@ -23,6 +23,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The sender of the exported lines, as the room's members give her.
+TMembreInfo julieOfNice()
+{
+    TMembreInfo julie;
+    julie.Ident = u"10"_s;
+    julie.Moderateur = u"0"_s;
+    julie.Pseudo = u"Julie"_s;
+    julie.Age = u"25"_s;
+    julie.Sexe = u"0"_s;
+    julie.Ville = u"Nice"_s;
+    return julie;
+}
+
 class ExportTest : public ::testing::Test
 {
 protected:
@@ -31,14 +44,10 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ChatRenderState::shared().reset();
         RoomConversation room(&m_model);
-        TListMembres members;
-        members.AddMembers(
-            {u"0"_s, u"10"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s, u"Nice"_s, u""_s, u""_s}, true,
-            {});
-        room.ShowRoomMessage(u"10"_s, u"0102bonjour <b>&amp; \"é\" {\\rtf}"_s, u"Julie"_s, members, u"Moi"_s,
+        room.ShowRoomMessage(julieOfNice(), u"0102bonjour <b>&amp; \"é\" {\\rtf}"_s, u"Julie"_s, u"Moi"_s,
                              true, QTime(10, 0));
-        room.ShowRoomMessage(u"99"_s, u"0011Moi tout en gras"_s, u"<Ghost>"_s, members, u"Moi"_s, false,
-                             QTime());
+        room.ShowRoomMessage(TMembreInfo::notFound(), u"0011Moi tout en gras"_s, u"<Ghost>"_s, u"Moi"_s,
+                             false, QTime());
         m_model.changeLast([this](TChatMessage &last) {
             MessageBuilder view(m_model, std::move(last));
             QImage red(12, 12, QImage::Format_ARGB32);
@@ -170,14 +179,6 @@ TEST_F(ExportTest, FailedSaveAndFormatChoice)
 
 namespace {
 
-TListMembres oneMember()
-{
-    TListMembres members;
-    members.AddMembers(
-        {u"0"_s, u"10"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s, u"Nice"_s, u""_s, u""_s}, true, {});
-    return members;
-}
-
 QStringList coloursIn(const QString &text)
 {
     QStringList colours;
@@ -202,8 +203,7 @@ TEST(ExportFromTheModel, KeepsColoursAndPictures)
     ChatRenderState::shared().reset();
     ConversationModel model;
     RoomConversation room(&model);
-    const TListMembres members = oneMember();
-    room.ShowRoomMessage(u"10"_s, u"0111arc en ciel :) et :-) puis #03 fin"_s, u"Julie"_s, members, u"Moi"_s,
+    room.ShowRoomMessage(julieOfNice(), u"0111arc en ciel :) et :-) puis #03 fin"_s, u"Julie"_s, u"Moi"_s,
                          false, QTime());
 
     const QString html = dir.filePath(u"salon.html"_s);
@@ -241,11 +241,11 @@ TEST(ExportFromTheModel, TwentyThousandMessagesAreAllExported)
     model.setSpillFolder(dir.path());
     model.setKeptInMemory(ConversationModel::SpillChunk);
     RoomConversation room(&model);
-    const TListMembres members = oneMember();
+    const TMembreInfo julie = julieOfNice();
     constexpr int kCount = 20000;
     for (int i = 0; i < kCount; ++i)
-        room.ShowRoomMessage(u"10"_s, u"0111message numéro %1 :)"_s.arg(i), u"Julie"_s, members, u"Moi"_s,
-                             false, QTime());
+        room.ShowRoomMessage(julie, u"0111message numéro %1 :)"_s.arg(i), u"Julie"_s, u"Moi"_s, false,
+                             QTime());
     EXPECT_LE(model.messagesInMemory(), 2 * ConversationModel::SpillChunk);
     EXPECT_GT(model.spill().bytes(), 0);
 

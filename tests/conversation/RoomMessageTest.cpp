@@ -2,7 +2,9 @@
 #include <ChatStyleTable.h>
 #include <ConversationModel.h>
 #include <RoomConversation.h>
-#include <TListMembres.h>
+#include <TMembreInfo.h>
+
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -28,19 +30,29 @@ std::vector<Run> runsOfLast(const ConversationModel &model)
     return out;
 }
 
-TListMembres room()
+// The sender a room's members give for an identifier: nobody for one who left, one never seen, or
+// "null" (the member model never lists them).
+TMembreInfo roomSender(const QString &ident)
 {
-    TListMembres list;
-    list.AddMembers({u"0"_s, u"10"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s,  u"Nice"_s,  u""_s,
-                     u""_s,  u"11"_s, u"0"_s, u"Marc"_s,  u"0"_s, u"40"_s, u"1"_s,  u"Brest"_s, u""_s,
-                     u""_s,  u"12"_s, u"0"_s, u"Anon"_s,  u"0"_s, u"33"_s, u"-1"_s, u"Metz"_s,  u""_s,
-                     u""_s,  u"13"_s, u"1"_s, u"Modo"_s,  u"0"_s, u"50"_s, u"1"_s,  u"Paris"_s, u""_s,
-                     u""_s,  u"14"_s, u"0"_s, u"Odd"_s,   u"0"_s, u"50"_s, u"7"_s,  u"Pau"_s,   u""_s,
-                     u""_s,  u"15"_s, u"0"_s, u"Gone"_s,  u"0"_s, u"20"_s, u"0"_s,  u"Dax"_s,   u""_s,
-                     u""_s},
-                    true, {});
-    list.RemoveMembers({u"1"_s, u"15"_s});
-    return list;
+    const auto member = [](const QString &id, const QString &mod, const QString &pseudo, const QString &age,
+                           const QString &sexe, const QString &ville) {
+        TMembreInfo m;
+        m.Ident = id;
+        m.Moderateur = mod;
+        m.Pseudo = pseudo;
+        m.Age = age;
+        m.Sexe = sexe;
+        m.Ville = ville;
+        return m;
+    };
+    static const QHash<QString, TMembreInfo> room = {
+        {u"10"_s, member(u"10"_s, u"0"_s, u"Julie"_s, u"25"_s, u"0"_s, u"Nice"_s)},
+        {u"11"_s, member(u"11"_s, u"0"_s, u"Marc"_s, u"40"_s, u"1"_s, u"Brest"_s)},
+        {u"12"_s, member(u"12"_s, u"0"_s, u"Anon"_s, u"33"_s, u"-1"_s, u"Metz"_s)},
+        {u"13"_s, member(u"13"_s, u"1"_s, u"Modo"_s, u"50"_s, u"1"_s, u"Paris"_s)},
+        {u"14"_s, member(u"14"_s, u"0"_s, u"Odd"_s, u"50"_s, u"7"_s, u"Pau"_s)},
+    };
+    return room.value(ident, TMembreInfo::notFound());
 }
 
 struct MessageCase {
@@ -67,8 +79,8 @@ TEST_P(RoomMessage, LinkStyleTagAndText)
     const MessageCase &c = GetParam();
     ConversationModel model;
     RoomConversation view(&model);
-    const TListMembres members = room();
-    const auto look = view.ShowRoomMessage(c.ident, c.text, c.alias, members, u"Moi"_s, false, QTime(12, 0));
+    const auto look =
+        view.ShowRoomMessage(roomSender(c.ident), c.text, c.alias, u"Moi"_s, false, QTime(12, 0));
     ASSERT_TRUE(look.shown);
     EXPECT_EQ(look.mention, c.mention);
     EXPECT_EQ(look.tag, c.tag);
@@ -122,35 +134,30 @@ TEST(RoomMessageRules, ShortTextsAreDroppedAndTimePrefix)
 {
     ConversationModel model;
     RoomConversation view(&model);
-    const TListMembres members = room();
+    const TMembreInfo julie = roomSender(u"10"_s);
     for (const QString &t : {u""_s, u"0"_s, u"010"_s})
-        EXPECT_FALSE(view.ShowRoomMessage(u"10"_s, t, u"Julie"_s, members, u"Moi"_s, false, QTime()).shown);
+        EXPECT_FALSE(view.ShowRoomMessage(julie, t, u"Julie"_s, u"Moi"_s, false, QTime()).shown);
     EXPECT_TRUE(model.isEmpty());
-    const auto look =
-        view.ShowRoomMessage(u"10"_s, u"0102x"_s, u"Julie"_s, members, u"Moi"_s, true, QTime(9, 5, 7));
+    const auto look = view.ShowRoomMessage(julie, u"0102x"_s, u"Julie"_s, u"Moi"_s, true, QTime(9, 5, 7));
     EXPECT_EQ(look.linkText, u"[09:05:07] Julie>"_s);
     EXPECT_EQ(model.last().plainText(), u"[09:05:07] Julie> x"_s);
     // An empty own alias never counts as a mention.
-    EXPECT_FALSE(
-        view.ShowRoomMessage(u"10"_s, u"0102x"_s, u"Julie"_s, members, u""_s, false, QTime()).mention);
+    EXPECT_FALSE(view.ShowRoomMessage(julie, u"0102x"_s, u"Julie"_s, u""_s, false, QTime()).mention);
     // With the session's rule, its verdict makes the mention, drawn in the mention's style.
     view.setHighlight([](const QString &text, const QString &) { return text.contains(u"concert"_s); });
-    const auto highlighted = view.ShowRoomMessage(u"10"_s, u"0102le concert de ce soir"_s, u"Julie"_s,
-                                                  members, u"Moi"_s, false, QTime());
+    const auto highlighted =
+        view.ShowRoomMessage(julie, u"0102le concert de ce soir"_s, u"Julie"_s, u"Moi"_s, false, QTime());
     EXPECT_TRUE(highlighted.mention);
-    EXPECT_EQ(highlighted.linkStyle,
-              RoomConversation::mentionStyle(RoomConversation::senderStyle(members.FindMemberById(u"10"_s))));
-    EXPECT_FALSE(
-        view.ShowRoomMessage(u"10"_s, u"0102rien"_s, u"Julie"_s, members, u"Moi"_s, false, QTime()).mention);
+    EXPECT_EQ(highlighted.linkStyle, RoomConversation::mentionStyle(RoomConversation::senderStyle(julie)));
+    EXPECT_FALSE(view.ShowRoomMessage(julie, u"0102rien"_s, u"Julie"_s, u"Moi"_s, false, QTime()).mention);
 }
 
 TEST(RoomMessageRules, MessagesAreParagraphsAndClearKeepsWorking)
 {
     ConversationModel model;
     RoomConversation view(&model);
-    const TListMembres members = room();
-    view.ShowRoomMessage(u"10"_s, u"0102un"_s, u"Julie"_s, members, u"Moi"_s, false, QTime());
-    view.ShowRoomMessage(u"11"_s, u"0102deux"_s, u"Marc"_s, members, u"Moi"_s, false, QTime());
+    view.ShowRoomMessage(roomSender(u"10"_s), u"0102un"_s, u"Julie"_s, u"Moi"_s, false, QTime());
+    view.ShowRoomMessage(roomSender(u"11"_s), u"0102deux"_s, u"Marc"_s, u"Moi"_s, false, QTime());
     view.AppendBlank();
     view.ShowStyledText(u"[NOTIFY] entrée"_s, u"00"_s, false, u"08"_s);
     EXPECT_EQ(model.count(), 2);

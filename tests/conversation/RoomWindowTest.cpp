@@ -10,12 +10,12 @@
 #include <IPersonActions.h>
 #include <IProtections.h>
 #include <IRoomHost.h>
-#include <MemberItem.h>
+#include <ListHoverHint.h>
+#include <MemberModel.h>
 #include <QuickNotes.h>
 #include <RoomConversation.h>
 #include <SoundChoices.h>
 #include <TConfig.h>
-#include <TOrbeListBox.h>
 #include <Tform_salon.h>
 #include <UiMessages.h>
 
@@ -30,14 +30,17 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,13 +154,24 @@ protected:
     void TearDown() override { UiMessages::setHandler({}); }
 
     IRoomWindow &room() { return *m_window; }
-    // Member lines, then the turn of the event loop in which the list widget follows them.
+    // Member lines, then the turn of the event loop that follows them.
     void addMembers(const QStringList &params, bool fullList)
     {
         room().AddMembers(params, fullList);
         QTRY_VERIFY(!m_window->memberListPending());
     }
-    QStringList keys() const { return m_window->list_membres->itemTexts(); }
+    QListView *memberList() const { return testui::child<QListView>(m_window.get(), "list_membres"); }
+    // The nicknames the list shows, in its order.
+    QStringList shownNames() const
+    {
+        QStringList names;
+        const QAbstractItemModel *model = memberList()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->index(row, 0).data().toString());
+        return names;
+    }
+    int rowOf(const QString &name) const { return int(shownNames().indexOf(name)); }
+    QString currentName() const { return memberList()->currentIndex().data().toString(); }
 
     QTemporaryDir m_dir;
     QStringList m_boxes;
@@ -201,7 +215,7 @@ TEST_F(RoomWindowTest, EnteringARoomQueuesMessagesUntilTheMembersArrive)
 
     room().EnterRoom(u"Lyon"_s);
     EXPECT_TRUE(m_window->conversationModel()->isEmpty());
-    EXPECT_EQ(m_window->list_membres->count(), 0);
+    EXPECT_EQ(memberList()->model()->rowCount(), 0);
     EXPECT_EQ(room().FindMemberById(u"10"_s).Sexe, u"-2"_s);
 }
 
@@ -271,10 +285,10 @@ TEST_F(RoomWindowTest, FiftyOneMembersAskForTheListAgain)
     EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
 }
 
-TEST_F(RoomWindowTest, ABurstOfMemberLinesRebuildsTheListOnceAfterIt)
+TEST_F(RoomWindowTest, ABurstOfMemberLinesIsFollowedOnceAfterIt)
 {
-    // A crowded room sends its members in many lines read in one turn: the model takes each line at
-    // once, the list widget is rebuilt once, when the turn ends.
+    // A crowded room sends its members in many lines read in one turn: the list follows each line
+    // at once, and the list is asked for again once, when the turn ends.
     QStringList first{u"0"_s};
     for (int i = 0; i < 300; ++i)
         first += group(QString::number(1000 + i), u"m"_s + QString::number(i), u"1"_s);
@@ -282,11 +296,94 @@ TEST_F(RoomWindowTest, ABurstOfMemberLinesRebuildsTheListOnceAfterIt)
     room().AddMembers(QStringList{u"0"_s} + group(u"2000"_s, u"nouveau"_s, u"0"_s), false);
     room().RemoveMembers({u"0"_s, u"1000"_s});
     EXPECT_TRUE(m_window->memberListPending());
-    EXPECT_EQ(m_window->list_membres->count(), 0);
+    EXPECT_EQ(memberList()->model()->rowCount(), 300);
     EXPECT_EQ(room().FindMemberById(u"2000"_s).Pseudo, u"nouveau"_s);
-    QTRY_VERIFY(!m_window->memberListPending());
-    EXPECT_EQ(m_window->list_membres->count(), 300);
     EXPECT_TRUE(m_window->panel_header_membres->text().startsWith(u"Membres [300;"_s));
+    EXPECT_TRUE(m_host->sent.isEmpty());
+    QTRY_VERIFY(!m_window->memberListPending());
+    EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
+}
+
+// A room of thousands: its list is one change of the model the window shows, and the member the
+// user chose stays chosen while people come, go and the list comes again.
+TEST_F(RoomWindowTest, AListOfThousandsIsOneUpdateAndTheSelectionStays)
+{
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    addMembers(roomLine(), true);
+    QListView *list = memberList();
+    // The user clicks Marc.
+    const QModelIndex marc = list->model()->index(rowOf(u"Marc"_s), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(marc).center());
+    ASSERT_EQ(currentName(), u"Marc"_s);
+
+    QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(list->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(list->model(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy layout(list->model(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy reset(list->model(), &QAbstractItemModel::modelReset);
+    const auto updates = [&] {
+        QList<qsizetype> counts;
+        for (QSignalSpy *spy : {&inserted, &removed, &moved, &changed, &layout, &reset}) {
+            counts.append(spy->size());
+            spy->clear();
+        }
+        return counts;
+    };
+    // The room's list again, with 5,000 more people (Marc among them, Julie gone).
+    QStringList params = roomLine();
+    params.remove(1, 9);
+    for (int i = 0; i < 5000; ++i)
+        params += group(QString::number(10000 + i), u"m%1"_s.arg(i), QString::number(i % 3 - 1));
+    addMembers(params, true);
+    EXPECT_EQ(updates(), (QList<qsizetype>{0, 0, 0, 0, 1, 0})) << "one layout change";
+    EXPECT_EQ(list->model()->rowCount(), 5005);
+    EXPECT_TRUE(m_window->panel_header_membres->text().startsWith(u"Membres [5005;"_s));
+    EXPECT_EQ(currentName(), u"Marc"_s);
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
+
+    // Someone comes in before Marc: one row inserted, Marc still the one chosen.
+    const int before = list->currentIndex().row();
+    addMembers(QStringList{u"0"_s} + group(u"77"_s, u"Aaron"_s, u"1"_s), false);
+    EXPECT_EQ(updates(), (QList<qsizetype>{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(list->currentIndex().row(), before + 1);
+    EXPECT_EQ(currentName(), u"Marc"_s);
+    m_host->calls.clear();
+    m_window->btn_pvClick();
+    EXPECT_EQ(m_host->calls,
+              (QStringList{u"FindPrivateWindow 11 Marc"_s, u"OpenPrivateByMe 11 Marc Lyon 1 30"_s}));
+
+    // The list shown draws its rows (the rows on screen only).
+    const QImage shot = list->viewport()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
+
+// The session's model of the members: the window shows it, its member calls go to it, its order is
+// the window's choice; the window's own model is gone.
+TEST_F(RoomWindowTest, ShowsTheMemberModelItIsGiven)
+{
+    addMembers(roomLine(), true);
+    MemberModel session;
+    session.setIgnoreTest([](const QString &pseudo) { return pseudo == u"Zed"_s; });
+    session.AddMembers(QStringList{u"0"_s} + group(u"20"_s, u"Zed"_s, u"1"_s) + group(u"21"_s, u"Anne"_s, u"0"_s),
+                       true);
+    session.setOrder(MemberModel::Order::PseudoInverted);
+    QPointer<MemberModel> own = m_window->memberModel();
+    m_window->setMemberModel(&session);
+    EXPECT_TRUE(own.isNull());
+    EXPECT_EQ(memberList()->model(), &session);
+    EXPECT_EQ(session.order(), MemberModel::Order::Sex);
+    EXPECT_EQ(shownNames(), (QStringList{u"Anne"_s, u"Zed"_s}));
+    EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [2; H:0; F:1; I:0]"_s);
+
+    addMembers(QStringList{u"0"_s} + group(u"22"_s, u"Bruno"_s, u"1"_s), false);
+    EXPECT_EQ(session.rowCount(), 3);
+    EXPECT_EQ(room().FindMemberByPseudo(u"Bruno"_s).Ident, u"22"_s);
+    EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [3; H:1; F:1; I:0]"_s);
+    room().EnterRoom(u"Lyon"_s);
+    EXPECT_EQ(session.rowCount(), 0);
+    m_window.reset();
 }
 
 TEST_F(RoomWindowTest, SortRadiosAndIgnoredMembersLast)
@@ -297,10 +394,8 @@ TEST_F(RoomWindowTest, SortRadiosAndIgnoredMembersLast)
     m_window->CheckInverse->setChecked(true);
     m_window->RadioPseudoClick();
     EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
-    QStringList names;
-    for (const QString &item : keys())
-        names.append(MemberItem::key(item));
-    EXPECT_EQ(names, (QStringList{u"Relou"_s, u"Moi"_s, u"Modo"_s, u"Marc"_s, u"Julie"_s, u"Camille"_s}));
+    EXPECT_EQ(shownNames(),
+              (QStringList{u"Relou"_s, u"Moi"_s, u"Modo"_s, u"Marc"_s, u"Julie"_s, u"Camille"_s}));
 }
 
 TEST_F(RoomWindowTest, SendingCutsCleansAndKeepsHistory)
@@ -388,10 +483,7 @@ TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
     // The member menu on a row, and the buttons on the selection.
     m_host->calls.clear();
     m_host->cfg.AfficheHeure = false;
-    int marc = -1;
-    for (int i = 0; i < m_window->list_membres->count(); ++i)
-        if (MemberItem::key(m_window->list_membres->itemText(i)) == u"Marc"_s)
-            marc = i;
+    int marc = rowOf(u"Marc"_s);
     ASSERT_GE(marc, 0);
     m_window->preparePopup(marc);
     trigger(m_window->popup(), u"Dialoguer en privé"_s);
@@ -401,21 +493,20 @@ TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
     m_host->calls.clear();
     m_window->btn_profilClick(); // nothing selected: nothing happens
     EXPECT_TRUE(m_host->calls.isEmpty());
-    m_window->list_membres->setCurrentRow(marc);
+    memberList()->setCurrentIndex(memberList()->model()->index(marc, 0));
     m_window->list_membresClick(true);
     EXPECT_EQ(m_window->btn_ignorer->text(), u"Ignorer ..."_s);
     EXPECT_TRUE(m_window->text_envoi->text().endsWith(u"Marc> "_s));
     m_window->btn_ignorerClick();
     EXPECT_EQ(m_host->ignored, QStringList{u"Marc"_s});
-    // The rebuilt list selects the same member again.
-    EXPECT_EQ(MemberItem::key(m_window->list_membres->itemText(m_window->list_membres->currentRow())),
-              u"Marc"_s);
+    // The member ignored moves to the end of the list, still selected.
+    EXPECT_EQ(currentName(), u"Marc"_s);
     m_window->BoutonPrbComportementClick();
     EXPECT_EQ(m_host->sent.last(), u"550"_s);
 
     // Quick-note items follow the note (Marc, now ignored, is listed last).
-    marc = m_window->list_membres->count() - 1;
-    ASSERT_EQ(MemberItem::key(m_window->list_membres->itemText(marc)), u"Marc"_s);
+    marc = memberList()->model()->rowCount() - 1;
+    ASSERT_EQ(shownNames().value(marc), u"Marc"_s);
     m_window->preparePopup(marc);
     QStringList texts;
     for (QAction *a : m_window->popup()->actions())
@@ -456,39 +547,45 @@ TEST_F(RoomWindowTest, ListHintBubbleAndQuickNoteBalloon)
     addMembers(roomLine(), true);
     ASSERT_TRUE(m_window->quickNotes().SetQuickNote(u"Julie"_s, u"ligne 1\nligne 2"_s));
     m_window->show();
-    TOrbeListBox *list = m_window->list_membres;
+    QListView *list = memberList();
+    auto *hint = testui::child<ListHoverHint>(m_window.get(), "hint_membres");
     qint64 now = 1000;
-    list->setClock([&] { return now; });
-    list->setAttentionTest([] { return true; });
+    hint->setClock([&] { return now; });
+    hint->setAttentionTest([] { return true; });
     const QRect first = list->visualRect(list->model()->index(0, 0));
-    ASSERT_EQ(MemberItem::key(list->itemText(0)), u"Julie"_s);
-    auto *bubble = testui::child<QLabel>(list, "hintBubble");
-    list->hoverAt(first.center());
-    EXPECT_TRUE(bubble->isVisible());
-    EXPECT_EQ(bubble->text(), u"30 ; F ; Lyon, x"_s);
-    EXPECT_EQ(bubble->palette().color(QPalette::Window), QColor(255, 192, 192));
-    EXPECT_TRUE(testui::child<QFrame>(list, "noteBalloon")->isVisible());
-    EXPECT_EQ(testui::child<QLabel>(list, "noteBalloonText")->text(), u"ligne 1\nligne 2"_s);
+    ASSERT_EQ(shownNames().value(0), u"Julie"_s);
+    // The mouse moves over the first row.
+    QTest::mouseMove(list->viewport(), first.center());
+    QTRY_VERIFY(hint->hintBubble()->isVisible());
+    EXPECT_EQ(hint->hintBubble()->text(), u"30 ; F ; Lyon, x"_s);
+    EXPECT_EQ(hint->hintBubble()->palette().color(QPalette::Window), QColor(255, 192, 192));
+    EXPECT_TRUE(hint->noteBalloon()->isVisible());
+    EXPECT_EQ(hint->noteBalloonText()->text(), u"ligne 1\nligne 2"_s);
     // First visible item: the bubble opens below the item.
-    EXPECT_GT(bubble->y(), list->viewport()->mapToGlobal(first.topLeft()).y());
+    EXPECT_GT(hint->hintBubble()->y(), list->viewport()->mapToGlobal(first.topLeft()).y());
 
     now += 2499;
-    list->hintTimerFired();
-    EXPECT_TRUE(bubble->isVisible());
+    hint->hintTimerFired();
+    EXPECT_TRUE(hint->hintBubble()->isVisible());
     now += 1;
-    list->hintTimerFired();
-    EXPECT_FALSE(bubble->isVisible());
-    list->hoverAt(first.center() + QPoint(3, 0));
-    EXPECT_FALSE(bubble->isVisible());
+    hint->hintTimerFired();
+    EXPECT_FALSE(hint->hintBubble()->isVisible());
+    hint->hoverAt(first.center() + QPoint(3, 0));
+    EXPECT_FALSE(hint->hintBubble()->isVisible());
 
-    // Another item, then the program in the background.
-    const QRect second = list->visualRect(list->model()->index(1, 0));
-    list->hoverAt(second.center());
-    EXPECT_TRUE(bubble->isVisible());
-    EXPECT_LT(bubble->y(), list->viewport()->mapToGlobal(second.topLeft()).y());
-    list->setAttentionTest([] { return false; });
-    list->hoverAt(first.center());
-    EXPECT_FALSE(bubble->isVisible());
+    // Another item: an ignored member's hint says so, in grey.
+    m_host->ignored = {u"Marc"_s};
+    room().RebuildMemberList();
+    const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
+    hint->hoverAt(last.center());
+    EXPECT_TRUE(hint->hintBubble()->isVisible());
+    EXPECT_EQ(hint->hintBubble()->text(), u"Personne ignorée"_s);
+    EXPECT_EQ(hint->hintBubble()->palette().color(QPalette::Window), QColor(128, 128, 128));
+    EXPECT_LT(hint->hintBubble()->y(), list->viewport()->mapToGlobal(last.topLeft()).y());
+    // Then the program in the background.
+    hint->setAttentionTest([] { return false; });
+    hint->hoverAt(first.center());
+    EXPECT_FALSE(hint->hintBubble()->isVisible());
 }
 
 TEST_F(RoomWindowTest, PrintsHeadedPagesToPdf)

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QSet>
 #include <QTemporaryDir>
@@ -141,13 +142,13 @@ TEST(SessionEndToEndTest, RoomFillsWithPeopleAndShowsTheUsersEchoedLine)
     QTRY_VERIFY_WITH_TIMEOUT(window->SessionWindow(TChildKind::Room) != nullptr, 20000);
     QWidget *room = window->SessionWindow(TChildKind::Room);
     QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : France"_s), 20000);
-    auto *members = room->findChild<QListWidget *>(u"list_membres"_s);
+    auto *members = room->findChild<QListView *>(u"list_membres"_s);
     auto *view = room->findChild<ConversationView *>(u"rich_salon"_s);
     auto *input = room->findChild<QLineEdit *>(u"text_envoi"_s);
     ASSERT_TRUE(members && view && input);
 
     // Other people are listed beside the user, and their lines arrive with pictures and rainbows.
-    QTRY_VERIFY_WITH_TIMEOUT(members->count() >= 3, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(members->model()->rowCount() >= 3, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->model()).pictures >= 1, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(lookAt(view->model()).mostColoursInALine >= 5, 60000);
 

@@ -119,7 +119,7 @@ protected:
     // In the room's list: the program has read the friend's arrival, which the service sends first.
     void waitForMember(const QString &alias)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!program().room()->list_membres->itemTexts().filter(alias).isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(program().memberRow(alias).isValid(), kWait);
     }
 
     // The user goes to another program: its window is the active one.
@@ -292,7 +292,7 @@ TEST_F(DesktopJourney, TheRoomInputUnderlinesMisspeltWordsOnly)
     SpellChecker *checker = main().SpellCheck()->checker();
     QTRY_VERIFY_WITH_TIMEOUT(checker->isLoaded(), kWait);
     // carol is a member of the room now.
-    QTRY_VERIFY_WITH_TIMEOUT(!room->list_membres->itemTexts().filter(u"carol"_s).isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(program().memberRow(u"carol"_s).isValid(), kWait);
 
     program().click(input);
     const QString typed = u"Salut carol, je suis contentt :-)#dc"_s;

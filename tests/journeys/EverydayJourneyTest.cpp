@@ -15,7 +15,6 @@
 #include "ReadableColours.h"
 #include "TCaramail.h"
 #include "TMDITab.h"
-#include "TOrbeListBox.h"
 #include "TestSupport.h"
 #include "Tform_amis.h"
 #include "Tform_browser.h"
@@ -39,7 +38,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -180,10 +179,10 @@ TEST_F(Everyday, ClosingAMaximisedWebTabReturnsToTheTabTheUserCameFrom)
     Q_UNUSED(alice);
     Tform_salon *room = program().room();
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(room), kWait);
-    QListWidget *members = room->list_membres;
-    QTRY_VERIFY_WITH_TIMEOUT(!members->findItems(u"alice"_s, Qt::MatchStartsWith).isEmpty(), kWait);
-    QListWidgetItem *item = members->findItems(u"alice"_s, Qt::MatchStartsWith).first();
-    QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualItemRect(item).center());
+    QListView *members = program().memberList();
+    QTRY_VERIFY_WITH_TIMEOUT(program().memberRow(u"alice"_s).isValid(), kWait);
+    QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
+                      members->visualRect(program().memberRow(u"alice"_s)).center());
     // "Fenêtres > Tous plein écran": the windows are maximised.
     ASSERT_TRUE(program().chooseMenuItem(main().action(u"ouspleincran1"_s)));
     QTRY_VERIFY_WITH_TIMEOUT(program().subWindowOf(room)->isMaximized(), kWait);
@@ -420,7 +419,7 @@ protected:
         int checked = 0;
         for (QWidget *w : window->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
-                                 qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w);
+                                 qobject_cast<QComboBox *>(w) || qobject_cast<QListView *>(w);
             if (!control || !w->isVisibleTo(window) || qobject_cast<QLineEdit *>(w->parentWidget()) ||
                 qobject_cast<QComboBox *>(w->parentWidget()))
                 continue;

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QMdiArea>
@@ -95,9 +96,9 @@ TEST_F(Journey, LoginFillsTheRoomAndALineIsEchoed)
 {
     Tform_salon *room = program().room();
     EXPECT_TRUE(program().inFront(room));
-    EXPECT_GT(room->list_membres->count(), 0);
+    EXPECT_GT(program().memberList()->model()->rowCount(), 0);
     ChatPeer &alice = peer(u"alice"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(room->findChild<QListWidget *>(u"list_membres"_s)->count() > 0, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(program().memberRow(u"alice"_s).isValid(), kWait);
 
     program().typeLine(room, u"Bonjour tout le monde"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::viewText(room).contains(u"Bonjour tout le monde"_s), kWait);
@@ -153,18 +154,8 @@ TEST_F(Journey, PrivateLinesFromOthersOpenWindowsAndTheAnswersArrive)
 TEST_F(Journey, PrivateFromTheMemberListClosedWithTerminer)
 {
     ChatPeer &alice = peer(u"alice"_s);
-    Tform_salon *room = program().room();
-    QListWidget *members = room->list_membres;
-    QListWidgetItem *item = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((item = [&]() -> QListWidgetItem * {
-                                 for (int i = 0; i < members->count(); ++i) {
-                                     if (members->item(i)->text().startsWith(u"alice"_s))
-                                         return members->item(i);
-                                 }
-                                 return nullptr;
-                             }()) != nullptr,
-                             kWait);
-    program().doubleClick(members, item);
+    QTRY_VERIFY_WITH_TIMEOUT(program().memberRow(u"alice"_s).isValid(), kWait);
+    program().doubleClick(program().memberList(), program().memberRow(u"alice"_s));
     QTRY_VERIFY_WITH_TIMEOUT(program().privateWith(u"alice"_s) != nullptr, kWait);
     Tform_prive *window = program().privateWith(u"alice"_s);
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(window), kWait);
@@ -582,11 +573,10 @@ TEST_F(SessionFaults, IgnoredListIsRefreshedWhenItsTabIsSelected)
     program().pressKeys(Qt::Key_S, Qt::ControlModifier);
     Tform_salon *room = program().room();
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(room), kWait);
-    QListWidget *members = room->list_membres;
-    QListWidgetItem *item = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(!(members->findItems(u"alice"_s, Qt::MatchStartsWith)).isEmpty(), kWait);
-    item = members->findItems(u"alice"_s, Qt::MatchStartsWith).first();
-    QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualItemRect(item).center());
+    QListView *members = program().memberList();
+    QTRY_VERIFY_WITH_TIMEOUT(program().memberRow(u"alice"_s).isValid(), kWait);
+    QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
+                      members->visualRect(program().memberRow(u"alice"_s)).center());
     program().click(room->btn_ignorer);
     QTRY_VERIFY_WITH_TIMEOUT(main().Protection().IsIgnored(u"alice"_s), kWait);
 

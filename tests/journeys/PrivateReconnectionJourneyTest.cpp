@@ -5,20 +5,17 @@
 
 #include "EndToEndClient.h"
 #include "JourneyFixture.h"
-#include "MemberItem.h"
 #include "ProgramUnderTest.h"
 #include "TCaramail.h"
 #include "TestSupport.h"
 #include "Tform_main.h"
 #include "Tform_prive.h"
-#include "TOrbeListBox.h"
 #include "Tform_salon.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,20 +87,11 @@ protected:
     // The user double-clicks a member of the room: the conversation opens in front.
     Tform_prive *openFromTheMemberList(const QString &alias)
     {
-        TOrbeListBox *members = program().room()->list_membres;
-        QListWidgetItem *item = nullptr;
-        const auto find = [&]() -> QListWidgetItem * {
-            for (int i = 0; i < members->count(); ++i) {
-                if (MemberItem::key(members->itemText(i)) == alias)
-                    return members->item(i);
-            }
-            return nullptr;
-        };
-        if (!QTest::qWaitFor([&] { return (item = find()) != nullptr; }, kWait)) {
+        if (!QTest::qWaitFor([&] { return program().memberRow(alias).isValid(); }, kWait)) {
             ADD_FAILURE() << alias.toStdString() << " is not in the member list";
             return nullptr;
         }
-        program().doubleClick(members, item);
+        program().doubleClick(program().memberList(), program().memberRow(alias));
         Tform_prive *window = nullptr;
         if (!QTest::qWaitFor([&] { return (window = program().privateWith(alias)) != nullptr; }, kWait))
             ADD_FAILURE() << "no window with " << alias.toStdString();
