@@ -22,20 +22,6 @@ public:
     // The room entered last ("" before any).
     virtual QString roomName() const = 0;
 
-    // 85 (the whole parameter list, p0 included): adds or updates the members; with fullList the
-    // members kept so far are dropped first.
-    virtual void AddMembers(const QStringList &params, bool fullList) = 0;
-    // 85 with p0 "1": marks the members whose identifiers appear after p0 as left.
-    virtual void RemoveMembers(const QStringList &params) = 0;
-    // The ignore list changed: the members' ignored marks and places follow it.
-    virtual void RebuildMemberList() = 0;
-
-    virtual TMembreInfo FindMemberById(const QString &ident) const = 0;
-    virtual TMembreInfo FindMemberByPseudo(const QString &pseudo) const = 0;
-    virtual bool UpdateMember(const QString &ident, const QString &moderateur, bool ignored,
-                              const QString &extra, const QString &ville, const QString &sexe,
-                              const QString &age, const QString &status, const QString &pseudo) = 0;
-
     // 70: one room message (text with its four style digits).
     virtual void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) = 0;
     // Someone entered or left the room: a notice with the time, when "Afficher entrées/sorties du

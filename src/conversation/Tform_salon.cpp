@@ -377,7 +377,6 @@ void Tform_salon::LoadRoomStyle()
 void Tform_salon::EnterRoom(const QString &roomName)
 {
     m_roomName = roomName;
-    m_members->clear();
     m_pending.clear();
     m_view->clear();
     setWindowTitle(roomName);
@@ -408,16 +407,6 @@ void Tform_salon::setMemberModel(MemberModel *model)
     model->setOrder(order());
 }
 
-void Tform_salon::AddMembers(const QStringList &params, bool fullList)
-{
-    m_members->AddMembers(params, fullList);
-}
-
-void Tform_salon::RemoveMembers(const QStringList &params)
-{
-    m_members->RemoveMembers(params);
-}
-
 MemberModel::Order Tform_salon::order() const
 {
     const bool inverse = CheckInverse->isChecked();
@@ -426,14 +415,12 @@ MemberModel::Order Tform_salon::order() const
     return inverse ? MemberModel::Order::SexInverted : MemberModel::Order::Sex;
 }
 
-void Tform_salon::RebuildMemberList()
-{
-    refreshIgnored();
-}
-
 void Tform_salon::refreshIgnored()
 {
-    m_members->refreshIgnored();
+    // The session's model follows the ignore list by itself; the window's own (a window without a
+    // session) is told here.
+    if (m_ownMembers)
+        m_ownMembers->refreshIgnored();
 }
 
 void Tform_salon::followMembersLater()
@@ -461,23 +448,6 @@ void Tform_salon::reselect()
     const int row = m_members->rowOfPseudo(m_lastSelected);
     if (row >= 0)
         m_memberList->setCurrentIndex(m_members->index(row, 0));
-}
-
-TMembreInfo Tform_salon::FindMemberById(const QString &ident) const
-{
-    return m_members->FindMemberById(ident);
-}
-
-TMembreInfo Tform_salon::FindMemberByPseudo(const QString &pseudo) const
-{
-    return m_members->FindMemberByPseudo(pseudo);
-}
-
-bool Tform_salon::UpdateMember(const QString &ident, const QString &moderateur, bool ignored,
-                               const QString &extra, const QString &ville, const QString &sexe,
-                               const QString &age, const QString &status, const QString &pseudo)
-{
-    return m_members->UpdateMember(ident, moderateur, ignored, extra, ville, sexe, age, status, pseudo);
 }
 
 void Tform_salon::setHighlight(std::function<bool(const QString &, const QString &)> matches)

@@ -46,16 +46,6 @@ public:
     void LoadRoomStyle() override;
     void EnterRoom(const QString &roomName) override;
     QString roomName() const override { return m_roomName; }
-    // The member lines go to the member model, which the list shows.
-    void AddMembers(const QStringList &params, bool fullList) override;
-    void RemoveMembers(const QStringList &params) override;
-    // The ignore list changed: the model asks again who is ignored.
-    void RebuildMemberList() override;
-    TMembreInfo FindMemberById(const QString &ident) const override;
-    TMembreInfo FindMemberByPseudo(const QString &pseudo) const override;
-    bool UpdateMember(const QString &ident, const QString &moderateur, bool ignored, const QString &extra,
-                      const QString &ville, const QString &sexe, const QString &age, const QString &status,
-                      const QString &pseudo) override;
     void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) override;
     // The rule of what mentions the user (text, sender): the session's one rule.
     void setHighlight(std::function<bool(const QString &text, const QString &sender)> mentions);
@@ -157,7 +147,8 @@ private:
     void followMembersLater();
     void followMembersNow();
     void reselect();
-    // The ignore list may have changed (a member ignored, allowed or banned from this window).
+    // The ignore list may have changed (a member ignored, allowed or banned from this window): the
+    // window's own model, when it has no session's, follows it.
     void refreshIgnored();
     MemberModel::Order order() const;
     // The row of the selected member, -1 when none is.

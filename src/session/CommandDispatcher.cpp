@@ -35,6 +35,9 @@ CommandDispatcher::CommandDispatcher(ISessionPort &session, const TConfig &confi
 {
     m_cache.setSizeObserver([this](int n) { emit statusPanelChanged(5, u"Cache : "_s + QString::number(n)); });
     m_correspondents.setObserver([this](const PrivateCorrespondents::Change &c) { correspondentChanged(c); });
+    m_members.setIgnoreTest([this](const QString &alias) { return m_protection.IsIgnored(alias); });
+    // The members take their places again before anyone who follows the ignore list hears of it.
+    connect(this, &CommandDispatcher::ignoresChanged, &m_members, &MemberModel::refreshIgnored);
 }
 
 QString CommandDispatcher::currentTime() const
@@ -215,6 +218,8 @@ void CommandDispatcher::ChatConnectionLost()
 void CommandDispatcher::UserDisconnected()
 {
     m_sessionOpen = false;
+    // Out of the chat, nobody is in a room with the user.
+    m_members.clear();
     m_forcedRoom.clear();
     m_forcedToggle = false;
     // Nothing goes out until the next welcome; the cache is kept. Leaving the chat first means the
@@ -407,6 +412,7 @@ void CommandDispatcher::joinAnswered(const QString &room)
     m_forcedRoom.clear();
     m_lastRoom = name;
     m_membersLoading = true;
+    m_members.clear();
     emit roomEntered(name);
     SendLine(ChatCommands::memberListRequest());
 }
@@ -580,14 +586,14 @@ void CommandDispatcher::members(const ChatEvents::MemberList &e)
                    [this](const QString &ident, const QString &alias) { m_correspondents.seen(ident, alias); });
     }
     if (e.kind == Kind::ListOrArrival && !m_membersLoading) {
-        emit membersAdded(p, false);
+        m_members.AddMembers(p, false);
         emit memberArrived(who);
     } else if (e.kind == Kind::Departure) {
-        emit membersRemoved(p);
+        m_members.RemoveMembers(p);
         if (!m_membersLoading)
             emit memberLeft(who);
     } else {
-        emit membersAdded(p, true);
+        m_members.AddMembers(p, true);
         m_membersLoading = false;
         emit membersLoaded();
         if (m_hooks.roomJoined)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChatEvents.h"
+#include "MemberModel.h"
 #include "PendingPrivates.h"
 #include "PresenceModes.h"
 #include "PrivateCorrespondents.h"
@@ -137,6 +138,9 @@ public:
     bool forcedRefused() const { return m_forcedToggle; }
     // Between a join answer and the end of the member list that follows it.
     bool membersLoading() const { return m_membersLoading; }
+    // The members of the current room (the room window shows this model).
+    MemberModel &members() { return m_members; }
+    const MemberModel &members() const { return m_members; }
     // The message of the update information, shown in the protection lists' log after each login.
     QString infoMessage() const { return m_infoMessage; }
     void setInfoMessage(const QString &text) { m_infoMessage = text; }
@@ -176,10 +180,7 @@ signals:
     void forcedEntryReached();
     // A room entered: its members are asked for, the lines wait until they come.
     void roomEntered(const QString &name);
-    // 85: members added or updated (fullList: the whole list, the members kept so far go), members
-    // gone; the whole list came: the waiting lines show.
-    void membersAdded(const QStringList &params, bool fullList);
-    void membersRemoved(const QStringList &params);
+    // 85: the whole member list came (members() has it): the waiting lines show.
     void membersLoaded();
     // Someone entered or left the room (not while the list loads).
     void memberArrived(const QString &alias);
@@ -264,6 +265,7 @@ private:
     bool m_inRoom = false;
     PresenceModes m_presence;
     ProtectionState m_protection;
+    MemberModel m_members;
     SessionHooks m_hooks;
     QString m_defaultRoom = QStringLiteral("france");
     QString m_lastRoom;

@@ -49,6 +49,8 @@ public:
     void close(const QString &alias);
     void closeAll();
     bool isOpen(const QString &alias) const { return m_open.contains(alias); }
+    // The correspondents of the open conversations.
+    QStringList openAliases() const { return m_open.keys(); }
     // Absent for a conversation that is not open.
     State state(const QString &alias) const;
     // The identifier of that correspondent on this connection; empty unless present.

@@ -1,20 +1,17 @@
 #include "InputSpellCheck.h"
 
-#include "ChatCommands.h"
 #include "ChatInputLine.h"
+#include "ChatSession.h"
 #include "ChildWindow.h"
+#include "CommandDispatcher.h"
 #include "DataFolder.h"
-#include "IPrivateWindow.h"
+#include "ISessionPort.h"
 #include "MemberModel.h"
 #include "SpellCheckDecorator.h"
 #include "SpellChecker.h"
-#include "ChatSession.h"
-#include "CommandDispatcher.h"
-#include "ISessionPort.h"
 #include "TChatIdentity.h"
 #include "TConfig.h"
 #include "TMDITab.h"
-#include "Tform_salon.h"
 #include "WindowManager.h"
 
 using namespace Qt::StringLiterals;
@@ -34,11 +31,10 @@ InputSpellCheck::InputSpellCheck(const QString &dataFolder, const TConfig &confi
         attachToWindows();
         refreshNicknames();
     });
-    // The room's members change (the room window, which follows the session first, shows them now).
+    // The room's members change.
     CommandDispatcher *changes = &session.dispatcher();
     connect(changes, &CommandDispatcher::roomEntered, this, &InputSpellCheck::refreshNicknames);
-    connect(changes, &CommandDispatcher::membersAdded, this, &InputSpellCheck::refreshNicknames);
-    connect(changes, &CommandDispatcher::membersRemoved, this, &InputSpellCheck::refreshNicknames);
+    connect(&changes->members(), &MemberModel::membersTaken, this, &InputSpellCheck::refreshNicknames);
     attachToWindows();
 }
 
@@ -65,14 +61,9 @@ void InputSpellCheck::attachToWindows()
 
 void InputSpellCheck::refreshNicknames()
 {
-    QStringList nicknames;
-    if (const auto *room = qobject_cast<const Tform_salon *>(m_windows.SessionWindow(TChildKind::Room))) {
-        nicknames += room->memberModel()->nicknames();
-    }
-    for (int i = 0; i < m_windows.privateWindowCount(); ++i) {
-        if (IPrivateWindow *window = m_windows.privateWindow(i))
-            nicknames.append(window->alias());
-    }
+    // The room's members and the open conversations' correspondents, as the session keeps them.
+    QStringList nicknames = m_session.dispatcher().members().nicknames();
+    nicknames += m_session.dispatcher().correspondents().openAliases();
     nicknames.append(m_session.port().Identity().Alias());
     m_checker->setNicknames(nicknames);
 }

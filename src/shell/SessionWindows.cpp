@@ -48,13 +48,9 @@ SessionWindows::SessionWindows(CommandDispatcher &session, ISessionWindows &wind
 
     // The room.
     follow(session, &S::roomEntered, this, room, [](IRoomWindow *r, const QString &name) { r->EnterRoom(name); });
-    follow(session, &S::membersAdded, this, room,
-           [](IRoomWindow *r, const QStringList &p, bool full) { r->AddMembers(p, full); });
-    follow(session, &S::membersRemoved, this, room, [](IRoomWindow *r, const QStringList &p) { r->RemoveMembers(p); });
     follow(session, &S::membersLoaded, this, room, [](IRoomWindow *r) { r->FlushPendingMessages(); });
     follow(session, &S::memberArrived, this, room, [](IRoomWindow *r, const QString &a) { r->ShowMemberArrived(a); });
     follow(session, &S::memberLeft, this, room, [](IRoomWindow *r, const QString &a) { r->ShowMemberLeft(a); });
-    follow(session, &S::ignoresChanged, this, room, [](IRoomWindow *r) { r->RebuildMemberList(); });
     follow(session, &S::roomTextQueued, this, room, [](IRoomWindow *r, const TSalonText &t) { r->QueueRoomText(t); });
     follow(session, &S::roomMessage, this, room,
            [](IRoomWindow *r, const QString &ident, const QString &text, const QString &alias) {

@@ -2,6 +2,7 @@
 
 #include "AppStartup.h"
 #include "ChildWindow.h"
+#include "CommandDispatcher.h"
 #include "CommandLine.h"
 #include "ConversationModel.h"
 #include "ConversationView.h"
@@ -95,7 +96,8 @@ bool ProgramUnderTest::waitForRoom(int timeoutMs)
     return QTest::qWaitFor(
         [this] {
             Tform_salon *r = room();
-            return r && m_main->Caramail()->State() == QelSChat && memberList()->model()->rowCount() > 0;
+            return r && m_main->Caramail()->State() == QelSChat && !m_main->Dispatcher().membersLoading() &&
+                   memberList()->model()->rowCount() > 0;
         },
         timeoutMs);
 }

@@ -70,7 +70,8 @@ TEST_F(ChatSessionTest, LogsInToTheChatAndEntersTheStartRoom)
     QTRY_VERIFY_WITH_TIMEOUT(inRoom(), kWait);
     EXPECT_EQ(m_windows.panels[0], u"Alias : demo"_s);
     EXPECT_EQ(m_windows.tabCaption, u"France"_s);
-    EXPECT_TRUE(m_windows.room->calls.filter(u"AddMembers("_s).size() > 0);
+    EXPECT_GT(m_session->dispatcher().members().rowCount(), 0);
+    EXPECT_GE(m_session->dispatcher().members().rowOfPseudo(u"demo"_s), 0);
     EXPECT_FALSE(m_session->connectionNotice()->isRestoring());
     EXPECT_GT(events.size(), 3) << "every line is reported after the dispatcher";
 }

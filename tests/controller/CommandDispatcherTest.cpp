@@ -427,9 +427,8 @@ TEST(CommandDispatcherTest, MembersLoadingQueuesMessagesUntilTheList)
     c.d.ChatCommande(u"470"_s, {u"ID1"_s, u"0"_s, u"bob"_s, u"0100vieux"_s});
     c.d.ChatCommande(u"85"_s, {u"1"_s, u"ID1"_s, u"0"_s, u"bob"_s});
     EXPECT_EQ(c.host.room->calls,
-              (QStringList{u"Queue(ID1,0,bob,0100salut)"_s, u"AddMembers(0|ID1|0|bob,1)"_s, u"Flush"_s,
-                           u"ShowRoomMessage(ID1,0100re,bob)"_s, u"Queue(ID1,0,bob,0100vieux)"_s,
-                           u"RemoveMembers(1|ID1|0|bob)"_s, u"Left(bob)"_s}));
+              (QStringList{u"Queue(ID1,0,bob,0100salut)"_s, u"Flush"_s, u"ShowRoomMessage(ID1,0100re,bob)"_s,
+                           u"Queue(ID1,0,bob,0100vieux)"_s, u"Left(bob)"_s}));
 }
 
 TEST(CommandDispatcherTest, ReconnectionRejoinsTheLastRoom)

@@ -67,22 +67,6 @@ public:
         calls << QStringLiteral("EnterRoom(%1)").arg(name);
     }
     QString roomName() const override { return room; }
-    void AddMembers(const QStringList &p, bool full) override
-    {
-        calls << QStringLiteral("AddMembers(%1,%2)").arg(p.join(u'|')).arg(full);
-    }
-    void RemoveMembers(const QStringList &p) override
-    {
-        calls << QStringLiteral("RemoveMembers(%1)").arg(p.join(u'|'));
-    }
-    void RebuildMemberList() override { calls << QStringLiteral("RebuildMemberList"); }
-    TMembreInfo FindMemberById(const QString &) const override { return TMembreInfo::notFound(); }
-    TMembreInfo FindMemberByPseudo(const QString &) const override { return TMembreInfo::notFound(); }
-    bool UpdateMember(const QString &, const QString &, bool, const QString &, const QString &,
-                      const QString &, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
     void ShowRoomMessage(const QString &ident, const QString &text, const QString &alias) override
     {
         calls << QStringLiteral("ShowRoomMessage(%1,%2,%3)").arg(ident, text, alias);

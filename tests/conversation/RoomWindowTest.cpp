@@ -154,10 +154,12 @@ protected:
     void TearDown() override { UiMessages::setHandler({}); }
 
     IRoomWindow &room() { return *m_window; }
+    // The members the window shows: its own model, standing for the session's.
+    MemberModel &members() { return *m_window->memberModel(); }
     // Member lines, then the turn of the event loop that follows them.
     void addMembers(const QStringList &params, bool fullList)
     {
-        room().AddMembers(params, fullList);
+        members().AddMembers(params, fullList);
         QTRY_VERIFY(!m_window->memberListPending());
     }
     QListView *memberList() const { return testui::child<QListView>(m_window.get(), "list_membres"); }
@@ -213,10 +215,11 @@ TEST_F(RoomWindowTest, EnteringARoomQueuesMessagesUntilTheMembersArrive)
     EXPECT_TRUE(m_host->sounds.isEmpty());
     EXPECT_FALSE(room().mentionMark());
 
+    members().clear(); // the session, entering another room
     room().EnterRoom(u"Lyon"_s);
     EXPECT_TRUE(m_window->conversationModel()->isEmpty());
     EXPECT_EQ(memberList()->model()->rowCount(), 0);
-    EXPECT_EQ(room().FindMemberById(u"10"_s).Sexe, u"-2"_s);
+    EXPECT_EQ(members().FindMemberById(u"10"_s).Sexe, u"-2"_s);
 }
 
 TEST_F(RoomWindowTest, MentionPlaysTheRoomSoundAndMarksTheTab)
@@ -292,12 +295,12 @@ TEST_F(RoomWindowTest, ABurstOfMemberLinesIsFollowedOnceAfterIt)
     QStringList first{u"0"_s};
     for (int i = 0; i < 300; ++i)
         first += group(QString::number(1000 + i), u"m"_s + QString::number(i), u"1"_s);
-    room().AddMembers(first, true);
-    room().AddMembers(QStringList{u"0"_s} + group(u"2000"_s, u"nouveau"_s, u"0"_s), false);
-    room().RemoveMembers({u"0"_s, u"1000"_s});
+    members().AddMembers(first, true);
+    members().AddMembers(QStringList{u"0"_s} + group(u"2000"_s, u"nouveau"_s, u"0"_s), false);
+    members().RemoveMembers({u"0"_s, u"1000"_s});
     EXPECT_TRUE(m_window->memberListPending());
     EXPECT_EQ(memberList()->model()->rowCount(), 300);
-    EXPECT_EQ(room().FindMemberById(u"2000"_s).Pseudo, u"nouveau"_s);
+    EXPECT_EQ(members().FindMemberById(u"2000"_s).Pseudo, u"nouveau"_s);
     EXPECT_TRUE(m_window->panel_header_membres->text().startsWith(u"Membres [300;"_s));
     EXPECT_TRUE(m_host->sent.isEmpty());
     QTRY_VERIFY(!m_window->memberListPending());
@@ -379,10 +382,11 @@ TEST_F(RoomWindowTest, ShowsTheMemberModelItIsGiven)
 
     addMembers(QStringList{u"0"_s} + group(u"22"_s, u"Bruno"_s, u"1"_s), false);
     EXPECT_EQ(session.rowCount(), 3);
-    EXPECT_EQ(room().FindMemberByPseudo(u"Bruno"_s).Ident, u"22"_s);
+    EXPECT_EQ(members().FindMemberByPseudo(u"Bruno"_s).Ident, u"22"_s);
     EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [3; H:1; F:1; I:0]"_s);
+    // The members are the session's: entering a room, the window leaves them to it.
     room().EnterRoom(u"Lyon"_s);
-    EXPECT_EQ(session.rowCount(), 0);
+    EXPECT_EQ(session.rowCount(), 3);
     m_window.reset();
 }
 
@@ -575,7 +579,7 @@ TEST_F(RoomWindowTest, ListHintBubbleAndQuickNoteBalloon)
 
     // Another item: an ignored member's hint says so, in grey.
     m_host->ignored = {u"Marc"_s};
-    room().RebuildMemberList();
+    members().refreshIgnored();
     const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
     hint->hoverAt(last.center());
     EXPECT_TRUE(hint->hintBubble()->isVisible());

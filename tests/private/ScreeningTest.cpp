@@ -5,11 +5,13 @@
 #include <LineListFile.h>
 #include <PresenceModes.h>
 #include <PrivateScreening.h>
+#include <MemberModel.h>
 #include <ProtectionState.h>
 #include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -116,7 +118,7 @@ TEST_F(Screening, AntiSpamPatternMustMatchTheWholeText)
 TEST_F(Screening, AntiSpamPatternsAreTheFilesOnceLoaded)
 {
     host.protection.reset();
-    ASSERT_TRUE(testsupport::writeFile(DataFolder::file(u"AntiSpam.QEL"_s), "casino\r\n"));
+    ASSERT_TRUE(testsupport::writeFile(DataFolder::file(u"AntiSpam.QEL"_s), "*casino*\r\n"));
     EXPECT_TRUE(screen(u"Julie"_s, u"0100casino"_s));
     EXPECT_TRUE(sent().isEmpty());
     protection.LoadLists();
@@ -234,19 +236,29 @@ TEST_F(Screening, TogglingOnesOwnAliasOrPseudoDoesNothing)
 
 TEST_F(Screening, ToggleIgnoreTellsTheServiceAndTheRoom)
 {
+    MemberModel &members = dispatcher.members();
+    members.AddMembers({u"0"_s, u"7"_s, u"0"_s, u"Julie"_s, u"0"_s, u"25"_s, u"0"_s, u"Lyon"_s, u"x"_s, QString()},
+                       true);
+    const auto ignoredInTheRoom = [&members] {
+        return members.index(members.rowOfPseudo(u"Julie"_s)).data(MemberModel::IgnoredRole).toBool();
+    };
+    QSignalSpy changes(&dispatcher, &CommandDispatcher::ignoresChanged);
     protection.ToggleIgnore(u"Julie"_s);
     EXPECT_TRUE(protection.IsIgnored(u"Julie"_s));
     EXPECT_FALSE(protection.IsIgnored(u"julie"_s));
+    EXPECT_TRUE(ignoredInTheRoom());
     protection.ToggleIgnore(u"Julie"_s);
     EXPECT_FALSE(protection.IsIgnored(u"Julie"_s));
+    EXPECT_FALSE(ignoredInTheRoom());
     EXPECT_EQ(sent(), (QStringList{u"18\t0\tJulie:0"_s, u"18\t1\tJulie:0"_s}));
-    EXPECT_EQ(host.room->calls, (QStringList{u"RebuildMemberList"_s, u"RebuildMemberList"_s}));
+    EXPECT_EQ(changes.size(), 2);
 }
 
 TEST_F(Screening, UnignoreOfSomeoneNotIgnoredChangesNothing)
 {
+    QSignalSpy changes(&dispatcher, &CommandDispatcher::ignoresChanged);
     protection.Unignore(u"Julie"_s);
-    EXPECT_TRUE(host.room->calls.isEmpty());
+    EXPECT_EQ(changes.size(), 0);
     EXPECT_TRUE(protection.IgnoreList().isEmpty());
 }
 
