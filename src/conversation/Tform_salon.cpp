@@ -19,6 +19,7 @@
 #include "RoomStyleMemory.h"
 
 #include <ListHoverHint.h>
+#include <CommandDispatcher.h>
 #include <MemberModel.h>
 #include <SoundChoices.h>
 #include <TConfig.h>
@@ -382,6 +383,19 @@ void Tform_salon::EnterRoom(const QString &roomName)
     setWindowTitle(roomName);
     // The choices of the room just entered.
     LoadRoomStyle();
+}
+
+void Tform_salon::followSession(CommandDispatcher &session)
+{
+    using S = CommandDispatcher;
+    setMemberModel(&session.members());
+    connect(&session, &S::roomEntered, this, &Tform_salon::EnterRoom);
+    connect(&session, &S::roomMessage, this, &Tform_salon::ShowRoomMessage);
+    connect(&session, &S::roomTextQueued, this, &Tform_salon::QueueRoomText);
+    connect(&session, &S::membersLoaded, this, &Tform_salon::FlushPendingMessages);
+    connect(&session, &S::memberArrived, this, &Tform_salon::ShowMemberArrived);
+    connect(&session, &S::memberLeft, this, &Tform_salon::ShowMemberLeft);
+    connect(&session, &S::forcedEntryWaiting, this, &Tform_salon::ShowForcedEntryWait);
 }
 
 void Tform_salon::setMemberModel(MemberModel *model)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class CommandDispatcher;
 class IChatOutput;
 class IPersonActions;
 class IProtections;
@@ -101,6 +102,8 @@ public:
     // it; the model's owner gives it its ignore test). Until it is given one, the window shows a model
     // of its own, which asks the window's protections who is ignored.
     void setMemberModel(MemberModel *model);
+    // From now on the window follows that session: its room, its lines and its members.
+    void followSession(CommandDispatcher &session);
     MemberModel *memberModel() const { return m_members; }
     // What follows the member lines of a turn of the event loop, once per turn however many lines it
     // brings (a room of thousands sends them in bursts), is waiting: the member chosen last selected

@@ -37,12 +37,13 @@ ChatSession::ChatSession(const QString &dataFolder, const TConfig &config, QObje
         m_loginInProgress = true;
     });
     connect(m_caramail, &TCaramail::OnConnect, this, [this] { m_loginInProgress = true; });
+    // Each line goes straight to the dispatcher; what follows the session hears of it after.
     connect(m_caramail, &TCaramail::OnChatEvent, this, [this](const ChatEvents::Event &event) {
         if (std::holds_alternative<ChatEvents::Welcome>(event))
             m_loginInProgress = false;
-        m_dispatcher->handle(event);
-        emit chatEvent(event);
     });
+    connect(m_caramail, &TCaramail::OnChatEvent, m_dispatcher.get(), &CommandDispatcher::handle);
+    connect(m_caramail, &TCaramail::OnChatEvent, this, &ChatSession::chatEvent);
     connect(m_caramail, &TCaramail::Disconnected, this, &ChatSession::disconnected);
 
     const auto makeTimer = [this](const QString &name, int interval, void (CommandDispatcher::*handler)()) {

@@ -5,7 +5,6 @@
 #include "IPrivateWindow.h"
 #include "IProtectionLists.h"
 #include "IRoomList.h"
-#include "IRoomWindow.h"
 #include "ISessionWindows.h"
 #include "IUserSearch.h"
 
@@ -42,21 +41,8 @@ SessionWindows::SessionWindows(CommandDispatcher &session, ISessionWindows &wind
 {
     using S = CommandDispatcher;
     ISessionWindows *w = &windows;
-    const auto room = [w] { return w->roomWindow(); };
     const auto friends = [w] { return w->friends(); };
     const auto protection = [w] { return w->protectionLists(); };
-
-    // The room.
-    follow(session, &S::roomEntered, this, room, [](IRoomWindow *r, const QString &name) { r->EnterRoom(name); });
-    follow(session, &S::membersLoaded, this, room, [](IRoomWindow *r) { r->FlushPendingMessages(); });
-    follow(session, &S::memberArrived, this, room, [](IRoomWindow *r, const QString &a) { r->ShowMemberArrived(a); });
-    follow(session, &S::memberLeft, this, room, [](IRoomWindow *r, const QString &a) { r->ShowMemberLeft(a); });
-    follow(session, &S::roomTextQueued, this, room, [](IRoomWindow *r, const TSalonText &t) { r->QueueRoomText(t); });
-    follow(session, &S::roomMessage, this, room,
-           [](IRoomWindow *r, const QString &ident, const QString &text, const QString &alias) {
-               r->ShowRoomMessage(ident, text, alias);
-           });
-    follow(session, &S::forcedEntryWaiting, this, room, [](IRoomWindow *r) { r->ShowForcedEntryWait(); });
 
     // The private conversations, by their correspondent's nickname.
     const auto conversation = [w](const QString &alias) { return w->conversationWindow(alias); };

@@ -6,9 +6,10 @@
 class CommandDispatcher;
 class ISessionWindows;
 
-// The room, private and directory windows follow the session: each change the session publishes
-// goes to the window that shows it, when that window is open. The session never calls a window;
-// a window calls the session's routines.
+// The private and directory windows follow the session: each change the session publishes goes to
+// the window that shows it, when that window is open (the room window follows the session itself,
+// Tform_salon::followSession). The session never calls a window; a window calls the session's
+// routines.
 class SessionWindows : public QObject
 {
     Q_OBJECT

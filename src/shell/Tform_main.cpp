@@ -576,7 +576,7 @@ void Tform_main::OpenSessionWindows()
             news->setWindowFlags(news->windowFlags() & ~Qt::WindowCloseButtonHint);
         auto *room = new Tform_salon(m_conversations.get(), m_session, m_privates.get(), &m_session->protection());
         room->setHighlight([this](const QString &text, const QString &sender) { return mentionsUser(text, sender); });
-        room->setMemberModel(&m_dispatcher->members());
+        room->followSession(*m_dispatcher);
         SetSessionWindow(TChildKind::Room, room, TabRules::IconRoom);
     }
     // 3. Drawing and tab changes back.

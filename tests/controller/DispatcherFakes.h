@@ -212,6 +212,25 @@ public:
         });
         QObject::connect(&d, &S::soundWanted, context, [this](const QString &key) { sounds << key; });
         QObject::connect(&d, &S::statisticCounted, context, [this](const QString &name) { stats << name; });
+        // The room window follows the session itself, as Tform_salon::followSession does.
+        const auto inRoom = [this](auto show) {
+            return [this, show](const auto &...args) {
+                if (room)
+                    show(*room, args...);
+            };
+        };
+        QObject::connect(&d, &S::roomEntered, context, inRoom([](FakeRoom &r, const QString &n) { r.EnterRoom(n); }));
+        QObject::connect(&d, &S::roomMessage, context,
+                         inRoom([](FakeRoom &r, const QString &i, const QString &t, const QString &a) {
+                             r.ShowRoomMessage(i, t, a);
+                         }));
+        QObject::connect(&d, &S::roomTextQueued, context,
+                         inRoom([](FakeRoom &r, const TSalonText &t) { r.QueueRoomText(t); }));
+        QObject::connect(&d, &S::membersLoaded, context, inRoom([](FakeRoom &r) { r.FlushPendingMessages(); }));
+        QObject::connect(&d, &S::memberArrived, context,
+                         inRoom([](FakeRoom &r, const QString &a) { r.ShowMemberArrived(a); }));
+        QObject::connect(&d, &S::memberLeft, context, inRoom([](FakeRoom &r, const QString &a) { r.ShowMemberLeft(a); }));
+        QObject::connect(&d, &S::forcedEntryWaiting, context, inRoom([](FakeRoom &r) { r.ShowForcedEntryWait(); }));
     }
     // What the program does when a conversation opens (the default opens its window).
     std::function<void(const QString &ident, const QString &alias)> onOpen = [this](const QString &ident,
