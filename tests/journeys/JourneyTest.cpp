@@ -165,7 +165,7 @@ TEST_F(Journey, PrivateFromTheMemberListClosedWithTerminer)
 
     const int tabs = main().MDITab()->count();
     QPointer<Tform_prive> guard(window);
-    program().click(window->BoutonTerminer);
+    program().click(testui::child<QPushButton>(window, "BoutonTerminer"));
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kWait);
     EXPECT_EQ(main().MDITab()->count(), tabs - 1);
     EXPECT_EQ(program().privateWith(u"alice"_s), nullptr);
@@ -527,10 +527,11 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
             QTest::mouseClick(testui::child<QPushButton>(dialog, "btn_ok"), Qt::LeftButton);
         }
     });
-    ASSERT_NE(window->rich_prive->maxMessages(), 300);
-    program().click(window->FlatButton4);
+    ConversationView *view = testui::child<ConversationView>(window, "rich_prive");
+    ASSERT_NE(view->maxMessages(), 300);
+    program().click(testui::child<QToolButton>(window, "FlatButton4"));
     QTRY_COMPARE_WITH_TIMEOUT(page, 2, kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(window->rich_prive->maxMessages(), 300, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(view->maxMessages(), 300, kWait);
     EXPECT_EQ(program().room()->rich_salon->maxMessages(), 300);
     program().setModalInspector({});
 

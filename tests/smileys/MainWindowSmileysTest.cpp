@@ -107,12 +107,13 @@ TEST_F(MainWindowSmileysTest, AddGoesToTheLastActivatedPrivateWindowOtherwise)
                                             u"30"_s);
     Tform_prive *pv = m_window->LastActivePrivate();
     ASSERT_NE(pv, nullptr);
-    pv->text_envoi->setText(u"coucou "_s);
-    pv->text_envoi->setCursorPosition(0);
+    auto *pvInput = testui::child<ChatInputLine>(pv, "text_envoi");
+    pvInput->setText(u"coucou "_s);
+    pvInput->setCursorPosition(0);
     m_window->MDITab()->setCurrentIndex(2);
     testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
     // At the end of the input, whatever the caret's place.
-    EXPECT_EQ(pv->text_envoi->text(), u"coucou :-)"_s);
+    EXPECT_EQ(pvInput->text(), u"coucou :-)"_s);
     EXPECT_TRUE(room->text_envoi->text().isEmpty());
 }
 
