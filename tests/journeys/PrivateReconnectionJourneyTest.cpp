@@ -137,7 +137,7 @@ TEST_F(PrivateReconnection, AfterTheServiceRestartsEachLineReachesItsOwnCorrespo
     EXPECT_NE(alice().Caramail()->Identity().ChatID(), oldAliceIdent);
 
     program().watchdog().setStage(u"writing after the restart"_s);
-    program().clickTab(main().MDITab()->indexOfWidget(withAlice));
+    program().clickTab(tabStrip()->indexOfWidget(withAlice));
     program().typeLine(withAlice, u"Oui, un café !"_s);
     QTRY_VERIFY_WITH_TIMEOUT(viewOf(privateOf(alice(), u"demo"_s)).contains(u"demo> Oui, un café !"_s), kReconnect);
     QTRY_VERIFY_WITH_TIMEOUT(viewOf(withAlice).contains(u"demo> Oui, un café !"_s), kWait);

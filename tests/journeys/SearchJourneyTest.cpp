@@ -77,7 +77,7 @@ protected:
                                    "[10:00:05] demo> oui, d\xe9licieuse\r\n"));
     }
 
-    QWidget *selectedWindow() { return main().MDITab()->window(main().MDITab()->currentIndex()); }
+    QWidget *selectedWindow() { return tabStrip()->window(tabStrip()->currentIndex()); }
 
     // Ctrl+Shift+F, the words typed, Enter: the search window with its answer.
     Tform_recherche *searchFor(const QString &words)
@@ -238,7 +238,7 @@ TEST_F(SearchJourney, UnreadCountOnTheTabAndTheMarkerWhenSwitching)
     ChatPeer &alice = peer(u"alice"_s);
     const QString demo = main().Caramail()->Identity().ChatID();
     Tform_salon *room = program().room();
-    TMDITab *tabs = main().MDITab();
+    TMDITab *tabs = tabStrip();
     const int roomTab = tabs->indexOfWidget(room);
 
     // A private conversation that comes in behind the room.
