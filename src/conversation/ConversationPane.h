@@ -34,7 +34,6 @@ public:
     // by its word: "rose" pink, "bleu" blue, anything else pale yellow.
     void showLinkHint(const QRect &linkRect, const QString &text, const QString &colourWord);
     void hideLinkHint();
-    QLabel *linkHint() const { return m_linkHint; }
 
     // Print dialog, then printing (hourglass while the pages are laid out); nothing for an empty
     // conversation. caption: the room's caption or the correspondent's nickname.

@@ -45,9 +45,9 @@ QComboBox *ConversationWindow::newColourChoice()
     return colours;
 }
 
-QLabel *ConversationWindow::linkHint() const
+void ConversationWindow::showMessage(qint64 id, int from, int length)
 {
-    return m_pane->linkHint();
+    m_pane->view()->showMessage(id, from, length);
 }
 
 void ConversationWindow::conversationLeft()

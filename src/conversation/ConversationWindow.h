@@ -11,7 +11,6 @@ class ConversationModel;
 class ConversationPane;
 class OfflineInput;
 class QComboBox;
-class QLabel;
 class QPrinter;
 
 // What the room and private windows have in common: the conversation as data, its pane (view,
@@ -35,7 +34,9 @@ public:
     // The conversation as data, and its pane (view, link hint, printing, export).
     ConversationModel *conversationModel() const { return m_model; }
     ConversationPane *conversationPane() const { return m_pane; }
-    QLabel *linkHint() const;
+    // Brings a message of the model back into the view, at its top, with characters
+    // [from, from + length) selected (a found line).
+    void showMessage(qint64 id, int from = 0, int length = 0);
     // The offline banner and the line waiting for the chat.
     OfflineInput *offlineInput() const { return m_offline; }
 

@@ -155,6 +155,7 @@ void Tform_prive::buildControls()
     btn_envoyer = new QPushButton(u"Envoyer"_s, panel_bottom);
     btn_envoyer->setObjectName(u"btn_envoyer"_s);
     labelSon = new QLabel(u"Son Personnel"_s, panel_bottom);
+    labelSon->setObjectName(u"labelSon"_s);
     BoxSon = new QComboBox(panel_bottom);
     BoxSon->setObjectName(u"BoxSon"_s);
     BoutonSon = new QToolButton(panel_bottom);

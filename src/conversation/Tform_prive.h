@@ -84,30 +84,6 @@ public:
     // Whether this window is the one the user works in (the main window's active private window).
     bool isActivePrivate() const;
 
-    ConversationView *rich_prive;
-    QCheckBox *checkenvoi;
-    QToolButton *btn_close;
-    QPushButton *BoutonTerminer;
-    QComboBox *combo_color;
-    QComboBox *combo_taille;
-    ChatInputLine *text_envoi;
-    QPushButton *btn_envoyer;
-    QPushButton *FlatButton2;
-    QPushButton *FlatButton3;
-    QToolButton *FlatButton4;
-    QToolButton *bsSkinSpeedButton3;
-    QPushButton *btn_profil;
-    QPushButton *btn_mail;
-    QPushButton *FlatButton6;
-    QPushButton *ButtonNotify;
-    QPushButton *btn_ignorer;
-    QPushButton *FlatButton7;
-    QComboBox *BoxSon;
-    QToolButton *BoutonSon;
-    QLabel *labelSon;
-    QWidget *panel_bottom;
-    QMenu *bsSkinPopupMenu1;
-
 protected:
     // Prints and exports are named after the correspondent.
     QString conversationCaption() const override { return alias(); }
@@ -120,6 +96,31 @@ private:
     void buildControls();
     void applyInputColour();
     void closeWindow();
+
+    // Controls, as the form names them.
+    ConversationView *rich_prive = nullptr;
+    QCheckBox *checkenvoi = nullptr;
+    QToolButton *btn_close = nullptr;
+    QPushButton *BoutonTerminer = nullptr;
+    QComboBox *combo_color = nullptr;
+    QComboBox *combo_taille = nullptr;
+    ChatInputLine *text_envoi = nullptr;
+    QPushButton *btn_envoyer = nullptr;
+    QPushButton *FlatButton2 = nullptr;
+    QPushButton *FlatButton3 = nullptr;
+    QToolButton *FlatButton4 = nullptr;
+    QToolButton *bsSkinSpeedButton3 = nullptr;
+    QPushButton *btn_profil = nullptr;
+    QPushButton *btn_mail = nullptr;
+    QPushButton *FlatButton6 = nullptr;
+    QPushButton *ButtonNotify = nullptr;
+    QPushButton *btn_ignorer = nullptr;
+    QPushButton *FlatButton7 = nullptr;
+    QComboBox *BoxSon = nullptr;
+    QToolButton *BoutonSon = nullptr;
+    QLabel *labelSon = nullptr;
+    QWidget *panel_bottom = nullptr;
+    QMenu *bsSkinPopupMenu1 = nullptr;
 
     IRoomHost *m_host;
     IChatOutput *m_output;

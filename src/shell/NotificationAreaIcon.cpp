@@ -28,6 +28,11 @@ NotificationAreaIcon::NotificationAreaIcon(QWidget *window)
     });
 }
 
+void NotificationAreaIcon::setHint(const QString &text)
+{
+    m_tray->setToolTip(text);
+}
+
 bool NotificationAreaIcon::holdsWindow() const
 {
     return m_window->isHidden() && m_tray->isVisible();

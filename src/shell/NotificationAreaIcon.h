@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QString;
 class QSystemTrayIcon;
 class QTimer;
 class QWidget;
@@ -16,7 +17,8 @@ class NotificationAreaIcon : public QObject
 public:
     explicit NotificationAreaIcon(QWidget *window);
 
-    QSystemTrayIcon *icon() const { return m_tray; }
+    // The hint shown over the icon (the user's nickname once identified).
+    void setHint(const QString &text);
     // Hides the main window in the notification area.
     void hideWindow();
     // Brings the main window back as it was (maximised or not), in front.

@@ -100,7 +100,7 @@ bool PrivateWindows::ShowLineInPrivate(const QString &alias, const QString &line
         if (close > 0)
             body = body.mid(close + 2);
     }
-    ConversationModel *model = window->rich_prive->model();
+    ConversationModel *model = window->conversationModel();
     std::optional<qint64> found = ConversationFinder::findLastMessage(*model, body);
     // Older lines of the log come back a page at a time until the line is found or the log ends.
     for (int pages = 0; !found && model->hasOlder() && pages < 50; ++pages) {
@@ -114,7 +114,7 @@ bool PrivateWindows::ShowLineInPrivate(const QString &alias, const QString &line
     const qsizetype at = message.plainText().indexOf(body);
     const int from = ConversationFinder::positionOf(message, at);
     const int to = ConversationFinder::positionOf(message, at + body.size() - 1) + 1;
-    window->rich_prive->showMessage(*found, from, to - from);
+    window->showMessage(*found, from, to - from);
     return true;
 }
 

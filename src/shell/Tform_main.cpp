@@ -101,7 +101,6 @@ Tform_main::Tform_main(const Options &options, QWidget *parent)
     m_windows->setParent(this);
     m_tab = m_windows->tabStrip();
     m_mdi = m_windows->area();
-    m_panelTab = m_windows->panel();
     setCentralWidget(central);
     m_windows->setLoginInProgress([this] { return m_session->LoginInProgress(); });
     m_windows->setWindowCloser([this](QWidget *window) {
@@ -344,6 +343,8 @@ void Tform_main::buildStatusBar()
     };
     for (const auto &[text, width] : panels) {
         auto *label = new QLabel(QString::fromUtf16(text), bar);
+        // "StatusPanel0" (the alias) to "StatusPanel6" (the room).
+        label->setObjectName(u"StatusPanel"_s + QString::number(m_panels.size()));
         // The panels show the alias, the city and the room as typed or sent: plain text.
         label->setTextFormat(Qt::PlainText);
         label->setFrameShape(QFrame::StyledPanel);
@@ -612,7 +613,7 @@ void Tform_main::IdentityShown(const QString &alias)
     // The nickname the mentions are judged by is the identity's, known before any room line.
     if (m_mentions)
         m_mentions->matcher().setAlias(alias);
-    m_tray->icon()->setToolTip(alias);
+    m_tray->setHint(alias);
     setSessionItems(true);
 }
 

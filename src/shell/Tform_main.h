@@ -30,7 +30,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <QProgressDialog>
 
 #include <functional>
 #include <memory>
@@ -48,7 +47,6 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class TCaramail;
 class TForm_Stats;
@@ -123,26 +121,19 @@ public:
     void ResizeTabStrip() { m_windows->ResizeTabStrip(); }
 
     // --- State read by the tests ------------------------------------------------------------------
-    TMDITab *MDITab() const { return m_tab; }
-    QWidget *PanelTab() const { return m_panelTab; }
-    QMdiArea *MdiArea() const { return m_mdi; }
     Tform_debug *DebugWindow() const { return m_debug; }
     Tform_connex *ConnexWindow() const { return m_connex; }
     // A menu item by its name ("Occupe1", "SM_Connexion"...).
     QAction *action(const QString &name) const;
-    QMenu *SkinsMenu() const { return m_skins->menu(); }
     QStringList SkinCaptions() const { return m_skins->captions(); }
     int CurrentSkin() const { return m_skins->current(); }
-    // The update check started at the end of start-up, and the skins download dialog while it runs.
+    // The update check started at the end of start-up.
     CheckForUpdate *UpdateCheck() const { return m_update ? m_update->check() : nullptr; }
-    QProgressDialog *SkinsProgressDialog() const { return m_skins->progressDialog(); }
     QStringList SoundList() const { return m_conversations->soundList(); }
     QString DataFolder() const { return m_folder; }
     QString VersionText() const { return m_version; }
-    QLabel *StatusPanel(int index) const { return m_panels.value(index); }
     TcurrentSend CurrentSend() const { return m_windows->currentSend(); }
     bool LoginInProgress() const { return m_session->LoginInProgress(); }
-    QSystemTrayIcon *TrayIcon() const { return m_tray->icon(); }
     int TabRowCount() const { return m_windows->tabRows(); }
     // Desktop notifications of what arrives while the window is not in front, and the spell check
     // of the input lines.
@@ -282,7 +273,6 @@ private:
     // The session's component and dispatcher, as the session made them.
     TCaramail *m_caramail = nullptr;
     CommandDispatcher *m_dispatcher = nullptr;
-    QWidget *m_panelTab = nullptr;
     TMDITab *m_tab = nullptr;
     QMdiArea *m_mdi = nullptr;
     QList<QLabel *> m_panels;

@@ -32,7 +32,6 @@ public:
     WindowManager(QWidget *central, QWidget *mainWindow);
 
     TMDITab *tabStrip() const { return m_tab; }
-    QWidget *panel() const { return m_panel; }
     QMdiArea *area() const { return m_area; }
     int tabRows() const { return m_tabRows; }
 

@@ -37,10 +37,8 @@ public:
     // call while one runs brings its dialog forward.
     void download(const QString &address);
 
-    QMenu *menu() const { return m_menu; }
     QStringList captions() const { return m_captions; }
     int current() const { return m_current; }
-    QProgressDialog *progressDialog() const { return m_dialog; }
 
 private:
     void apply(int index);

@@ -44,6 +44,8 @@ protected:
     QStringList serverOptions() const;
     Tform_main &main() { return m_program->main(); }
     ProgramUnderTest &program() { return *m_program; }
+    // The main window's tab strip.
+    TMDITab *tabStrip() { return m_program->tabStrip(); }
     // Another user, logged in and in that room; the journey fails when the login does.
     ChatPeer &peer(const QString &account, const QString &room = QStringLiteral("France"));
     // The chat identifier of the program's user.

@@ -150,9 +150,14 @@ ConversationModel *ProgramUnderTest::conversationOf(QWidget *window)
     return nullptr;
 }
 
+TMDITab *ProgramUnderTest::tabStrip() const
+{
+    return testui::child<TMDITab>(m_main.get(), "MDITab");
+}
+
 void ProgramUnderTest::clickTab(int index)
 {
-    TMDITab *strip = m_main->MDITab();
+    TMDITab *strip = tabStrip();
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(index).center());
     settle();
 }
@@ -256,8 +261,9 @@ QMdiSubWindow *ProgramUnderTest::subWindowOf(QWidget *window) const
 bool ProgramUnderTest::inFront(QWidget *window) const
 {
     QMdiSubWindow *sub = subWindowOf(window);
-    TMDITab *strip = m_main->MDITab();
-    return sub && window->isVisible() && !sub->isMinimized() && m_main->MdiArea()->activeSubWindow() == sub &&
+    TMDITab *strip = tabStrip();
+    const auto *area = testui::child<QMdiArea>(m_main.get(), "ClientArea");
+    return sub && window->isVisible() && !sub->isMinimized() && area->activeSubWindow() == sub &&
            strip->currentIndex() == strip->indexOf(sub);
 }
 

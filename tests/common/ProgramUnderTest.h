@@ -22,6 +22,7 @@ class QListWidgetItem;
 class QModelIndex;
 class QMdiSubWindow;
 class QWidget;
+class TMDITab;
 class Tform_main;
 class Tform_prive;
 class Tform_salon;
@@ -54,6 +55,9 @@ public:
     // The text of a window's conversation (room or private), one line per message.
     static QString viewText(QWidget *window);
     static ConversationModel *conversationOf(QWidget *window);
+
+    // The main window's tab strip.
+    TMDITab *tabStrip() const;
 
     // The user's hands.
     void clickTab(int index);

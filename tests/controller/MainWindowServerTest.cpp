@@ -75,7 +75,8 @@ TEST(MainWindowServerTest, ConnectWithASavedIdentityReachesTheChat)
     rawLine->setText(u"40\tParis\t0"_s);
     QTest::keyClick(rawLine, Qt::Key_Return);
     EXPECT_TRUE(rawLine->text().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(window->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000); // the service's answer
+    // The service's answer.
+    QTRY_COMPARE_WITH_TIMEOUT(testui::child<QLabel>(window.get(), "StatusPanel6")->text(), u"Salon : Paris"_s, 5000);
     EXPECT_EQ(window->Caramail()->State(), QelSChat);
 
     // The user's disconnection brings back a fresh console.

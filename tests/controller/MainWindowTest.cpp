@@ -72,6 +72,13 @@ protected:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
+    // The main window's tab strip and the panels of its status bar, by their names.
+    static TMDITab *tabs(const Tform_main &w) { return testui::child<TMDITab>(&w, "MDITab"); }
+    static QLabel *statusPanel(const Tform_main &w, int index)
+    {
+        return testui::child<QLabel>(&w, u"StatusPanel"_s + QString::number(index));
+    }
+
     // Fills tabs 2 to 6 with stub windows of the session; returns the room.
     StubWindow *openSessionStubs()
     {
@@ -107,7 +114,7 @@ TEST_F(MainWindowTest, FirstRunInAnEmptyFolder)
     EXPECT_TRUE(QFileInfo(path(u"sons/Boink.wav"_s)).isFile());
     EXPECT_TRUE(w.SoundList().contains(u"Boink.wav"_s));
 
-    const QList<QAction *> skins = w.SkinsMenu()->actions();
+    const QList<QAction *> skins = testui::child<QMenu>(&w, "Skins1")->actions();
     ASSERT_EQ(skins.size(), 3);
     EXPECT_EQ(skins[0]->text(), u"Sans"_s);
     EXPECT_EQ(skins[1]->text(), u"MacPC"_s);
@@ -122,13 +129,13 @@ TEST_F(MainWindowTest, FirstRunInAnEmptyFolder)
 TEST_F(MainWindowTest, FirstShowOpensTheDebugConsoleAndTheConnectionDialog)
 {
     Tform_main &w = open();
-    ASSERT_EQ(w.MDITab()->count(), 2);
-    EXPECT_EQ(w.MDITab()->window(0), w.DebugWindow());
-    EXPECT_EQ(w.MDITab()->window(1), w.ConnexWindow());
-    EXPECT_EQ(w.MDITab()->tabIcon(0), TabRules::IconDebug);
-    EXPECT_EQ(w.MDITab()->tabIcon(1), TabRules::IconConnex);
-    EXPECT_EQ(w.MDITab()->tabCaption(0), u"Debug"_s);
-    EXPECT_EQ(w.MDITab()->tabCaption(1), u"Connexion au chat"_s);
+    ASSERT_EQ(tabs(w)->count(), 2);
+    EXPECT_EQ(tabs(w)->window(0), w.DebugWindow());
+    EXPECT_EQ(tabs(w)->window(1), w.ConnexWindow());
+    EXPECT_EQ(tabs(w)->tabIcon(0), TabRules::IconDebug);
+    EXPECT_EQ(tabs(w)->tabIcon(1), TabRules::IconConnex);
+    EXPECT_EQ(tabs(w)->tabCaption(0), u"Debug"_s);
+    EXPECT_EQ(tabs(w)->tabCaption(1), u"Connexion au chat"_s);
     // While the dialog exists the connect item is disabled; the console enables its item.
     EXPECT_FALSE(w.action(u"SM_Connexion"_s)->isEnabled());
     EXPECT_TRUE(w.action(u"SM_A_Debug"_s)->isEnabled());
@@ -153,7 +160,7 @@ TEST_F(MainWindowTest, TheDebugConsoleCannotBeClosedByTheUser)
     EXPECT_FALSE(sub->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(w.DebugWindow(), nullptr);
-    EXPECT_EQ(w.MDITab()->count(), 2);
+    EXPECT_EQ(tabs(w)->count(), 2);
 }
 
 TEST_F(MainWindowTest, MenusCaptionsShortcutsAndStartStates)
@@ -202,9 +209,9 @@ TEST_F(MainWindowTest, MenusCaptionsShortcutsAndStartStates)
     const QStringList panels = {u"Alias : "_s, u"Age :"_s,   u"Sexe : "_s, u"Ville :"_s,
                                 u"Status :"_s, u"Cache :"_s, u"Salon :"_s};
     for (int i = 0; i < panels.size(); ++i)
-        EXPECT_EQ(w.StatusPanel(i)->text(), panels[i]);
-    EXPECT_EQ(w.StatusPanel(0)->width(), 150);
-    EXPECT_FALSE(w.TrayIcon()->isVisible());
+        EXPECT_EQ(statusPanel(w, i)->text(), panels[i]);
+    EXPECT_EQ(statusPanel(w, 0)->width(), 150);
+    EXPECT_FALSE(testui::child<QSystemTrayIcon>(&w, "bsTrayIcon1")->isVisible());
 }
 
 TEST_F(MainWindowTest, SkinsFoldersAtAnyDepthAreListed)
@@ -214,10 +221,10 @@ TEST_F(MainWindowTest, SkinsFoldersAtAnyDepthAreListed)
     Tform_main &w = open(false);
     EXPECT_EQ(w.SkinCaptions(), (QStringList{u"Sans"_s, u"MacPC"_s, u"Blue"_s, u"images"_s, u"Nuit"_s}));
     EXPECT_EQ(w.CurrentSkin(), 3);
-    EXPECT_TRUE(w.SkinsMenu()->actions()[3]->isChecked());
+    EXPECT_TRUE(testui::child<QMenu>(&w, "Skins1")->actions()[3]->isChecked());
 
     // Choosing another skin stores it; choosing the same one writes nothing.
-    w.SkinsMenu()->actions()[0]->trigger();
+    testui::child<QMenu>(&w, "Skins1")->actions()[0]->trigger();
     EXPECT_EQ(w.CurrentSkin(), 0);
     EXPECT_EQ(IniFile(path(u"config.qel"_s)).readInteger(u"General"_s, u"skin"_s, -1), 0);
     ASSERT_TRUE(QFile::remove(path(u"config.qel"_s)));
@@ -230,7 +237,7 @@ TEST_F(MainWindowTest, StoredSkinBeyondTheMenuFallsBackToTheBuiltInOne)
     ASSERT_TRUE(testsupport::writeFile(path(u"config.qel"_s), "[General]\r\nskin=7\r\n"));
     Tform_main &w = open(false);
     EXPECT_EQ(w.CurrentSkin(), 1);
-    EXPECT_TRUE(w.SkinsMenu()->actions()[1]->isChecked());
+    EXPECT_TRUE(testui::child<QMenu>(&w, "Skins1")->actions()[1]->isChecked());
 }
 
 TEST_F(MainWindowTest, FunctionKeyPhraseGoesToTheRoomOnly)
@@ -239,18 +246,18 @@ TEST_F(MainWindowTest, FunctionKeyPhraseGoesToTheRoomOnly)
     ASSERT_TRUE(testsupport::writeFile(path(u"config.qel"_s), "[EasyPhrases]\r\nF3=Bonjour \xe0 tous\r\n"));
     Tform_main &w = open();
     StubWindow *room = openSessionStubs();
-    ASSERT_EQ(w.MDITab()->count(), 7);
-    ASSERT_EQ(w.MDITab()->window(6), room);
+    ASSERT_EQ(tabs(w)->count(), 7);
+    ASSERT_EQ(tabs(w)->window(6), room);
 
-    w.MDITab()->setCurrentIndex(6);
+    tabs(w)->setCurrentIndex(6);
     room->input->setText(u"Salut "_s);
     QTest::keyClick(room->input, Qt::Key_F3);
     EXPECT_EQ(room->input->text(), u"Salut Bonjour à tous"_s);
     EXPECT_EQ(room->input->cursorPosition(), room->input->text().size());
     EXPECT_EQ(room->input->functionKeys, 0); // swallowed
 
-    auto *infos = static_cast<StubWindow *>(w.MDITab()->window(4));
-    w.MDITab()->setCurrentIndex(4);
+    auto *infos = static_cast<StubWindow *>(tabs(w)->window(4));
+    tabs(w)->setCurrentIndex(4);
     QTest::keyClick(infos->input, Qt::Key_F3);
     EXPECT_EQ(infos->input->functionKeys, 1); // goes on to the focused control
     EXPECT_TRUE(infos->input->text().isEmpty());
@@ -264,11 +271,11 @@ TEST_F(MainWindowTest, PhraseInAPrivateWindowAndTargetOfTheSender)
     openSessionStubs();
     auto *pv = new StubWindow(TChildKind::Private, u"Lili"_s);
     w.AddPrivateWindow(pv);
-    const int index = w.MDITab()->indexOfWidget(pv);
+    const int index = tabs(w)->indexOfWidget(pv);
     ASSERT_EQ(index, 7);
-    w.MDITab()->setCurrentIndex(0);
+    tabs(w)->setCurrentIndex(0);
     pv->setActivityFlag(true);
-    w.MDITab()->setCurrentIndex(index);
+    tabs(w)->setCurrentIndex(index);
     EXPECT_FALSE(pv->activityFlag());
     EXPECT_EQ(w.CurrentSend().Name, u"Lili"_s);
     EXPECT_EQ(w.CurrentSend().Type, u"Privé"_s);
@@ -277,10 +284,10 @@ TEST_F(MainWindowTest, PhraseInAPrivateWindowAndTargetOfTheSender)
     QTest::keyClick(pv->input, Qt::Key_F1);
     EXPECT_EQ(pv->input->text(), u"coucou"_s);
 
-    w.MDITab()->setCurrentIndex(6);
+    tabs(w)->setCurrentIndex(6);
     EXPECT_EQ(w.CurrentSend().Type, u"Salon"_s);
     EXPECT_EQ(w.CurrentSend().ID, u"0"_s);
-    w.MDITab()->setCurrentIndex(0);
+    tabs(w)->setCurrentIndex(0);
     EXPECT_FALSE(w.action(u"AfficherMultilines1"_s)->isEnabled());
 }
 
@@ -297,20 +304,20 @@ TEST_F(MainWindowTest, MiddleClickClosesPrivateWindowsOnly)
     openSessionStubs();
     auto *pv = new StubWindow(TChildKind::Private, u"Lili"_s);
     w.AddPrivateWindow(pv);
-    ASSERT_EQ(w.MDITab()->count(), 8);
+    ASSERT_EQ(tabs(w)->count(), 8);
     QPointer<QWidget> guard(pv);
 
     for (int fixed : {0, 1, 2, 6}) {
-        QTest::mouseClick(w.MDITab(), Qt::MiddleButton, {}, w.MDITab()->tabRect(fixed).center());
+        QTest::mouseClick(tabs(w), Qt::MiddleButton, {}, tabs(w)->tabRect(fixed).center());
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(w.MDITab()->count(), 8) << fixed;
+        EXPECT_EQ(tabs(w)->count(), 8) << fixed;
     }
-    QTest::mouseClick(w.MDITab(), Qt::MiddleButton, {}, w.MDITab()->tabRect(7).center());
+    QTest::mouseClick(tabs(w), Qt::MiddleButton, {}, tabs(w)->tabRect(7).center());
     EXPECT_EQ(pv->closeCommands, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(w.MDITab()->count(), 7);
+    EXPECT_EQ(tabs(w)->count(), 7);
 }
 
 TEST_F(MainWindowTest, CloseAllPrivateWindowsLeavesTheOthers)
@@ -321,30 +328,30 @@ TEST_F(MainWindowTest, CloseAllPrivateWindowsLeavesTheOthers)
     auto *b = new StubWindow(TChildKind::Private, u"B"_s);
     w.AddPrivateWindow(a);
     w.AddPrivateWindow(b);
-    ASSERT_EQ(w.MDITab()->count(), 9);
+    ASSERT_EQ(tabs(w)->count(), 9);
     w.action(u"FermertouslesPV1"_s)->trigger();
     EXPECT_EQ(a->closeCommands, 1);
     EXPECT_EQ(b->closeCommands, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(w.MDITab()->count(), 7);
-    EXPECT_EQ(w.MDITab()->window(6), room);
+    EXPECT_EQ(tabs(w)->count(), 7);
+    EXPECT_EQ(tabs(w)->window(6), room);
 }
 
 TEST_F(MainWindowTest, StripGrowsTo49PixelsOnTwoRows)
 {
     Tform_main &w = open();
     EXPECT_EQ(w.TabRowCount(), 1);
-    EXPECT_EQ(w.MDITab()->height(), 25);
+    EXPECT_EQ(tabs(w)->height(), 25);
     int added = 0;
-    while (w.MDITab()->rowCount() < 2 && added < 50) {
+    while (tabs(w)->rowCount() < 2 && added < 50) {
         w.AddBrowserWindow(
             new StubWindow(TChildKind::WebPage, u"Une page web au titre assez long %1"_s.arg(added)));
         ++added;
     }
-    ASSERT_EQ(w.MDITab()->rowCount(), 2);
+    ASSERT_EQ(tabs(w)->rowCount(), 2);
     EXPECT_EQ(w.TabRowCount(), 2);
-    EXPECT_EQ(w.MDITab()->height(), 49);
-    EXPECT_EQ(w.PanelTab()->height(), 49);
+    EXPECT_EQ(tabs(w)->height(), 49);
+    EXPECT_EQ(testui::child<QWidget>(&w, "Panel_Tab")->height(), 49);
 }
 
 TEST_F(MainWindowTest, CtrlIReachesTheProtectionListsItem)
@@ -363,16 +370,16 @@ TEST_F(MainWindowTest, CtrlIReachesTheProtectionListsItem)
     EXPECT_EQ(infosSpy.count(), 1);
     EXPECT_EQ(amisSpy.count(), 0);
     // It brings the protection lists window forward.
-    EXPECT_EQ(w.MDITab()->currentIndex(), 4);
+    EXPECT_EQ(tabs(w)->currentIndex(), 4);
 }
 
 TEST_F(MainWindowTest, ActivityFlagIsClearedWhenTheTabIsSelected)
 {
     Tform_main &w = open();
     openSessionStubs();
-    auto *friends = static_cast<StubWindow *>(w.MDITab()->window(5));
+    auto *friends = static_cast<StubWindow *>(tabs(w)->window(5));
     friends->setActivityFlag(true);
-    w.MDITab()->setCurrentIndex(5);
+    tabs(w)->setCurrentIndex(5);
     EXPECT_FALSE(friends->activityFlag());
 }
 
@@ -383,8 +390,8 @@ TEST_F(MainWindowTest, ClosingTheSessionWindowsKeepsTheDialog)
     w.CloseSessionWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.DebugWindow(), nullptr);
-    ASSERT_EQ(w.MDITab()->count(), 1);
-    EXPECT_EQ(w.MDITab()->window(0), w.ConnexWindow());
+    ASSERT_EQ(tabs(w)->count(), 1);
+    EXPECT_EQ(tabs(w)->window(0), w.ConnexWindow());
     EXPECT_FALSE(w.action(u"SM_A_Debug"_s)->isEnabled());
     EXPECT_FALSE(w.action(u"SM_A_Salon"_s)->isEnabled());
 }

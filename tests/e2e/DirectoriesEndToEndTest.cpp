@@ -87,7 +87,8 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     ASSERT_TRUE(search && friends && infos);
     auto *rich_infos = testui::child<TOrbeRichView>(infos, "rich_infos");
     auto *list_amis = testui::child<TOrbeListBox>(friends, "list_amis");
-    QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : "_s), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        testui::child<QLabel>(window.get(), "StatusPanel6")->text().startsWith(u"Salon : "_s), 20000);
 
     // Searching "ma": the simulated Maxime and Manon, and only people whose nickname starts so.
     testui::child<QLineEdit>(search, "text_rech")->setText(u"ma"_s);

@@ -9,6 +9,7 @@
 #include "UiMessages.h"
 
 #include "TestSupport.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ QString textOf(Tform_prive *window)
 
 void say(Tform_prive *window, const QString &text)
 {
-    window->text_envoi->setText(text);
+    testui::child<ChatInputLine>(window, "text_envoi")->setText(text);
     window->btn_envoyerClick();
 }
 

@@ -105,7 +105,7 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     ASSERT_TRUE(selectRoom(demoRooms, u"Lyon#0"_s));
     demoRooms->list_dessalonsDblClick();
     QTRY_COMPARE_WITH_TIMEOUT(joins(u"demo"_s, u"Lyon#0"_s), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(demo->StatusPanel(6)->text(), u"Salon : Lyon"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(testui::child<QLabel>(demo.get(), "StatusPanel6")->text(), u"Salon : Lyon"_s, 5000);
 
     // Alice sits in Paris#0, which holds one member.
     alice->JoinRoom(u"Paris#0"_s, u"0"_s);
@@ -125,7 +125,7 @@ TEST(RoomListEndToEndTest, ListsJoinAndForcedEntry)
     alice->JoinRoom(u"Marseille#0"_s, u"0"_s);
     QTRY_COMPARE_WITH_TIMEOUT(joins(u"demo"_s, u"Paris#0"_s), 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(demo->Dispatcher().forcedRoom().isEmpty(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(demo->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(testui::child<QLabel>(demo.get(), "StatusPanel6")->text(), u"Salon : Paris"_s, 5000);
     // A status sent now comes back after every line sent before it: then the service has seen (and
     // logged) every join; with no forced room, the forcer's ticks send no other.
     const auto roundTrip = [&](const QString &status) {

@@ -67,9 +67,10 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
     QTRY_VERIFY_WITH_TIMEOUT(server.countMatches(join) == 2, 10000);
     const QString room = u"Paris#0"_s;
     EXPECT_EQ(server.countMatches(u"join [^ ]+ \\(demo\\) -> Paris#0"_s), 1) << server.log().toStdString();
-    EXPECT_EQ(window->StatusPanel(0)->text(), u"Alias : demo"_s);
+    EXPECT_EQ(testui::child<QLabel>(window.get(), "StatusPanel0")->text(), u"Alias : demo"_s);
     // The room window is there and named after the room; the room list has been asked and shown.
-    QTRY_COMPARE_WITH_TIMEOUT(window->StatusPanel(6)->text(), u"Salon : Paris"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(testui::child<QLabel>(window.get(), "StatusPanel6")->text(), u"Salon : Paris"_s,
+                              5000);
     auto *rooms = qobject_cast<Tform_salons *>(window->SessionWindow(TChildKind::RoomList));
     ASSERT_NE(rooms, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(testui::child<TOrbeListBox>(rooms, "list_dessalons")->count() > 0, 5000);
@@ -141,7 +142,7 @@ TEST(SessionEndToEndTest, RoomFillsWithPeopleAndShowsTheUsersEchoedLine)
 
     QTRY_VERIFY_WITH_TIMEOUT(window->SessionWindow(TChildKind::Room) != nullptr, 20000);
     QWidget *room = window->SessionWindow(TChildKind::Room);
-    QTRY_VERIFY_WITH_TIMEOUT(window->StatusPanel(6)->text().startsWith(u"Salon : France"_s), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(testui::child<QLabel>(window.get(), "StatusPanel6")->text().startsWith(u"Salon : France"_s), 20000);
     auto *members = room->findChild<QListView *>(u"list_membres"_s);
     auto *view = room->findChild<ConversationView *>(u"rich_salon"_s);
     auto *input = room->findChild<QLineEdit *>(u"text_envoi"_s);

@@ -221,7 +221,7 @@ TEST_F(DesktopJourney, APrivateLineNotifiesAndAClickBringsTheConversationForward
     m_service->click(m_service->received().at(1).id);
     QTRY_VERIFY_WITH_TIMEOUT(main().isActiveWindow(), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(window), kWait);
-    EXPECT_EQ(main().MDITab()->currentIndex(), main().MDITab()->indexOfWidget(window));
+    EXPECT_EQ(tabStrip()->currentIndex(), tabStrip()->indexOfWidget(window));
     // The user is in the conversation: its notification is taken down.
     QTRY_VERIFY_WITH_TIMEOUT(m_service->closedByClient().contains(m_service->received().at(1).id), kWait);
 

@@ -186,15 +186,15 @@ TEST_F(Everyday, ClosingAMaximisedWebTabReturnsToTheTabTheUserCameFrom)
     // "Fenêtres > Tous plein écran": the windows are maximised.
     ASSERT_TRUE(program().chooseMenuItem(main().action(u"ouspleincran1"_s)));
     QTRY_VERIFY_WITH_TIMEOUT(program().subWindowOf(room)->isMaximized(), kWait);
-    const int tabs = main().MDITab()->count();
+    const int tabs = tabStrip()->count();
     // The profile is the first web page shown: the web engine starts, as in the tab journey.
     const QString engineStarts = u"the web engine starts"_s;
     program().watchdog().allowSlowStage(engineStarts, 3000);
     program().watchdog().setStage(engineStarts);
     program().click(room->btn_profil);
-    QTRY_COMPARE_WITH_TIMEOUT(main().MDITab()->count(), tabs + 1, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(tabStrip()->count(), tabs + 1, kWait);
     QWidget *page = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((page = main().MDITab()->window(main().MDITab()->currentIndex())) &&
+    QTRY_VERIFY_WITH_TIMEOUT((page = tabStrip()->window(tabStrip()->currentIndex())) &&
                                  qobject_cast<Tform_browser *>(page) && program().inFront(page),
                              kWait);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Tform_browser *>(page)->HasWebView(), kWait);
@@ -206,9 +206,9 @@ TEST_F(Everyday, ClosingAMaximisedWebTabReturnsToTheTabTheUserCameFrom)
     QPointer<QWidget> guard(page);
     program().click(testui::child<QToolButton>(qobject_cast<Tform_browser *>(page), "btn_close"));
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(main().MDITab()->count(), tabs, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(tabStrip()->count(), tabs, kWait);
     EXPECT_TRUE(program().inFront(room)) << "back to the room";
-    EXPECT_EQ(main().MDITab()->currentIndex(), main().MDITab()->indexOfWidget(room));
+    EXPECT_EQ(tabStrip()->currentIndex(), tabStrip()->indexOfWidget(room));
     EXPECT_TRUE(program().subWindowOf(room)->isMaximized()) << "nothing un-maximised";
     EXPECT_FALSE(program().inFront(main().DebugWindow()));
     EXPECT_TRUE(main().isMaximized());
@@ -343,7 +343,7 @@ TEST_F(Everyday, TheDarkSkinKeepsTheConversationReadable)
     QTRY_VERIFY_WITH_TIMEOUT(program().privateWith(u"alice"_s) != nullptr, kWait);
     Tform_salon *room = program().room();
     QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::viewText(room).contains(u"Bonsoir"_s), kWait);
-    const QList<QAction *> skins = main().SkinsMenu()->actions();
+    const QList<QAction *> skins = testui::child<QMenu>(&main(), "Skins1")->actions();
     ASSERT_FALSE(skins.isEmpty());
     ASSERT_EQ(skins.last()->text(), u"Nuit"_s);
     ASSERT_TRUE(program().chooseMenuItem(skins.last()));
@@ -357,11 +357,11 @@ TEST_F(Everyday, TheDarkSkinKeepsTheConversationReadable)
     for (int i = 0; i < table.count(); ++i)
         EXPECT_GE(ReadableColours::contrast(table.format(i).foreground().color(), background), 4.5)
             << table.style(i).name.toStdString();
-    program().clickTab(main().MDITab()->indexOfWidget(room));
+    program().clickTab(tabStrip()->indexOfWidget(room));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(room), kWait);
     snapshot(&main(), u"dark-skin-room"_s);
     Tform_prive *window = program().privateWith(u"alice"_s);
-    program().clickTab(main().MDITab()->indexOfWidget(window));
+    program().clickTab(tabStrip()->indexOfWidget(window));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(window), kWait);
     snapshot(&main(), u"dark-skin-private"_s);
     // Back to the light built-in skin: the styles' own colours come back.
@@ -461,19 +461,19 @@ TEST_F(ScreenJourney, EveryControlOfTheMainWindowsShows)
     alice.send(ChatCommands::privateMessage(demoIdent(), u"0100"_s, u"Bonjour"_s));
     QTRY_VERIFY_WITH_TIMEOUT(program().privateWith(u"alice"_s) != nullptr, kWait);
     Tform_salon *room = program().room();
-    program().clickTab(main().MDITab()->indexOfWidget(room));
+    program().clickTab(tabStrip()->indexOfWidget(room));
     expectEveryControlShown(room, "room");
     snapshot(&main(), u"room-"_s + QString::number(available.width()) + u"x"_s +
                           QString::number(available.height()) + u"-scale"_s +
                           QString::number(main().devicePixelRatio()));
     Tform_prive *window = program().privateWith(u"alice"_s);
-    program().clickTab(main().MDITab()->indexOfWidget(window));
+    program().clickTab(tabStrip()->indexOfWidget(window));
     expectEveryControlShown(window, "private");
     QWidget *search = main().SessionWindow(TChildKind::UserSearch);
-    program().clickTab(main().MDITab()->indexOfWidget(search));
+    program().clickTab(tabStrip()->indexOfWidget(search));
     expectEveryControlShown(search, "search");
     QWidget *friends = main().SessionWindow(TChildKind::Friends);
-    program().clickTab(main().MDITab()->indexOfWidget(friends));
+    program().clickTab(tabStrip()->indexOfWidget(friends));
     expectEveryControlShown(friends, "friends");
 }
 

@@ -88,7 +88,7 @@ protected:
         return qobject_cast<Window *>(main().SessionWindow(kind));
     }
 
-    QWidget *windowOfTab(int index) { return main().MDITab()->window(index); }
+    QWidget *windowOfTab(int index) { return tabStrip()->window(index); }
 };
 
 // Logging in fills the room; a line typed in the room comes back in its view and reaches the others.
@@ -111,19 +111,19 @@ TEST_F(Journey, LoginFillsTheRoomAndALineIsEchoed)
 TEST_F(Journey, PrivateLinesFromOthersOpenWindowsAndTheAnswersArrive)
 {
     ChatPeer &alice = peer(u"alice"_s);
-    const int tabsBefore = main().MDITab()->count();
+    const int tabsBefore = tabStrip()->count();
     const int soundsBefore = int(program().sounds().size());
     writeTo(alice, demoIdent(), u"Coucou demo, tu es là ?"_s);
     QTRY_VERIFY_WITH_TIMEOUT(program().privateWith(u"alice"_s) != nullptr, kWait);
     Tform_prive *window = program().privateWith(u"alice"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::viewText(window).contains(u"Coucou demo, tu es là ?"_s),
                              kWait);
-    EXPECT_EQ(main().MDITab()->count(), tabsBefore + 1);
+    EXPECT_EQ(tabStrip()->count(), tabsBefore + 1);
     EXPECT_GT(program().sounds().size(), soundsBefore) << "a sound is asked for";
     // It came in behind: the room stays in front.
     EXPECT_TRUE(program().inFront(program().room()));
 
-    program().clickTab(main().MDITab()->indexOfWidget(window));
+    program().clickTab(tabStrip()->indexOfWidget(window));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(window), kWait);
     EXPECT_TRUE(main().isMaximized());
     program().typeLine(window, u"Oui, bonjour Alice"_s);
@@ -143,7 +143,7 @@ TEST_F(Journey, PrivateLinesFromOthersOpenWindowsAndTheAnswersArrive)
     EXPECT_TRUE(program().inFront(window)) << "the conversation the user is in stays in front";
     for (const char16_t *who : {u"bob", u"carol"}) {
         Tform_prive *w = program().privateWith(QString::fromUtf16(who));
-        program().clickTab(main().MDITab()->indexOfWidget(w));
+        program().clickTab(tabStrip()->indexOfWidget(w));
         QTRY_VERIFY_WITH_TIMEOUT(program().inFront(w), kWait);
     }
     program().typeLine(program().privateWith(u"carol"_s), u"Bonjour Carol"_s);
@@ -163,11 +163,11 @@ TEST_F(Journey, PrivateFromTheMemberListClosedWithTerminer)
     program().typeLine(window, u"On parle en privé ?"_s);
     EXPECT_TRUE(alice.waitFor(u"72"_s, u"On parle en privé ?"_s));
 
-    const int tabs = main().MDITab()->count();
+    const int tabs = tabStrip()->count();
     QPointer<Tform_prive> guard(window);
-    program().click(window->BoutonTerminer);
+    program().click(testui::child<QPushButton>(window, "BoutonTerminer"));
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kWait);
-    EXPECT_EQ(main().MDITab()->count(), tabs - 1);
+    EXPECT_EQ(tabStrip()->count(), tabs - 1);
     EXPECT_EQ(program().privateWith(u"alice"_s), nullptr);
 }
 
@@ -193,7 +193,7 @@ TEST_P(TabJourney, EveryTabByClickAndShortcutAndEveryWindowCommand)
     EXPECT_FALSE(news->HasWebView());
     EXPECT_TRUE(news->PendingAddress().isValid());
 
-    TMDITab *strip = main().MDITab();
+    TMDITab *strip = tabStrip();
     for (int i = 0; i < strip->count(); ++i) {
         const bool firstPage = windowOfTab(i) == news;
         const QString stage = firstPage ? u"the web engine starts"_s : u"click on tab "_s + QString::number(i);
@@ -341,7 +341,7 @@ TEST_F(JoinJourney, FromTheRoomListTheSearchAndTheNotifyList)
     main().JoinRoom(u"France"_s, u"0"_s);
     QTRY_VERIFY_WITH_TIMEOUT(program().room()->roomName().contains(u"France"_s), kWait);
     auto *friends = sessionWindow<Tform_amis>(TChildKind::Friends);
-    program().clickTab(main().MDITab()->indexOfWidget(friends));
+    program().clickTab(tabStrip()->indexOfWidget(friends));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(friends), kWait);
     QListWidget *notify = testui::child<QListWidget>(friends, "ListNotify");
     // The notify poll finds alice connected, in her room.
@@ -422,7 +422,7 @@ TEST_F(SessionJourney, TheServerComesBackThenEndsTheSessionWith11And13)
     Tform_salon *room = program().room();
     // The user is in another window (the friends') when the connection goes.
     auto *friends = sessionWindow<Tform_amis>(TChildKind::Friends);
-    program().clickTab(main().MDITab()->indexOfWidget(friends));
+    program().clickTab(tabStrip()->indexOfWidget(friends));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(friends), kWait);
     const int joins = countInLog(u"join \\d+ \\(demo\\) -> France"_s);
     m_server.kill();
@@ -457,7 +457,7 @@ protected:
     void setStatus(const QString &status)
     {
         auto *friends = sessionWindow<Tform_amis>(TChildKind::Friends);
-        program().clickTab(main().MDITab()->indexOfWidget(friends));
+        program().clickTab(tabStrip()->indexOfWidget(friends));
         QTRY_VERIFY_WITH_TIMEOUT(program().inFront(friends), kWait);
         QLineEdit *text_etat = testui::child<QLineEdit>(friends, "text_etat");
         QTest::mouseClick(text_etat, Qt::LeftButton);
@@ -514,7 +514,7 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
     writeTo(alice, demoIdent(), u"Un sourire :-)"_s);
     QTRY_VERIFY_WITH_TIMEOUT(program().privateWith(u"alice"_s) != nullptr, kWait);
     Tform_prive *window = program().privateWith(u"alice"_s);
-    program().clickTab(main().MDITab()->indexOfWidget(window));
+    program().clickTab(tabStrip()->indexOfWidget(window));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(window), kWait);
 
     // The dialog opens on its page; the messages a view holds, changed there, apply to this open
@@ -527,10 +527,11 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
             QTest::mouseClick(testui::child<QPushButton>(dialog, "btn_ok"), Qt::LeftButton);
         }
     });
-    ASSERT_NE(window->rich_prive->maxMessages(), 300);
-    program().click(window->FlatButton4);
+    ConversationView *view = testui::child<ConversationView>(window, "rich_prive");
+    ASSERT_NE(view->maxMessages(), 300);
+    program().click(testui::child<QToolButton>(window, "FlatButton4"));
     QTRY_COMPARE_WITH_TIMEOUT(page, 2, kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(window->rich_prive->maxMessages(), 300, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(view->maxMessages(), 300, kWait);
     EXPECT_EQ(program().room()->rich_salon->maxMessages(), 300);
     program().setModalInspector({});
 
@@ -568,7 +569,7 @@ TEST_F(SessionFaults, IgnoredListIsRefreshedWhenItsTabIsSelected)
     ChatPeer &alice = peer(u"alice"_s);
     Q_UNUSED(alice);
     auto *infos = sessionWindow<Tform_infos>(TChildKind::Infos);
-    program().clickTab(main().MDITab()->indexOfWidget(infos));
+    program().clickTab(tabStrip()->indexOfWidget(infos));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(infos), kWait);
     program().pressKeys(Qt::Key_S, Qt::ControlModifier);
     Tform_salon *room = program().room();
@@ -580,7 +581,7 @@ TEST_F(SessionFaults, IgnoredListIsRefreshedWhenItsTabIsSelected)
     program().click(room->btn_ignorer);
     QTRY_VERIFY_WITH_TIMEOUT(main().Protection().IsIgnored(u"alice"_s), kWait);
 
-    program().clickTab(main().MDITab()->indexOfWidget(infos));
+    program().clickTab(tabStrip()->indexOfWidget(infos));
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(infos), kWait);
     QListWidget *ignored = infos->findChild<QListWidget *>(u"list_ignores"_s);
     ASSERT_NE(ignored, nullptr);

@@ -11,6 +11,7 @@
 #include "Tform_main.h"
 #include "Tform_prive.h"
 #include "Tform_salon.h"
+#include "WidgetLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ protected:
     // What another user types in their conversation with someone.
     static void say(Tform_prive *window, const QString &text)
     {
-        window->text_envoi->setText(text);
+        testui::child<ChatInputLine>(window, "text_envoi")->setText(text);
         window->btn_envoyerClick();
     }
 
@@ -136,11 +137,11 @@ TEST_F(PrivateReconnection, AfterTheServiceRestartsEachLineReachesItsOwnCorrespo
     EXPECT_NE(alice().Caramail()->Identity().ChatID(), oldAliceIdent);
 
     program().watchdog().setStage(u"writing after the restart"_s);
-    program().clickTab(main().MDITab()->indexOfWidget(withAlice));
+    program().clickTab(tabStrip()->indexOfWidget(withAlice));
     program().typeLine(withAlice, u"Oui, un café !"_s);
     QTRY_VERIFY_WITH_TIMEOUT(viewOf(privateOf(alice(), u"demo"_s)).contains(u"demo> Oui, un café !"_s), kReconnect);
     QTRY_VERIFY_WITH_TIMEOUT(viewOf(withAlice).contains(u"demo> Oui, un café !"_s), kWait);
-    EXPECT_TRUE(withAlice->text_envoi->text().isEmpty());
+    EXPECT_TRUE(testui::child<ChatInputLine>(withAlice, "text_envoi")->text().isEmpty());
 
     say(privateOf(bob(), u"demo"_s), u"coucou, tu as fermé ?"_s);
     QTRY_VERIFY_WITH_TIMEOUT(viewOf(program().privateWith(u"bob"_s)).contains(u"bob> coucou, tu as fermé ?"_s),
@@ -191,7 +192,7 @@ TEST_F(PrivateReconnection, WhenTheCorrespondentReconnectsAloneTheConversationFo
     QTRY_VERIFY_WITH_TIMEOUT(viewOf(privateOf(alice(), u"demo"_s)).contains(u"demo> Tu es revenue ?"_s), kWait);
     say(privateOf(alice(), u"demo"_s), u"Oui, me revoilà"_s);
     QTRY_VERIFY_WITH_TIMEOUT(viewOf(withAlice).contains(u"alice> Oui, me revoilà"_s), kWait);
-    EXPECT_TRUE(withAlice->text_envoi->text().isEmpty());
+    EXPECT_TRUE(testui::child<ChatInputLine>(withAlice, "text_envoi")->text().isEmpty());
     EXPECT_TRUE(viewOf(withAlice).contains(u"alice s'est reconnecté(e)"_s)) << viewOf(withAlice).toStdString();
     EXPECT_EQ(privateOf(bob(), u"demo"_s), nullptr) << "bob received nothing";
     EXPECT_FALSE(QFileInfo::exists(folderOf(u"bob"_s) + u"/logs/demo.log"_s));

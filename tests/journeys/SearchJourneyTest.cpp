@@ -77,7 +77,7 @@ protected:
                                    "[10:00:05] demo> oui, d\xe9licieuse\r\n"));
     }
 
-    QWidget *selectedWindow() { return main().MDITab()->window(main().MDITab()->currentIndex()); }
+    QWidget *selectedWindow() { return tabStrip()->window(tabStrip()->currentIndex()); }
 
     // Ctrl+Shift+F, the words typed, Enter: the search window with its answer.
     Tform_recherche *searchFor(const QString &words)
@@ -238,7 +238,7 @@ TEST_F(SearchJourney, UnreadCountOnTheTabAndTheMarkerWhenSwitching)
     ChatPeer &alice = peer(u"alice"_s);
     const QString demo = main().Caramail()->Identity().ChatID();
     Tform_salon *room = program().room();
-    TMDITab *tabs = main().MDITab();
+    TMDITab *tabs = tabStrip();
     const int roomTab = tabs->indexOfWidget(room);
 
     // A private conversation that comes in behind the room.
@@ -253,12 +253,13 @@ TEST_F(SearchJourney, UnreadCountOnTheTabAndTheMarkerWhenSwitching)
 
     program().clickTab(pvTab);
     EXPECT_TRUE(program().inFront(pv));
-    const qint64 marker = pv->rich_prive->unreadMarker();
+    ConversationView *pvView = testui::child<ConversationView>(pv, "rich_prive");
+    const qint64 marker = pvView->unreadMarker();
     ASSERT_GE(marker, 0);
-    EXPECT_TRUE(pv->rich_prive->model()->message(marker).plainText().contains(u"tu es là ?"_s));
+    EXPECT_TRUE(pvView->model()->message(marker).plainText().contains(u"tu es là ?"_s));
     EXPECT_TRUE(tabs->tabCaption(pvTab).endsWith(u"(3)"_s));
     program().typeLine(pv, u"oui, me voilà"_s);
-    EXPECT_EQ(pv->rich_prive->unreadMarker(), -1);
+    EXPECT_EQ(pvView->unreadMarker(), -1);
     EXPECT_FALSE(tabs->tabCaption(pvTab).contains(u"("_s)) << tabs->tabCaption(pvTab).toStdString();
 
     // The room, left for the private window, counts the room's lines.

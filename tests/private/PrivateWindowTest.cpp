@@ -9,6 +9,7 @@
 #include <UiMessages.h>
 
 #include <TestSupport.h>
+#include <WidgetLookup.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -51,6 +52,16 @@ protected:
         return w;
     }
 
+    // A window's controls, by their names.
+    static ChatInputLine *input(const std::unique_ptr<Tform_prive> &w)
+    {
+        return testui::child<ChatInputLine>(w.get(), "text_envoi");
+    }
+    template <class T = QPushButton> static T *control(const std::unique_ptr<Tform_prive> &w, const char *name)
+    {
+        return testui::child<T>(w.get(), name);
+    }
+
     QTemporaryDir m_dir;
     FakePrivateHost host;
     QStringList messages;
@@ -64,7 +75,7 @@ TEST_F(PrivateWindow, ClosingInTheNoNewPrivateModeEndsTheConversationButIgnoring
     host.mode = 1;
     PrivateConversation::setSkipSound(false);
     auto w = open();
-    w->BoutonTerminer->click();
+    control(w, "BoutonTerminer")->click();
     EXPECT_EQ(host.sent, QStringList{u"19\t1\t4711"_s});
     EXPECT_EQ(host.closes, 1);
     EXPECT_TRUE(PrivateConversation::skipSound());
@@ -75,7 +86,7 @@ TEST_F(PrivateWindow, ClosingInTheNoNewPrivateModeEndsTheConversationButIgnoring
     PrivateConversation::setSkipSound(false);
     host.sent.clear();
     auto other = open();
-    other->btn_ignorer->click();
+    control(other, "btn_ignorer")->click();
     EXPECT_TRUE(host.sent.isEmpty());
     EXPECT_EQ(host.calls, QStringList{u"ToggleIgnore(Julie)"_s});
     EXPECT_EQ(host.closes, 2);
@@ -85,7 +96,7 @@ TEST_F(PrivateWindow, ClosingInTheNoNewPrivateModeEndsTheConversationButIgnoring
 TEST_F(PrivateWindow, ClosingInTheNormalModeSendsNothing)
 {
     auto w = open();
-    w->btn_close->click();
+    control<QToolButton>(w, "btn_close")->click();
     EXPECT_TRUE(host.sent.isEmpty());
     EXPECT_EQ(host.closes, 1);
 }
@@ -102,16 +113,16 @@ TEST_F(PrivateWindow, IgnoreOfSomeoneIgnoredAlreadyDoesNotAuthorise)
 TEST_F(PrivateWindow, SendingBlanksDoesNothingAndLinesGoToTheHistory)
 {
     auto w = open();
-    w->text_envoi->setText(u"   "_s);
+    input(w)->setText(u"   "_s);
     w->btn_envoyerClick();
     EXPECT_TRUE(host.sent.isEmpty());
     EXPECT_TRUE(host.counted.isEmpty());
     EXPECT_TRUE(w->history().entries().isEmpty());
-    w->text_envoi->setText(u"salut toi"_s);
+    input(w)->setText(u"salut toi"_s);
     w->btn_envoyerClick();
     EXPECT_EQ(host.sent, QStringList{u"72\t4711\t0100salut toi"_s});
     EXPECT_EQ(w->history().entries(), QStringList{u"salut toi"_s});
-    EXPECT_TRUE(w->text_envoi->text().isEmpty());
+    EXPECT_TRUE(input(w)->text().isEmpty());
 }
 
 // After a reconnection the correspondent is looked for: a line typed meanwhile waits in the input,
@@ -125,12 +136,12 @@ TEST_F(PrivateWindow, ALineWaitsForTheCorrespondentAndGoesToHerNewIdentifier)
     w->setCorrespondentState(CorrespondentState::Searching);
     EXPECT_TRUE(banner->isVisibleTo(w.get()));
     EXPECT_EQ(banner->text(), u"Recherche de Julie sur le chat…"_s);
-    w->text_envoi->setText(u"Oui, un café !"_s);
+    input(w)->setText(u"Oui, un café !"_s);
     w->btn_envoyerClick();
     EXPECT_TRUE(host.sent.isEmpty());
     EXPECT_TRUE(host.counted.isEmpty());
-    EXPECT_EQ(w->text_envoi->text(), u"Oui, un café !"_s);
-    EXPECT_TRUE(w->text_envoi->property("pending").toBool());
+    EXPECT_EQ(input(w)->text(), u"Oui, un café !"_s);
+    EXPECT_TRUE(input(w)->property("pending").toBool());
     EXPECT_TRUE(banner->text().contains(u"elle partira dès que Julie sera de retour"_s));
 
     w->setCorrespondentState(CorrespondentState::Absent);
@@ -140,7 +151,7 @@ TEST_F(PrivateWindow, ALineWaitsForTheCorrespondentAndGoesToHerNewIdentifier)
     host.idents.insert(u"Julie"_s, u"4720"_s);
     w->setCorrespondentState(CorrespondentState::Present);
     EXPECT_EQ(host.sent, QStringList{u"72\t4720\t0100Oui, un café !"_s});
-    EXPECT_TRUE(w->text_envoi->text().isEmpty());
+    EXPECT_TRUE(input(w)->text().isEmpty());
     EXPECT_FALSE(banner->isVisibleTo(w.get()));
     w->setCorrespondentState(CorrespondentState::Present);
     EXPECT_EQ(host.sent.size(), 1) << "sent once";
@@ -151,17 +162,17 @@ TEST_F(PrivateWindow, ALineWaitsForTheCorrespondentAndGoesToHerNewIdentifier)
 TEST_F(PrivateWindow, ALineThatDidNotArriveWaitsAgainForTheCorrespondent)
 {
     auto w = open();
-    w->text_envoi->setText(u"tu es là ?"_s);
+    input(w)->setText(u"tu es là ?"_s);
     w->btn_envoyerClick();
-    w->text_envoi->setText(u"allô ?"_s);
+    input(w)->setText(u"allô ?"_s);
     w->btn_envoyerClick();
     w->ShowPrivateLine(u"0100tu es là ?"_s, true); // the first one arrived
     ASSERT_EQ(host.sent.size(), 2);
     host.idents.clear();
     w->setCorrespondentState(CorrespondentState::Absent);
     w->ShowCorrespondentGone();
-    EXPECT_EQ(w->text_envoi->text(), u"allô ?"_s);
-    EXPECT_TRUE(w->text_envoi->property("pending").toBool());
+    EXPECT_EQ(input(w)->text(), u"allô ?"_s);
+    EXPECT_TRUE(input(w)->property("pending").toBool());
     EXPECT_EQ(host.lookedFor, QStringList{u"Julie"_s});
     EXPECT_TRUE(w->conversationModel()->last().plainText().endsWith(u"Julie n'est plus connecté(e)"_s));
 
@@ -174,17 +185,17 @@ TEST_F(PrivateWindow, ALineThatDidNotArriveWaitsAgainForTheCorrespondent)
 TEST_F(PrivateWindow, InputIsLimitedTo187Characters)
 {
     auto w = open();
-    w->text_envoi->setText(QString(200, u'y'));
-    EXPECT_EQ(w->text_envoi->text().size(), 187);
+    input(w)->setText(QString(200, u'y'));
+    EXPECT_EQ(input(w)->text().size(), 187);
 }
 
 TEST_F(PrivateWindow, InsertTextGoesToTheCaret)
 {
     auto w = open();
-    w->text_envoi->setText(u"ab"_s);
-    w->text_envoi->setCursorPosition(1);
+    input(w)->setText(u"ab"_s);
+    input(w)->setCursorPosition(1);
     w->InsertText(u":-)"_s);
-    EXPECT_EQ(w->text_envoi->text(), u"a:-)b"_s);
+    EXPECT_EQ(input(w)->text(), u"a:-)b"_s);
 }
 
 TEST_F(PrivateWindow, OnlyAllowedLinksAreOpened)
@@ -203,12 +214,12 @@ TEST_F(PrivateWindow, ArrivalPlaysThePersonalSoundOnlyForAnIncomingConversation)
     EXPECT_TRUE(host.sounds.isEmpty());
     auto theirs = open(false);
     EXPECT_EQ(host.sounds, QStringList{u"Boink.wav"_s});
-    EXPECT_EQ(mine->BoxSon->currentText(), u"Boink.wav"_s);
+    EXPECT_EQ(control<QComboBox>(mine, "BoxSon")->currentText(), u"Boink.wav"_s);
     // The choice is kept for this correspondent.
-    theirs->BoxSon->setCurrentIndex(1);
+    control<QComboBox>(theirs, "BoxSon")->setCurrentIndex(1);
     auto again = open(true);
-    EXPECT_EQ(again->BoxSon->currentText(), u"Ding.wav"_s);
-    again->BoutonSon->click();
+    EXPECT_EQ(control<QComboBox>(again, "BoxSon")->currentText(), u"Ding.wav"_s);
+    control<QToolButton>(again, "BoutonSon")->click();
     EXPECT_EQ(host.sounds.last(), u"Ding.wav"_s);
 }
 
@@ -217,13 +228,13 @@ TEST_F(PrivateWindow, StyleChoiceIsRememberedPerCorrespondent)
     {
         auto w = open();
         w->show();
-        w->combo_color->setCurrentIndex(5);
-        w->combo_taille->setCurrentIndex(2);
+        control<QComboBox>(w, "combo_color")->setCurrentIndex(5);
+        control<QComboBox>(w, "combo_taille")->setCurrentIndex(2);
     }
     auto w = open();
     w->show();
-    EXPECT_EQ(w->combo_color->currentIndex(), 5);
-    EXPECT_EQ(w->combo_taille->currentIndex(), 2);
+    EXPECT_EQ(control<QComboBox>(w, "combo_color")->currentIndex(), 5);
+    EXPECT_EQ(control<QComboBox>(w, "combo_taille")->currentIndex(), 2);
 }
 
 struct RowCase {
@@ -239,14 +250,15 @@ class BottomRow : public PrivateWindow, public ::testing::WithParamInterface<Row
 TEST_P(BottomRow, Positions)
 {
     auto w = open();
-    w->panel_bottom->resize(GetParam().panelWidth, w->panel_bottom->height());
+    const auto part = [&w](const char *name) { return control<QWidget>(w, name); };
+    part("panel_bottom")->resize(GetParam().panelWidth, part("panel_bottom")->height());
     w->layoutBottomRow();
-    EXPECT_EQ(w->text_envoi->width(), GetParam().inputWidth);
-    EXPECT_EQ(w->btn_envoyer->x(), w->text_envoi->geometry().right() + 1 + 5);
-    EXPECT_EQ(w->labelSon->x(), w->btn_envoyer->geometry().right() + 1 + 10);
-    EXPECT_EQ(w->BoxSon->x(), w->labelSon->geometry().right() + 1 + 5);
-    EXPECT_EQ(w->BoutonSon->x(), w->BoxSon->geometry().right() + 1 + 5);
-    EXPECT_EQ(w->BoutonTerminer->x(), w->BoutonSon->geometry().right() + 1 + 15);
+    EXPECT_EQ(input(w)->width(), GetParam().inputWidth);
+    EXPECT_EQ(part("btn_envoyer")->x(), input(w)->geometry().right() + 1 + 5);
+    EXPECT_EQ(part("labelSon")->x(), part("btn_envoyer")->geometry().right() + 1 + 10);
+    EXPECT_EQ(part("BoxSon")->x(), part("labelSon")->geometry().right() + 1 + 5);
+    EXPECT_EQ(part("BoutonSon")->x(), part("BoxSon")->geometry().right() + 1 + 5);
+    EXPECT_EQ(part("BoutonTerminer")->x(), part("BoutonSon")->geometry().right() + 1 + 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, BottomRow,
@@ -257,11 +269,11 @@ INSTANTIATE_TEST_SUITE_P(Widths, BottomRow,
 TEST_F(PrivateWindow, ButtonsCallTheHostWithTheNickname)
 {
     auto w = open();
-    w->btn_profil->click();
-    w->btn_mail->click();
-    w->ButtonNotify->click();
-    w->FlatButton7->click();
-    w->FlatButton4->click();
+    control(w, "btn_profil")->click();
+    control(w, "btn_mail")->click();
+    control(w, "ButtonNotify")->click();
+    control(w, "FlatButton7")->click();
+    control<QToolButton>(w, "FlatButton4")->click();
     EXPECT_EQ(host.calls, (QStringList{u"Profile(Julie)"_s, u"Mail(Julie)"_s, u"AddToNotify(Julie)"_s,
                                        u"AddBan(Julie)"_s, u"Preferences(2)"_s}));
 }
@@ -300,9 +312,10 @@ TEST_F(PrivateWindow, ClickingAnAddressInTheViewOpensIt)
     const qint64 id = w->conversationModel()->endId() - 1;
     const QString text = w->conversationModel()->message(id).plainText();
     const int at = int(text.indexOf(u"www"_s)) + 3;
-    const QRect rect = w->rich_prive->positionRect(id, at);
+    ConversationView *view = control<ConversationView>(w, "rich_prive");
+    const QRect rect = view->positionRect(id, at);
     ASSERT_FALSE(rect.isNull());
-    QTest::mouseClick(w->rich_prive->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(2, 0));
     EXPECT_EQ(opened, QStringList{u"http://www.exemple.fr"_s});
 }
 
@@ -317,7 +330,7 @@ TEST_F(PrivateWindow, ScrollingToTheTopReadsTheLogBackPageByPage)
     w->resize(700, 400);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    ConversationView *view = w->rich_prive;
+    ConversationView *view = control<ConversationView>(w, "rich_prive");
     ConversationModel *model = w->conversationModel();
     EXPECT_TRUE(view->atEnd());
     int rounds = 0;

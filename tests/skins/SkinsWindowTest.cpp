@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "Tform_main.h"
 #include "UiMessages.h"
+#include "WidgetLookup.h"
 #include "ZipFixture.h"
 
 #include <QAction>
@@ -116,11 +117,11 @@ TEST_F(SkinsWindowTest, EachItemRestylesTheWholeApplicationAndIsStored)
     w.Skins1Click(2);
     EXPECT_TRUE(qApp->styleSheet().contains(u"#102030"_s));
     EXPECT_EQ(storedSkin(), 2);
-    EXPECT_TRUE(w.SkinsMenu()->actions().at(2)->isChecked());
+    EXPECT_TRUE(testui::child<QMenu>(&w, "Skins1")->actions().at(2)->isChecked());
     w.Skins1Click(0);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_EQ(storedSkin(), 0);
-    EXPECT_TRUE(w.SkinsMenu()->actions().at(0)->isChecked());
+    EXPECT_TRUE(testui::child<QMenu>(&w, "Skins1")->actions().at(0)->isChecked());
     w.Skins1Click(1);
     EXPECT_TRUE(qApp->styleSheet().contains(u"QMenuBar"_s));
     EXPECT_EQ(storedSkin(), 1);
@@ -155,8 +156,7 @@ TEST_F(SkinsWindowTest, CancellingTheDownloadAtFortyPercentShowsTheFailure)
     m_web.route("/skins.zip", slow);
     Tform_main &w = open();
     w.action(u"lchargerlesskins1"_s)->trigger();
-    QProgressDialog *dialog = w.SkinsProgressDialog();
-    ASSERT_NE(dialog, nullptr);
+    auto *dialog = testui::child<QProgressDialog>(&w, "bsSkinProgressDialog1");
     EXPECT_EQ(dialog->windowTitle(), u"Téléchargement des skins"_s);
     EXPECT_EQ(dialog->labelText(), u"Etat du téléchargement :"_s);
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -166,7 +166,7 @@ TEST_F(SkinsWindowTest, CancellingTheDownloadAtFortyPercentShowsTheFailure)
     QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 10000);
     EXPECT_EQ(m_messages.at(0), u"Problème lors du téléchargement.\nVeuillez re-éssayer plus tard."_s);
     EXPECT_FALSE(QFileInfo::exists(path(u"Skins/skins.zip"_s)));
-    QTRY_VERIFY_WITH_TIMEOUT(w.SkinsProgressDialog() == nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QProgressDialog *>(u"bsSkinProgressDialog1"_s) == nullptr, 5000);
 }
 
 TEST_F(SkinsWindowTest, DownloadedSkinsAreExtractedAndAnnounced)

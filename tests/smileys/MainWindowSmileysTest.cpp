@@ -47,13 +47,15 @@ protected:
         UiMessages::setHandler({});
     }
 
+    TMDITab *tabStrip() const { return testui::child<TMDITab>(m_window.get(), "MDITab"); }
+
     Tform_salon *openRoom()
     {
         m_window->OpenSessionWindows();
         auto *room = qobject_cast<Tform_salon *>(m_window->SessionWindow(TChildKind::Room));
         if (room) {
-            const int index = m_window->MDITab()->indexOfWidget(room);
-            m_window->MDITab()->setCurrentIndex(index);
+            const int index = tabStrip()->indexOfWidget(room);
+            tabStrip()->setCurrentIndex(index);
             // The room may already be the selected tab: select it as a click would.
             m_window->MDITabChange(index);
         }
@@ -92,7 +94,7 @@ TEST_F(MainWindowSmileysTest, NothingIsInsertedWithoutRoomTabOrPrivateWindow)
 {
     Tform_salon *room = openRoom();
     ASSERT_NE(room, nullptr);
-    m_window->MDITab()->setCurrentIndex(2);
+    tabStrip()->setCurrentIndex(2);
     ASSERT_FALSE(m_window->isRoomTabSelected());
     EXPECT_FALSE(m_window->InsertIntoInput(u":-)"_s));
     testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
@@ -107,12 +109,13 @@ TEST_F(MainWindowSmileysTest, AddGoesToTheLastActivatedPrivateWindowOtherwise)
                                             u"30"_s);
     Tform_prive *pv = m_window->LastActivePrivate();
     ASSERT_NE(pv, nullptr);
-    pv->text_envoi->setText(u"coucou "_s);
-    pv->text_envoi->setCursorPosition(0);
-    m_window->MDITab()->setCurrentIndex(2);
+    auto *pvInput = testui::child<ChatInputLine>(pv, "text_envoi");
+    pvInput->setText(u"coucou "_s);
+    pvInput->setCursorPosition(0);
+    tabStrip()->setCurrentIndex(2);
     testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
     // At the end of the input, whatever the caret's place.
-    EXPECT_EQ(pv->text_envoi->text(), u"coucou :-)"_s);
+    EXPECT_EQ(pvInput->text(), u"coucou :-)"_s);
     EXPECT_TRUE(room->text_envoi->text().isEmpty());
 }
 

@@ -75,7 +75,7 @@ TEST(MainWindowWebTest, AfterLoginTheNewsAndAProfileShowTheServersPages)
     EXPECT_TRUE(testui::child<QToolButton>(news, "btn_close")->isHidden());
     // The News page waits until the user looks at it.
     EXPECT_FALSE(news->HasWebView());
-    window->selectTab(window->MDITab()->indexOfWidget(news));
+    window->selectTab(testui::child<TMDITab>(window.get(), "MDITab")->indexOfWidget(news));
     QTRY_VERIFY_WITH_TIMEOUT(news->HasWebView(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(textOf(news).contains(u"bienvenue sur Orbelia"_s), 15000);
     EXPECT_TRUE(window->MailWatcher()->TimerMails()->isActive());
