@@ -4,8 +4,8 @@
 // handler. At the end the program prints each figure as a ratio to the baseline of the same run
 // (goal for the dispatch: at most 3).
 
+#include "ChatCodes.h"
 #include "ChatEvents.h"
-#include "ChatGroups.h"
 #include "ChatLineCodec.h"
 #include "ChatLineFramer.h"
 #include "ChatLineView.h"
@@ -188,20 +188,20 @@ void BM_Dispatch_FramesViewsEvents(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-// The same with handlers that take the texts they need, as the room and private windows and the
-// member list do: the alias and text of a message, the identifier too for a private one, every
-// member of a list.
+// The program's path: the session's dispatcher is the one receiver of the events, and its handlers
+// take the texts they use (a room line's identifier, alias and text, a private line's too, every
+// parameter of a member list and the nickname of the one who moves) before they publish them.
 void BM_Dispatch_HandlersReadTheirFields(benchmark::State &state)
 {
     LineDispatcher dispatcher;
     qsizetype characters = 0;
     QObject::connect(&dispatcher, &LineDispatcher::event, [&](const ChatEvents::Event &event) {
         if (const auto *m = std::get_if<ChatEvents::RoomMessage>(&event)) {
-            characters += m->alias.toString().size() + m->text.toString().size();
+            characters += m->ident.toString().size() + m->alias.toString().size() + m->text.toString().size();
         } else if (const auto *p = std::get_if<ChatEvents::PrivateMessage>(&event)) {
             characters += p->ident.toString().size() + p->alias.toString().size() + p->text.toString().size();
         } else if (const auto *list = std::get_if<ChatEvents::MemberList>(&event)) {
-            characters += ChatGroups::readMembers(list->params).members.groups.size();
+            characters += list->params.toStringList().size() + list->movingAlias.toString(32).size();
         }
     });
     for (auto _ : state)
@@ -222,13 +222,13 @@ void BM_Texts_HandlersReadTheirFields(benchmark::State &state)
                      [&](const QString &command, const QStringList &p) {
                          switch (ChatCodes::parse(command)) {
                          case int(ChatCodes::FromServer::RoomMessage):
-                             characters += p.value(2).size() + p.value(3).size();
+                             characters += p.value(0).size() + p.value(2).size() + p.value(3).size();
                              break;
                          case int(ChatCodes::FromServer::PrivateMessage):
                              characters += p.value(0).size() + p.value(2).size() + p.value(3).size();
                              break;
                          case int(ChatCodes::FromServer::RoomMembers):
-                             characters += ChatGroups::readMembers(p).members.groups.size();
+                             characters += p.size();
                              break;
                          default:
                              break;
@@ -346,7 +346,8 @@ int main(int argc, char **argv)
     };
     ratio("BM_Dispatch_FramesViewsEvents",
           "line dispatcher: framing, views, typed event, signal (goal <= 3)");
-    ratio("BM_Dispatch_HandlersReadTheirFields", "the same with handlers reading their fields as texts");
+    ratio("BM_Dispatch_HandlersReadTheirFields",
+          "the program's path: the dispatcher's handlers reading their fields as texts (goal <= 4)");
     ratio("BM_Texts_HandlersReadTheirFields", "the same handlers fed with the texts of every field");
     ratio("BM_Dispatcher_FrameSplitDecode", "every field of every line as a text");
     ratio("BM_Floor_SplitAndAllocate", "split and allocate only");
