@@ -35,14 +35,27 @@ ChatSession::ChatSession(const QString &dataFolder, const TConfig &config, QObje
         m_dispatcher->SessionConnectStarting();
         m_userDisconnect = false;
         m_loginInProgress = true;
+        updateState();
     });
-    connect(m_caramail, &TCaramail::OnConnect, this, [this] { m_loginInProgress = true; });
+    connect(m_caramail, &TCaramail::OnConnect, this, [this] {
+        m_loginInProgress = true;
+        updateState();
+    });
+    // A login that fails ends the attempt, unless a lost connection is being restored (the next
+    // attempt follows by itself).
+    connect(m_caramail, &TCaramail::OnError, this, [this] {
+        if (!m_connection->isRestoring())
+            m_loginInProgress = false;
+        updateState();
+    });
+    connect(m_connection, &ConnectionNotice::changed, this, &ChatSession::updateState);
     // Each line goes straight to the dispatcher; what follows the session hears of it after.
     connect(m_caramail, &TCaramail::OnChatEvent, this, [this](const ChatEvents::Event &event) {
         if (std::holds_alternative<ChatEvents::Welcome>(event))
             m_loginInProgress = false;
     });
     connect(m_caramail, &TCaramail::OnChatEvent, m_dispatcher.get(), &CommandDispatcher::handle);
+    connect(m_caramail, &TCaramail::OnChatEvent, this, [this] { updateState(); });
     connect(m_caramail, &TCaramail::OnChatEvent, this, &ChatSession::chatEvent);
     connect(m_caramail, &TCaramail::Disconnected, this, &ChatSession::disconnected);
 
@@ -135,6 +148,22 @@ void ChatSession::sessionEnded()
 {
     m_connection->sessionEnded();
     m_loginInProgress = false;
+    updateState();
+}
+
+void ChatSession::updateState()
+{
+    ConnectionState now = ConnectionState::Offline;
+    if (m_connection->isRestoring())
+        now = ConnectionState::Restoring;
+    else if (m_loginInProgress)
+        now = ConnectionState::Connecting;
+    else if (!m_dispatcher->NotInChat())
+        now = ConnectionState::InChat;
+    if (now == m_state)
+        return;
+    m_state = now;
+    emit connectionStateChanged(now);
 }
 
 void ChatSession::roomJoined()

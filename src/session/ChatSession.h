@@ -32,6 +32,12 @@ class ChatSession : public QObject, public IChatOutput, public ICorrespondents
     Q_OBJECT
 
 public:
+    // Where the session stands, as the user sees it: not connected (nobody asked, or the service
+    // ended the session, or the login failed), logging in, in the chat, or restoring a connection
+    // lost without the user asking.
+    enum class ConnectionState { Offline, Connecting, InChat, Restoring };
+    Q_ENUM(ConnectionState)
+
     // dataFolder ends with '/' (macros.qel, BANS.qel...); config is the preferences it reads.
     ChatSession(const QString &dataFolder, const TConfig &config, QObject *parent = nullptr);
     ~ChatSession() override;
@@ -55,6 +61,7 @@ public:
 
     // From the connect until the welcome of the chat, or the end of the session.
     bool LoginInProgress() const { return m_loginInProgress; }
+    ConnectionState connectionState() const { return m_state; }
 
     // Every chat line of the program goes out here, through the send cache (the windows are given
     // the session as their IChatOutput).
@@ -69,6 +76,7 @@ public:
 signals:
     // A line of the chat server, after the dispatcher handled it.
     void chatEvent(const ChatEvents::Event &event);
+    void connectionStateChanged(ChatSession::ConnectionState state);
 
 private:
     void disconnected();
@@ -77,6 +85,8 @@ private:
     void sessionEnded();
     // The room's member list came in full: the session is in a room again.
     void roomJoined();
+    // The state follows what happened.
+    void updateState();
 
     TCaramail *m_caramail = nullptr;
     std::unique_ptr<CaramailSessionPort> m_port;
@@ -89,5 +99,6 @@ private:
     QTimer *m_timerVerifConnex = nullptr;
     QTimer *m_timerOccupe = nullptr;
     bool m_loginInProgress = false;
+    ConnectionState m_state = ConnectionState::Offline;
     bool m_userDisconnect = false;
 };

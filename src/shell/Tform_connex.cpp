@@ -381,8 +381,6 @@ void Tform_connex::btn_connexClick()
     l.salon = form.Salon.left(48);
     l.status = form.Status.left(80);
 
-    emit ConnexionCaptionReset();
-
     if (!m_session || !m_config)
         return;
     ConnexSettings::fillIdentity(form, m_session->Identity());

@@ -72,8 +72,6 @@ signals:
     // Step 1 of a connection: the main window forgets its web login, closes its mailbox windows and
     // selects its first tab.
     void ConnectStarting();
-    // The main window's connect menu item gets its "&Connexion" caption back.
-    void ConnexionCaptionReset();
     // The dialog is done: the main window forgets and releases it.
     void ReleaseRequested();
     // The preferences dialog, on its page (1: connection).

@@ -420,8 +420,6 @@ void Tform_main::OpenConnexDialog()
         CloseBrowserWindows();
         OpenMailbox();
     });
-    connect(m_connex, &Tform_connex::ConnexionCaptionReset, this,
-            [this] { m_connectionItem->setText(u"&Connexion"_s); });
     connect(m_connex, &Tform_connex::ReleaseRequested, this, [this] {
         // The dialog is released when the user connects: the default room and the information message must be settled.
         m_update->waitForEnd();
@@ -490,7 +488,7 @@ void Tform_main::resizeEvent(QResizeEvent *event)
 void Tform_main::SM_ConnexionClick()
 {
     m_dispatcher->forceRoom({});
-    if (m_connectionItem->text() != u"&Connexion"_s) {
+    if (m_session->connectionState() != ChatSession::ConnectionState::Offline) {
         m_session->disconnectByUser();
         CloseSessionWindows();
         OpenDebugConsole();
@@ -643,6 +641,12 @@ void Tform_main::followSession()
 {
     using S = CommandDispatcher;
     m_sessionWindows = new SessionWindows(*m_dispatcher, *m_windows, this);
+    // "Connexion" or "Déconnexion", as the session stands.
+    connect(m_session, &ChatSession::connectionStateChanged, this, [this](ChatSession::ConnectionState state) {
+        if (m_connectionItem)
+            m_connectionItem->setText(state == ChatSession::ConnectionState::Offline ? u"&Connexion"_s
+                                                                                 : u"Dé&connexion"_s);
+    });
     connect(m_dispatcher, &S::sessionOpened, this, &Tform_main::OpenSessionWindows);
     connect(m_dispatcher, &S::sessionClosed, this, [this] {
         CloseSessionWindows();
@@ -713,7 +717,6 @@ void Tform_main::CaramailConnect()
 
 void Tform_main::CaramailConnected()
 {
-    m_connectionItem->setText(u"Dé&connexion"_s);
     m_privatesMenu->setEnabled(true);
     if (m_debug && m_caramail->State() == QelSChat) {
         m_debug->setChatEnabled(true);
@@ -727,7 +730,6 @@ void Tform_main::CaramailDisconnected()
 {
     if (IFriends *f = m_windows->friends())
         f->StopPollTimer();
-    m_connectionItem->setText(u"&Connexion"_s);
     m_privatesMenu->setEnabled(false);
     if (m_debug) {
         m_debug->setChatEnabled(false);
@@ -745,7 +747,6 @@ void Tform_main::CaramailDebug(const QString &text, TQelDebug kind)
 void Tform_main::CaramailError(TQelError erreur, TQelState state)
 {
     Q_UNUSED(state);
-    m_connectionItem->setText(u"&Connexion"_s);
     CaramailDebug(TCaramail::ErrorText(erreur), QelDError);
 }
 

@@ -33,6 +33,7 @@ struct User {
     std::unique_ptr<ChatSession> session;
     CommandDispatcher *d = nullptr;
     QStringList events; // what the session published, in order
+    QList<ChatSession::ConnectionState> states;
 
     User(const LocalServer &server, const QString &account)
     {
@@ -44,6 +45,8 @@ struct User {
         c->Identity().setPass(account);
         c->Identity().setSalon(u"France"_s);
         c->setTempIdPause(50);
+        QObject::connect(session.get(), &ChatSession::connectionStateChanged,
+                         [this](ChatSession::ConnectionState state) { states << state; });
         using S = CommandDispatcher;
         QObject::connect(d, &S::sessionOpened, [this] { events << u"opened"_s; });
         QObject::connect(d, &S::sessionClosed, [this] { events << u"closed"_s; });
@@ -100,7 +103,9 @@ TEST_F(SessionFlow, LoginRoomMembersPrivatesEndAndReconnection)
     User demo(m_server, u"demo"_s);
     demo.connect();
     QTRY_VERIFY_WITH_TIMEOUT(demo.inRoom(), kWait);
+    using State = ChatSession::ConnectionState;
     EXPECT_EQ(demo.events.mid(0, 2), (QStringList{u"opened"_s, u"room France"_s}));
+    EXPECT_EQ(demo.states, (QList<State>{State::Connecting, State::InChat}));
     EXPECT_GE(demo.d->members().rowOfPseudo(u"demo"_s), 0);
 
     // Members: alice comes in; the model and the notice follow.
@@ -160,6 +165,7 @@ TEST_F(SessionFlow, LoginRoomMembersPrivatesEndAndReconnection)
     m_server.control(u"kick demo"_s);
     QTRY_VERIFY_WITH_TIMEOUT(demo.said(u"closed"_s), kWait);
     EXPECT_FALSE(demo.session->connectionNotice()->isRestoring());
+    EXPECT_EQ(demo.session->connectionState(), State::Offline);
     EXPECT_EQ(demo.session->presence().mode(), PresenceModes::Mode::Busy);
     EXPECT_EQ(demo.d->members().rowCount(), 0);
 
@@ -170,16 +176,18 @@ TEST_F(SessionFlow, LoginRoomMembersPrivatesEndAndReconnection)
     m_server.control(u"refuse demo"_s);
     QTRY_VERIFY_WITH_TIMEOUT(demo.said(u"refused"_s), kWait);
     EXPECT_EQ(demo.events.filter(u"closed"_s).size(), 1);
+    EXPECT_EQ(demo.session->connectionState(), State::Offline);
 
     // A connection lost without a word: the session notices, restores it by itself and goes back to
     // its room.
     demo.events.clear();
     demo.connect();
     QTRY_VERIFY_WITH_TIMEOUT(demo.inRoom(), kWait);
-    QSignalSpy restoring(demo.session->connectionNotice(), &ConnectionNotice::changed);
+    demo.states.clear();
     m_server.control(u"drop demo"_s);
     QTRY_VERIFY_WITH_TIMEOUT(demo.session->connectionNotice()->isRestoring(), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(demo.events.filter(u"room France"_s).size() == 2 && demo.inRoom(), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(!demo.session->connectionNotice()->isRestoring(), kWait);
     EXPECT_EQ(demo.events.filter(u"closed"_s).size(), 0);
+    EXPECT_EQ(demo.states, (QList<State>{State::Restoring, State::InChat}));
 }
