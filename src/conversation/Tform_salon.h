@@ -115,27 +115,6 @@ public:
     const QList<TSalonText> &pendingMessages() const { return m_pending; }
     QuickNotes &quickNotes() { return m_notes; }
 
-    ConversationView *rich_salon;
-    ChatInputLine *text_envoi;
-    QPushButton *btn_envoyer;
-    QComboBox *combo_color;
-    QComboBox *combo_taille;
-    QCheckBox *check_enter_leave;
-    QPushButton *FlatButton2;
-    QPushButton *FlatButton3;
-    QToolButton *FlatButton4;
-    QToolButton *bsSkinSpeedButton3;
-    QPushButton *BoutonPrbComportement;
-    QLabel *panel_header_membres;
-    QRadioButton *RadioSexe;
-    QRadioButton *RadioPseudo;
-    QCheckBox *CheckInverse;
-    QPushButton *btn_pv;
-    QPushButton *btn_mail;
-    QPushButton *btn_profil;
-    QPushButton *btn_ignorer;
-    QPushButton *btn_favoris;
-
 protected:
     // Prints and exports are named after the window's caption (the room's name once entered).
     QString conversationCaption() const override { return windowTitle(); }
@@ -161,6 +140,28 @@ private:
     void memberPrivate(const TMembreInfo &m);
     void editQuickNote(const QString &pseudo);
     bool showTime() const;
+
+    // Controls, as the form names them (check_enter_leave is "CheckEnterLeave").
+    ConversationView *rich_salon = nullptr;
+    ChatInputLine *text_envoi = nullptr;
+    QPushButton *btn_envoyer = nullptr;
+    QComboBox *combo_color = nullptr;
+    QComboBox *combo_taille = nullptr;
+    QCheckBox *check_enter_leave = nullptr;
+    QPushButton *FlatButton2 = nullptr;
+    QPushButton *FlatButton3 = nullptr;
+    QToolButton *FlatButton4 = nullptr;
+    QToolButton *bsSkinSpeedButton3 = nullptr;
+    QPushButton *BoutonPrbComportement = nullptr;
+    QLabel *panel_header_membres = nullptr;
+    QRadioButton *RadioSexe = nullptr;
+    QRadioButton *RadioPseudo = nullptr;
+    QCheckBox *CheckInverse = nullptr;
+    QPushButton *btn_pv = nullptr;
+    QPushButton *btn_mail = nullptr;
+    QPushButton *btn_profil = nullptr;
+    QPushButton *btn_ignorer = nullptr;
+    QPushButton *btn_favoris = nullptr;
 
     IRoomHost *m_host;
     IChatOutput *m_output;

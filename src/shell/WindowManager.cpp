@@ -372,7 +372,7 @@ void WindowManager::openRoomAt(const QString &room, qint64 messageId)
     selectWindow(window);
     // The line is shown while the room is the one the window holds (entering another empties it).
     if (window->roomName() == room)
-        window->rich_salon->showMessage(messageId);
+        window->showMessage(messageId);
 }
 
 void WindowManager::markActivity(TChildKind kind)

@@ -163,6 +163,14 @@ protected:
         QTRY_VERIFY(!m_window->memberListPending());
     }
     QListView *memberList() const { return testui::child<QListView>(m_window.get(), "list_membres"); }
+    // The window's controls, by their names.
+    ChatInputLine *input() const { return testui::child<ChatInputLine>(m_window.get(), "text_envoi"); }
+    ConversationView *view() const { return testui::child<ConversationView>(m_window.get(), "rich_salon"); }
+    QLabel *membersHeader() const { return testui::child<QLabel>(m_window.get(), "panel_header_membres"); }
+    template <class T = QPushButton> T *control(const char *name) const
+    {
+        return testui::child<T>(m_window.get(), name);
+    }
     // The nicknames the list shows, in its order.
     QStringList shownNames() const
     {
@@ -211,7 +219,7 @@ TEST_F(RoomWindowTest, EnteringARoomQueuesMessagesUntilTheMembersArrive)
     EXPECT_TRUE(m_window->pendingMessages().isEmpty());
     EXPECT_EQ(conversationText(*m_window), u"Julie> bonjour"_s);
     EXPECT_EQ(linkStyleOfLastMessage(*m_window), 76);
-    EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [6; H:4; F:1; I:1]"_s);
+    EXPECT_EQ(membersHeader()->text(), u"Membres [6; H:4; F:1; I:1]"_s);
     EXPECT_TRUE(m_host->sounds.isEmpty());
     EXPECT_FALSE(room().mentionMark());
 
@@ -301,7 +309,7 @@ TEST_F(RoomWindowTest, ABurstOfMemberLinesIsFollowedOnceAfterIt)
     EXPECT_TRUE(m_window->memberListPending());
     EXPECT_EQ(memberList()->model()->rowCount(), 300);
     EXPECT_EQ(members().FindMemberById(u"2000"_s).Pseudo, u"nouveau"_s);
-    EXPECT_TRUE(m_window->panel_header_membres->text().startsWith(u"Membres [300;"_s));
+    EXPECT_TRUE(membersHeader()->text().startsWith(u"Membres [300;"_s));
     EXPECT_TRUE(m_host->sent.isEmpty());
     QTRY_VERIFY(!m_window->memberListPending());
     EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
@@ -342,7 +350,7 @@ TEST_F(RoomWindowTest, AListOfThousandsIsOneUpdateAndTheSelectionStays)
     addMembers(params, true);
     EXPECT_EQ(updates(), (QList<qsizetype>{0, 0, 0, 0, 1, 0})) << "one layout change";
     EXPECT_EQ(list->model()->rowCount(), 5005);
-    EXPECT_TRUE(m_window->panel_header_membres->text().startsWith(u"Membres [5005;"_s));
+    EXPECT_TRUE(membersHeader()->text().startsWith(u"Membres [5005;"_s));
     EXPECT_EQ(currentName(), u"Marc"_s);
     EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
 
@@ -378,12 +386,12 @@ TEST_F(RoomWindowTest, ShowsTheMemberModelItIsGiven)
     EXPECT_EQ(memberList()->model(), &session);
     EXPECT_EQ(session.order(), MemberModel::Order::Sex);
     EXPECT_EQ(shownNames(), (QStringList{u"Anne"_s, u"Zed"_s}));
-    EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [2; H:0; F:1; I:0]"_s);
+    EXPECT_EQ(membersHeader()->text(), u"Membres [2; H:0; F:1; I:0]"_s);
 
     addMembers(QStringList{u"0"_s} + group(u"22"_s, u"Bruno"_s, u"1"_s), false);
     EXPECT_EQ(session.rowCount(), 3);
     EXPECT_EQ(members().FindMemberByPseudo(u"Bruno"_s).Ident, u"22"_s);
-    EXPECT_EQ(m_window->panel_header_membres->text(), u"Membres [3; H:1; F:1; I:0]"_s);
+    EXPECT_EQ(membersHeader()->text(), u"Membres [3; H:1; F:1; I:0]"_s);
     // The members are the session's: entering a room, the window leaves them to it.
     room().EnterRoom(u"Lyon"_s);
     EXPECT_EQ(session.rowCount(), 3);
@@ -394,8 +402,8 @@ TEST_F(RoomWindowTest, SortRadiosAndIgnoredMembersLast)
 {
     m_host->ignored = {u"Camille"_s};
     addMembers(roomLine(), true);
-    m_window->RadioPseudo->setChecked(true);
-    m_window->CheckInverse->setChecked(true);
+    control<QRadioButton>("RadioPseudo")->setChecked(true);
+    control<QCheckBox>("CheckInverse")->setChecked(true);
     m_window->RadioPseudoClick();
     EXPECT_EQ(m_host->sent, QStringList{u"85"_s});
     EXPECT_EQ(shownNames(),
@@ -410,41 +418,41 @@ TEST_F(RoomWindowTest, SendingCutsCleansAndKeepsHistory)
     EXPECT_EQ(m_host->sent.last(), u"70\t0100ab"_s);
     EXPECT_EQ(m_host->activity, 2);
 
-    m_window->combo_color->setCurrentText(u"Rouge"_s);
-    m_window->combo_taille->setCurrentText(u"Hurler"_s);
+    control<QComboBox>("combo_color")->setCurrentText(u"Rouge"_s);
+    control<QComboBox>("combo_taille")->setCurrentText(u"Hurler"_s);
     m_window->show();
-    m_window->text_envoi->setFocus();
+    input()->setFocus();
     for (const QString &t : {u"a"_s, u"b"_s}) {
-        m_window->text_envoi->setText(t);
-        QTest::keyClick(m_window->text_envoi, Qt::Key_Return);
+        input()->setText(t);
+        QTest::keyClick(input(), Qt::Key_Return);
     }
     EXPECT_EQ(m_host->sent.last(), u"70\t0202b"_s);
     EXPECT_EQ(m_host->wordCounts, (QList<int>{1, 1}));
-    EXPECT_TRUE(m_window->text_envoi->text().isEmpty());
+    EXPECT_TRUE(input()->text().isEmpty());
     QStringList shown;
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
-        QTest::keyClick(m_window->text_envoi, key);
-        shown.append(m_window->text_envoi->text());
+        QTest::keyClick(input(), key);
+        shown.append(input()->text());
     }
     EXPECT_EQ(shown, (QStringList{u"b"_s, u"a"_s, u"a"_s, u"b"_s}));
-    EXPECT_EQ(m_window->text_envoi->selectedText(), u"b"_s);
+    EXPECT_EQ(input()->selectedText(), u"b"_s);
     // Alt+S sends as well; an empty input is sent too.
-    m_window->text_envoi->clear();
-    QTest::keyClick(m_window->text_envoi, Qt::Key_S, Qt::AltModifier);
+    input()->clear();
+    QTest::keyClick(input(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(m_host->sent.last(), u"70\t0202"_s);
-    EXPECT_EQ(m_window->text_envoi->maxLength(), 187);
+    EXPECT_EQ(input()->maxLength(), 187);
 }
 
 TEST_F(RoomWindowTest, RoomStyleIsKeptPerRoom)
 {
     room().EnterRoom(u"]Salon[\r\n=pirate"_s);
-    m_window->combo_color->setCurrentIndex(5);
-    m_window->combo_taille->setCurrentIndex(0);
+    control<QComboBox>("combo_color")->setCurrentIndex(5);
+    control<QComboBox>("combo_taille")->setCurrentIndex(0);
     room().EnterRoom(u"Autre"_s);
-    EXPECT_EQ(m_window->combo_color->currentIndex(), m_host->cfg.DefColor);
+    EXPECT_EQ(control<QComboBox>("combo_color")->currentIndex(), m_host->cfg.DefColor);
     room().EnterRoom(u"]Salon[\r\n=pirate"_s);
-    EXPECT_EQ(m_window->combo_color->currentIndex(), 5);
-    EXPECT_EQ(m_window->combo_taille->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>("combo_color")->currentIndex(), 5);
+    EXPECT_EQ(control<QComboBox>("combo_taille")->currentIndex(), 0);
 }
 
 TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
@@ -452,14 +460,14 @@ TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
     addMembers(roomLine(), true);
     // A sender link fills the input; Ctrl appends; the own alias does nothing.
     m_window->rich_salonJump(RoomConversation::hrefOfTag(u"10\nrose\nx\n"_s), u"Julie>"_s, false);
-    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> "_s);
+    EXPECT_EQ(input()->text(), u"Julie> "_s);
     m_window->rich_salonJump(RoomConversation::hrefOfTag(u"11\nbleu\nx\n"_s), u"Marc>"_s, true);
-    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> Marc> "_s);
+    EXPECT_EQ(input()->text(), u"Julie> Marc> "_s);
     m_window->rich_salonJump(RoomConversation::hrefOfTag(u"500\nbleu\nx\n"_s), u"Moi>"_s, false);
-    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> Marc> "_s);
+    EXPECT_EQ(input()->text(), u"Julie> Marc> "_s);
     m_host->cfg.AfficheHeure = true;
     m_window->rich_salonJump(RoomConversation::hrefOfTag(u"11\nbleu\nx\n"_s), u"[21:30:05] Marc>"_s, false);
-    EXPECT_EQ(m_window->text_envoi->text(), u"Marc> "_s);
+    EXPECT_EQ(input()->text(), u"Marc> "_s);
 
     // Other links: only the allowed schemes reach the desktop.
     QStringList opened;
@@ -480,9 +488,9 @@ TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
     trigger(m_window->PopupMenu1(), u"Dialoguer en privé"_s);
     trigger(m_window->PopupMenu1(), u"Voir le profil"_s);
     EXPECT_EQ(m_host->calls, (QStringList{u"RequestPrivateWith 11 Marc"_s, u"OpenProfilePage Marc"_s}));
-    m_window->text_envoi->setText(u"x "_s);
+    input()->setText(u"x "_s);
     trigger(m_window->PopupMenu1(), u"Parler aussi à ..."_s);
-    EXPECT_EQ(m_window->text_envoi->text(), u"x Marc> "_s);
+    EXPECT_EQ(input()->text(), u"x Marc> "_s);
 
     // The member menu on a row, and the buttons on the selection.
     m_host->calls.clear();
@@ -499,8 +507,8 @@ TEST_F(RoomWindowTest, LinksMemberActionsAndMenus)
     EXPECT_TRUE(m_host->calls.isEmpty());
     memberList()->setCurrentIndex(memberList()->model()->index(marc, 0));
     m_window->list_membresClick(true);
-    EXPECT_EQ(m_window->btn_ignorer->text(), u"Ignorer ..."_s);
-    EXPECT_TRUE(m_window->text_envoi->text().endsWith(u"Marc> "_s));
+    EXPECT_EQ(control("btn_ignorer")->text(), u"Ignorer ..."_s);
+    EXPECT_TRUE(input()->text().endsWith(u"Marc> "_s));
     m_window->btn_ignorerClick();
     EXPECT_EQ(m_host->ignored, QStringList{u"Marc"_s});
     // The member ignored moves to the end of the list, still selected.
@@ -657,7 +665,7 @@ TEST_F(RoomWindowTest, Screenshot)
     testui::child<QCheckBox>(m_window.get(), "CheckEnterLeave")->setChecked(true);
     room().ShowMemberArrived(u"Zoé"_s);
     ASSERT_TRUE(m_window->quickNotes().SetQuickNote(u"Marc"_s, u"ami de Julie"_s));
-    m_window->text_envoi->setText(u"Julie> bienvenue"_s);
+    input()->setText(u"Julie> bienvenue"_s);
     m_window->show();
     QApplication::processEvents();
     const QImage shot = m_window->grab().toImage();
@@ -671,16 +679,16 @@ TEST_F(RoomWindowTest, ClickingASenderLinkInTheViewFillsTheInput)
     room().ShowRoomMessage(u"10"_s, u"0102bonjour"_s, u"Julie"_s);
     m_window->show();
     QApplication::processEvents();
-    const QRect at = m_window->rich_salon->positionRect(m_window->conversationModel()->endId() - 1, 2);
+    const QRect at = view()->positionRect(m_window->conversationModel()->endId() - 1, 2);
     ASSERT_FALSE(at.isNull());
     const QPoint pos = at.center() + QPoint(2, 0);
-    const ConversationView::TLinkAt link = m_window->rich_salon->linkAt(pos);
+    const ConversationView::TLinkAt link = view()->linkAt(pos);
     EXPECT_EQ(link.text, u"Julie>"_s);
     EXPECT_EQ(RoomConversation::tagOfHref(link.href), u"10\nrose\n30 ; F ; Lyon\n"_s);
-    EXPECT_FALSE(m_window->rich_salon->linkAt(QPoint(600, 400)).isValid());
+    EXPECT_FALSE(view()->linkAt(QPoint(600, 400)).isValid());
 
-    QTest::mouseClick(m_window->rich_salon->viewport(), Qt::LeftButton, {}, pos);
-    EXPECT_EQ(m_window->text_envoi->text(), u"Julie> "_s);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, pos);
+    EXPECT_EQ(input()->text(), u"Julie> "_s);
 }
 
 namespace {
@@ -721,7 +729,7 @@ protected:
 // scrolled up to read.
 TEST_F(RoomInMdiArea, ViewFollowsTheNewestLineThroughEveryArrangement)
 {
-    ASSERT_TRUE(m_window->rich_salon->atEnd());
+    ASSERT_TRUE(view()->atEnd());
     const std::vector<std::pair<const char *, std::function<void()>>> arrangements = {
         {"tile", [this] { m_area.tileSubWindows(); }},
         {"cascade", [this] { m_area.cascadeSubWindows(); }},
@@ -736,27 +744,27 @@ TEST_F(RoomInMdiArea, ViewFollowsTheNewestLineThroughEveryArrangement)
         QApplication::processEvents();
         room().ShowRoomMessage(u"10"_s, u"0102après "_s + QString::fromLatin1(name), u"Julie"_s);
         QApplication::processEvents();
-        EXPECT_TRUE(m_window->rich_salon->atEnd()) << name;
-        EXPECT_EQ(m_window->rich_salon->messagesOnScreen().last(), newest()) << name;
+        EXPECT_TRUE(view()->atEnd()) << name;
+        EXPECT_EQ(view()->messagesOnScreen().last(), newest()) << name;
     }
 
     // The user scrolls up to read: new lines and new sizes leave the view where it is.
-    QScrollBar *bar = m_window->rich_salon->verticalScrollBar();
+    QScrollBar *bar = view()->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
-    const qint64 reading = m_window->rich_salon->messagesOnScreen().first();
+    const qint64 reading = view()->messagesOnScreen().first();
     for (const auto &[name, arrange] : arrangements) {
         arrange();
         QApplication::processEvents();
         room().ShowRoomMessage(u"10"_s, u"0102pendant la lecture"_s, u"Julie"_s);
         QApplication::processEvents();
-        EXPECT_FALSE(m_window->rich_salon->atEnd()) << name;
-        EXPECT_EQ(m_window->rich_salon->messagesOnScreen().first(), reading) << name;
+        EXPECT_FALSE(view()->atEnd()) << name;
+        EXPECT_EQ(view()->messagesOnScreen().first(), reading) << name;
     }
     // Back at the bottom, it follows again.
     bar->setValue(bar->maximum());
     room().ShowRoomMessage(u"10"_s, u"0102de retour"_s, u"Julie"_s);
     QApplication::processEvents();
-    EXPECT_TRUE(m_window->rich_salon->atEnd());
+    EXPECT_TRUE(view()->atEnd());
 }
 
 namespace {
@@ -809,7 +817,7 @@ TEST_P(ExportThroughTheDialog, ChosenTypeGivesItsFormat)
     m_window->show();
     const QString typed = m_dir.filePath(c.typed);
     QTimer::singleShot(0, [&] { driveSaveDialog(c.filter, typed); });
-    m_window->FlatButton3->click();
+    control("FlatButton3")->click();
     QFile file(m_dir.filePath(c.saved));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.saved.toStdString();
     EXPECT_TRUE(file.readAll().startsWith(c.starts));

@@ -191,7 +191,7 @@ TEST_F(Everyday, ClosingAMaximisedWebTabReturnsToTheTabTheUserCameFrom)
     const QString engineStarts = u"the web engine starts"_s;
     program().watchdog().allowSlowStage(engineStarts, 3000);
     program().watchdog().setStage(engineStarts);
-    program().click(room->btn_profil);
+    program().click(testui::child<QPushButton>(room, "btn_profil"));
     QTRY_COMPARE_WITH_TIMEOUT(tabStrip()->count(), tabs + 1, kWait);
     QWidget *page = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((page = tabStrip()->window(tabStrip()->currentIndex())) &&
@@ -280,7 +280,7 @@ TEST_F(Everyday, ExportWritesTheChosenFormatAndTextInUtf8)
         });
         // The dialog may not take a name before its folder is read: the user tries again.
         for (int attempt = 0; attempt < 3 && !QFileInfo::exists(path); ++attempt) {
-            program().click(room->FlatButton3);
+            program().click(testui::child<QPushButton>(room, "FlatButton3"));
             (void)QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000);
         }
         ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();

@@ -532,7 +532,7 @@ TEST_F(SessionFaults, PrivateWindowPreferencesPageAndClearedConversation)
     program().click(testui::child<QToolButton>(window, "FlatButton4"));
     QTRY_COMPARE_WITH_TIMEOUT(page, 2, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(view->maxMessages(), 300, kWait);
-    EXPECT_EQ(program().room()->rich_salon->maxMessages(), 300);
+    EXPECT_EQ(testui::child<ConversationView>(program().room(), "rich_salon")->maxMessages(), 300);
     program().setModalInspector({});
 
     // Clear, then a new smiley: every picture of the view has its resource.
@@ -578,7 +578,7 @@ TEST_F(SessionFaults, IgnoredListIsRefreshedWhenItsTabIsSelected)
     QTRY_VERIFY_WITH_TIMEOUT(program().memberRow(u"alice"_s).isValid(), kWait);
     QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
                       members->visualRect(program().memberRow(u"alice"_s)).center());
-    program().click(room->btn_ignorer);
+    program().click(testui::child<QPushButton>(room, "btn_ignorer"));
     QTRY_VERIFY_WITH_TIMEOUT(main().Protection().IsIgnored(u"alice"_s), kWait);
 
     program().clickTab(tabStrip()->indexOfWidget(infos));

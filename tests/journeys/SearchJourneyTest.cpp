@@ -176,24 +176,26 @@ TEST_F(SearchJourney, TabCompletesNicknamesOfTheRoomLatestSpeakerFirst)
     // The user brings the program to the front and clicks in the input.
     main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main(), kWait));
-    program().click(room->text_envoi);
-    QTRY_VERIFY_WITH_TIMEOUT(room->text_envoi->hasFocus(), kWait);
-    ProgramUnderTest::typeText(room->text_envoi, u"z"_s);
-    QTest::keyClick(room->text_envoi, Qt::Key_Tab);
-    EXPECT_EQ(room->text_envoi->text(), u"zaza: "_s);
-    EXPECT_TRUE(room->text_envoi->hasFocus()) << "Tab completes instead of moving the focus";
-    QTest::keyClick(room->text_envoi, Qt::Key_Tab);
-    EXPECT_EQ(room->text_envoi->text(), u"zelie: "_s);
-    ProgramUnderTest::typeText(room->text_envoi, u"merci z"_s);
-    QTest::keyClick(room->text_envoi, Qt::Key_Tab);
-    EXPECT_EQ(room->text_envoi->text(), u"zelie: merci zaza "_s);
+    auto *input = testui::child<ChatInputLine>(room, "text_envoi");
+    program().click(input);
+    QTRY_VERIFY_WITH_TIMEOUT(input->hasFocus(), kWait);
+    ProgramUnderTest::typeText(input, u"z"_s);
+    QTest::keyClick(input, Qt::Key_Tab);
+    EXPECT_EQ(input->text(), u"zaza: "_s);
+    EXPECT_TRUE(input->hasFocus()) << "Tab completes instead of moving the focus";
+    QTest::keyClick(input, Qt::Key_Tab);
+    EXPECT_EQ(input->text(), u"zelie: "_s);
+    ProgramUnderTest::typeText(input, u"merci z"_s);
+    QTest::keyClick(input, Qt::Key_Tab);
+    EXPECT_EQ(input->text(), u"zelie: merci zaza "_s);
 }
 
 // Ctrl+F in the room finds every occurrence of the conversation, those that left the view too.
 TEST_F(SearchJourney, CtrlFCountsMatchesBeyondTheView)
 {
     Tform_salon *room = program().room();
-    room->rich_salon->setMaxMessages(20);
+    ConversationView *view = testui::child<ConversationView>(room, "rich_salon");
+    view->setMaxMessages(20);
     ChatPeer &alice = peer(u"alice"_s);
     constexpr int kLines = 40;
     for (int i = 0; i < kLines; ++i)
@@ -201,7 +203,7 @@ TEST_F(SearchJourney, CtrlFCountsMatchesBeyondTheView)
     QTRY_VERIFY_WITH_TIMEOUT(
         ProgramUnderTest::viewText(room).contains(u"groseille numero %1"_s.arg(kLines - 1)), kWait);
 
-    program().click(room->text_envoi);
+    program().click(testui::child<ChatInputLine>(room, "text_envoi"));
     program().pressKeys(Qt::Key_F, Qt::ControlModifier);
     FindBar *bar = testui::child<FindBar>(room, "find_bar");
     auto *edit_chercher = testui::child<QLineEdit>(bar, "edit_chercher");
@@ -217,16 +219,16 @@ TEST_F(SearchJourney, CtrlFCountsMatchesBeyondTheView)
     EXPECT_EQ(label_compte->text(), u"Aucun résultat"_s);
     QTest::mouseClick(check_casse, Qt::LeftButton);
     // The oldest occurrence had left the view: "Suivant" goes round to it and brings it back.
-    ASSERT_LT(bar->finder().matches().first().id, room->rich_salon->windowFirst());
+    ASSERT_LT(bar->finder().matches().first().id, view->windowFirst());
     QTest::mouseClick(testui::child<QToolButton>(bar, "btn_suivant"), Qt::LeftButton);
     EXPECT_EQ(label_compte->text(), u"1 sur 11"_s);
     const TFindMatch first = *bar->finder().currentMatch();
-    EXPECT_TRUE(room->rich_salon->messagesOnScreen().contains(first.id));
-    EXPECT_TRUE(room->rich_salon->selectedText().contains(u"groseille numero 1"_s))
-        << room->rich_salon->selectedText().toStdString();
+    EXPECT_TRUE(view->messagesOnScreen().contains(first.id));
+    EXPECT_TRUE(view->selectedText().contains(u"groseille numero 1"_s))
+        << view->selectedText().toStdString();
     // Every occurrence is marked, in the view or not.
     int marked = 0;
-    for (const auto &ranges : room->rich_salon->foundRanges())
+    for (const auto &ranges : view->foundRanges())
         marked += int(ranges.size());
     EXPECT_EQ(marked, 11);
 }
@@ -266,9 +268,10 @@ TEST_F(SearchJourney, UnreadCountOnTheTabAndTheMarkerWhenSwitching)
     alice.send(ChatCommands::roomMessage(u"0100"_s, u"quelqu'un dans le salon ?"_s));
     QTRY_VERIFY_WITH_TIMEOUT(tabs->tabCaption(roomTab).contains(u"("_s), kWait);
     program().clickTab(roomTab);
-    EXPECT_GE(room->rich_salon->unreadMarker(), 0);
+    ConversationView *roomView = testui::child<ConversationView>(room, "rich_salon");
+    EXPECT_GE(roomView->unreadMarker(), 0);
     program().typeLine(room, u"moi"_s);
-    EXPECT_EQ(room->rich_salon->unreadMarker(), -1);
+    EXPECT_EQ(roomView->unreadMarker(), -1);
     EXPECT_FALSE(tabs->tabCaption(roomTab).contains(u" ("_s)) << tabs->tabCaption(roomTab).toStdString();
 }
 
@@ -286,7 +289,8 @@ TEST_F(SearchJourney, MentionsOfTheNicknameAndHighlightWordsOpenTheRoomAtTheLine
     alice.send(ChatCommands::roomMessage(u"0100"_s, u"rien qui te concerne"_s));
     QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::viewText(room).contains(u"rien qui te concerne"_s), kWait);
     // Lines pushed the first ones out of the view.
-    room->rich_salon->setMaxMessages(20);
+    ConversationView *view = testui::child<ConversationView>(room, "rich_salon");
+    view->setMaxMessages(20);
     for (int i = 0; i < 30; ++i)
         alice.send(ChatCommands::roomMessage(u"0100"_s, u"bavardage %1"_s.arg(i)));
     QTRY_VERIFY_WITH_TIMEOUT(ProgramUnderTest::viewText(room).contains(u"bavardage 29"_s), kWait);
@@ -313,10 +317,10 @@ TEST_F(SearchJourney, MentionsOfTheNicknameAndHighlightWordsOpenTheRoomAtTheLine
     tree->setCurrentItem(concert);
     QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_TRUE(program().inFront(room));
-    const QList<qint64> shown = room->rich_salon->messagesOnScreen();
+    const QList<qint64> shown = view->messagesOnScreen();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(
-        room->rich_salon->model()->message(shown.first()).plainText().contains(u"concerts du parc"_s));
+        view->model()->message(shown.first()).plainText().contains(u"concerts du parc"_s));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(MainWindowSmileysTest, PickerIsCreatedHiddenAndShownByTheRoomButton)
     EXPECT_FALSE(picker->isVisible());
     Tform_salon *room = openRoom();
     ASSERT_NE(room, nullptr);
-    room->bsSkinSpeedButton3->click();
+    testui::child<QToolButton>(room, "bsSkinSpeedButton3")->click();
     EXPECT_TRUE(picker->isVisible());
     testui::child<QPushButton>(picker, "Btn_Terminer")->click();
     EXPECT_FALSE(picker->isVisible());
@@ -84,10 +84,11 @@ TEST_F(MainWindowSmileysTest, AddGoesToTheRoomInputWhenItsTabIsSelected)
     Tform_salon *room = openRoom();
     ASSERT_NE(room, nullptr);
     ASSERT_TRUE(m_window->isRoomTabSelected());
-    room->text_envoi->setText(u"salut "_s);
+    auto *input = testui::child<ChatInputLine>(room, "text_envoi");
+    input->setText(u"salut "_s);
     testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
-    EXPECT_EQ(room->text_envoi->text(), u"salut :-)"_s);
-    EXPECT_EQ(room->text_envoi->cursorPosition(), room->text_envoi->text().size());
+    EXPECT_EQ(input->text(), u"salut :-)"_s);
+    EXPECT_EQ(input->cursorPosition(), input->text().size());
 }
 
 TEST_F(MainWindowSmileysTest, NothingIsInsertedWithoutRoomTabOrPrivateWindow)
@@ -98,7 +99,7 @@ TEST_F(MainWindowSmileysTest, NothingIsInsertedWithoutRoomTabOrPrivateWindow)
     ASSERT_FALSE(m_window->isRoomTabSelected());
     EXPECT_FALSE(m_window->InsertIntoInput(u":-)"_s));
     testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
-    EXPECT_TRUE(room->text_envoi->text().isEmpty());
+    EXPECT_TRUE(testui::child<ChatInputLine>(room, "text_envoi")->text().isEmpty());
 }
 
 TEST_F(MainWindowSmileysTest, AddGoesToTheLastActivatedPrivateWindowOtherwise)
@@ -116,7 +117,7 @@ TEST_F(MainWindowSmileysTest, AddGoesToTheLastActivatedPrivateWindowOtherwise)
     testui::child<QPushButton>(m_window->SmileyPicker(), "btn_ajouter")->click();
     // At the end of the input, whatever the caret's place.
     EXPECT_EQ(pvInput->text(), u"coucou :-)"_s);
-    EXPECT_TRUE(room->text_envoi->text().isEmpty());
+    EXPECT_TRUE(testui::child<ChatInputLine>(room, "text_envoi")->text().isEmpty());
 }
 
 TEST_F(MainWindowSmileysTest, MultilinesItemCreatesTheSenderOnce)
