@@ -34,11 +34,19 @@ InputSpellCheck::InputSpellCheck(const QString &dataFolder, const TConfig &confi
         attachToWindows();
         refreshNicknames();
     });
-    // The room's members change (the room window, which follows the session first, shows them now).
+    // The room's members change (the room window, which follows the session first, shows them now):
+    // the nicknames are read again once the turn's lines are handled.
+    m_refreshLater.setSingleShot(true);
+    m_refreshLater.setInterval(0);
+    connect(&m_refreshLater, &QTimer::timeout, this, &InputSpellCheck::refreshNicknames);
+    const auto later = [this] {
+        if (!m_refreshLater.isActive())
+            m_refreshLater.start();
+    };
     CommandDispatcher *changes = &session.dispatcher();
-    connect(changes, &CommandDispatcher::roomEntered, this, &InputSpellCheck::refreshNicknames);
-    connect(changes, &CommandDispatcher::membersAdded, this, &InputSpellCheck::refreshNicknames);
-    connect(changes, &CommandDispatcher::membersRemoved, this, &InputSpellCheck::refreshNicknames);
+    connect(changes, &CommandDispatcher::roomEntered, this, later);
+    connect(changes, &CommandDispatcher::membersAdded, this, later);
+    connect(changes, &CommandDispatcher::membersRemoved, this, later);
     attachToWindows();
 }
 
@@ -65,6 +73,7 @@ void InputSpellCheck::attachToWindows()
 
 void InputSpellCheck::refreshNicknames()
 {
+    m_refreshLater.stop();
     QStringList nicknames;
     if (const auto *room = qobject_cast<const Tform_salon *>(m_windows.SessionWindow(TChildKind::Room))) {
         nicknames += room->memberModel()->nicknames();
