@@ -19,6 +19,7 @@
 #include "ListItemFields.h"
 #include "MemberModel.h"
 #include "RoomItem.h"
+#include "RoomListModel.h"
 #include "RoomNameDrawing.h"
 #include "SearchResults.h"
 #include "UserSearch.h"
@@ -186,7 +187,9 @@ void checkRooms(const QStringList &p, const QString &pattern)
 {
     const ChatGroups::TGroups<ChatGroups::TRoomGroup> rooms = ChatGroups::readRooms(p);
     checkShape(rooms, p.size(), 0, ChatGroups::RoomGroupSize);
-    const QStringList items = RoomItem::BuildRoomItems(p);
+    RoomListModel model;
+    model.setRooms(p);
+    const QStringList items = model.itemTexts();
     FUZZ_CHECK(items.size() == rooms.groups.size());
     QStringList expected;
     QStringList got;
@@ -199,9 +202,9 @@ void checkRooms(const QStringList &p, const QString &pattern)
         const TSalonInfos info = RoomItem::ParseRoomItem(items.at(i));
         FUZZ_CHECK(RoomItem::Key(items.at(i)) == info.Salon);
         got.append(info.Salon + u'\t' + info.Marque + u'\t' + info.Createur + u'\t' + info.Nombre);
-        // Sorted in the reader's order (the list's French collation), never backwards.
+        // Sorted in the reader's order of the keys (the list's French collation), never backwards.
         if (i > 0)
-            FUZZ_CHECK(NameOrder::compare(items.at(i - 1), items.at(i)) <= 0);
+            FUZZ_CHECK(NameOrder::compare(RoomItem::Key(items.at(i - 1)), info.Salon) <= 0);
     }
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());

@@ -1,5 +1,7 @@
 #include "MentionMatcher.h"
 
+#include "RenderLimits.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -61,9 +63,10 @@ void MentionMatcher::rebuild()
 
 bool MentionMatcher::mentions(const QString &text, const QString &sender) const
 {
-    if (!m_alias.isEmpty() && (text.contains(m_alias) || sender.contains(m_alias)))
+    const QStringView shown = RenderLimits::shownPart(text);
+    if (!m_alias.isEmpty() && (shown.contains(m_alias) || RenderLimits::shownPart(sender).contains(m_alias)))
         return true;
-    return !m_expression.pattern().isEmpty() && m_expression.match(text).hasMatch();
+    return !m_expression.pattern().isEmpty() && m_expression.match(shown).hasMatch();
 }
 
 QList<QPair<int, int>> MentionMatcher::ranges(const QString &text) const

@@ -17,7 +17,9 @@ public:
     void setWords(const QStringList &words);
     QStringList words() const { return m_words; }
 
-    // Whether a line of `sender` with that text (style digits left out) mentions the user.
+    // Whether a line of `sender` with that text (style digits left out) mentions the user, in what a
+    // view shows of the text (RenderLimits::shownPart): a flood of 500,000 characters costs what
+    // its shown part costs.
     bool mentions(const QString &text, const QString &sender) const;
     // The [from, to) characters of each mention in a text.
     QList<QPair<int, int>> ranges(const QString &text) const;

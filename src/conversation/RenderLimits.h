@@ -14,7 +14,8 @@
 //
 // - The text shown for one message is at most MaxShownCharacters; the rest is cut and the cut is
 //   marked with CutMark, so the reader sees that something was left out. The log of a private
-//   conversation keeps what was shown.
+//   conversation keeps what was shown. A mention (MentionMatcher) is looked for in the shown part
+//   only, and a notification carries the shown text.
 // - At most MaxPicturesPerMessage picture codes of one text become pictures; later codes show as
 //   their characters.
 // - Rainbow and wave text give each character a style of its own (each is laid out apart): at most

@@ -66,17 +66,64 @@ void InfosLog::LogLine(const QString &text, int style)
 {
     // One edit block for the whole line: the document is laid out once, when it ends.
     m_view.beginUpdate();
+    writeLine(cut(text), style);
+    m_view.endUpdate();
+}
+
+void InfosLog::LogServiceText(const QString &text, const QString &time, const TRenderOptions &options)
+{
+    m_view.beginUpdate();
+    writeServiceText(cut(text), time, options);
+    m_view.endUpdate();
+}
+
+void InfosLog::queueLine(const QString &text, int style)
+{
+    queue({false, cut(text), style, {}, {}});
+}
+
+void InfosLog::queueServiceText(const QString &text, const QString &time, const TRenderOptions &options)
+{
+    queue({true, cut(text), 0, time, options});
+}
+
+void InfosLog::queue(Pending line)
+{
+    m_pending.push_back(std::move(line));
+    while (m_pending.size() > size_t(MaxLines))
+        m_pending.pop_front();
+}
+
+bool InfosLog::flush()
+{
+    if (m_pending.empty())
+        return false;
+    // One edit block for every waiting line: the document is laid out once, when it ends.
+    m_view.beginUpdate();
+    for (const Pending &line : m_pending) {
+        if (line.service)
+            writeServiceText(line.text, line.time, line.options);
+        else
+            writeLine(line.text, line.style);
+    }
+    m_pending.clear();
+    m_view.endUpdate();
+    return true;
+}
+
+void InfosLog::writeLine(const QString &text, int style)
+{
+    m_view.beginUpdate();
     m_view.startParagraph();
-    m_view.appendText(style, cut(text));
+    m_view.appendText(style, text);
     m_view.appendText(0, u" "_s);
     m_view.endUpdate();
     finish();
 }
 
-void InfosLog::LogServiceText(const QString &text, const QString &time, const TRenderOptions &options)
+void InfosLog::writeServiceText(const QString &text, const QString &time, const TRenderOptions &options)
 {
-    const TServiceText service = splitCodes(rewriteMailNotice(cut(text)));
-    // One edit block for the whole line: the document is laid out once, when it ends.
+    const TServiceText service = splitCodes(rewriteMailNotice(text));
     m_view.beginUpdate();
     m_view.startParagraph();
     m_view.appendText(service.style, u"["_s + time + u"] "_s);

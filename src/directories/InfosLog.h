@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <deque>
+
 class QTextDocument;
 
 // The information log of the protection lists window: time-stamped notices in the shared chat
@@ -30,6 +32,16 @@ public:
     void LogServiceText(const QString &text, const QString &time,
                         const TRenderOptions &options = TRenderOptions());
 
+    // As LogLine and LogServiceText, but the line waits in memory until flush(): a burst of lines is
+    // one edit of the document, laid out once. At most MaxLines lines wait (the oldest go first, as
+    // they would go from the log), each already cut to MaxLineCharacters.
+    void queueLine(const QString &text, int style);
+    void queueServiceText(const QString &text, const QString &time,
+                          const TRenderOptions &options = TRenderOptions());
+    // Writes the waiting lines, in the order they came, in one edit; false when none waited.
+    bool flush();
+    qsizetype pendingLines() const { return qsizetype(m_pending.size()); }
+
     // The unread-mail notice ("toolbar_icon_mail.gif" with the count in bold) as a styled text
     // ("0101Vous avez 3 mail(s) non lu(s)"); any other text unchanged.
     static QString rewriteMailNotice(const QString &text);
@@ -42,8 +54,20 @@ public:
     static TServiceText splitCodes(const QString &text);
 
 private:
+    struct Pending {
+        bool service = false;
+        QString text;
+        int style = 0;
+        QString time;
+        TRenderOptions options;
+    };
+
+    void queue(Pending line);
+    void writeLine(const QString &text, int style);
+    void writeServiceText(const QString &text, const QString &time, const TRenderOptions &options);
     // Makes the words of the last paragraph that are addresses into links.
     void finish();
 
     DocumentChatView m_view;
+    std::deque<Pending> m_pending;
 };

@@ -1,11 +1,8 @@
 #include "RoomItem.h"
 #include "NameOrder.h"
 
-#include "ChatGroups.h"
 #include "RoomNameDrawing.h"
 #include "TextUtils.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,21 +21,6 @@ QString RoomItem::MakeRoomItem(const QString &key, const QString &mark, const QS
         item += u'\n';
     }
     return item;
-}
-
-QStringList RoomItem::BuildRoomItems(const QStringList &params)
-{
-    const ChatGroups::TGroups<ChatGroups::TRoomGroup> rooms = ChatGroups::readRooms(params);
-    QStringList items;
-    items.reserve(rooms.groups.size());
-    for (const ChatGroups::TRoomGroup &room : rooms.groups) {
-        // A line break inside a field would shift every later field of the item.
-        auto clean = [](QString field) { return field.replace(u'\n', u' ').replace(u'\r', u' '); };
-        items.append(
-            MakeRoomItem(clean(room.Salon), clean(room.Marque), clean(room.Createur), clean(room.Nombre)));
-    }
-    Sort(items);
-    return items;
 }
 
 QString RoomItem::FavouriteItem(const QString &name)

@@ -12,10 +12,6 @@ public:
     // The item shown while a list is awaited; its mark is "null", so it is no room.
     static QString WaitingItem();
 
-    // The items of a room list answer (90 or 94): complete groups of five fields (key, mark, creator,
-    // count, unused) only, in the room list's order (sorted by item text). An answer without one
-    // complete group gives no item.
-    static QStringList BuildRoomItems(const QStringList &params);
     // The item of one room.
     static QString MakeRoomItem(const QString &key, const QString &mark, const QString &creator,
                                 const QString &count);

@@ -157,7 +157,7 @@ Tform_infos::Tform_infos(IInfosHost *host, IProtections *protections, IBanLists 
 
 void Tform_infos::LogLine(const QString &text, int style, bool attention)
 {
-    m_log.LogLine(text, style);
+    m_log.queueLine(text, style);
     if (attention)
         CallAttention();
     if (!m_followLog.isActive())
@@ -167,13 +167,15 @@ void Tform_infos::LogLine(const QString &text, int style, bool attention)
 void Tform_infos::LogServiceText(const QString &text, const QString &tag)
 {
     Q_UNUSED(tag); // the tag names the source for the caller; it is not written
-    m_log.LogServiceText(text, m_host->currentTime(), m_host->renderOptions());
+    m_log.queueServiceText(text, m_host->currentTime(), m_host->renderOptions());
     if (!m_followLog.isActive())
         m_followLog.start();
 }
 
 void Tform_infos::finishLog()
 {
+    // The lines of this turn go in at once: the log is laid out once per turn, however many came.
+    m_log.flush();
     // The selection is dropped, the view shows the new line, the cursor is back to the arrow.
     QTextCursor cursor(rich_infos->document());
     cursor.movePosition(QTextCursor::Start);

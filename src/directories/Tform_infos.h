@@ -108,6 +108,7 @@ private:
     bool m_fillingScripts = false;
     Ask m_ask;
     std::function<void(const QUrl &)> m_openUrl;
-    // The view moves to the newest line once per turn of the event loop, however many lines came.
+    // The lines of a turn of the event loop are written at its end, in one edit, and the view moves
+    // to the newest once, however many lines came.
     QTimer m_followLog;
 };

@@ -1,7 +1,10 @@
 #include "Tform_salons.h"
 
 #include "IRoomListHost.h"
+#include "ListHoverHint.h"
 #include "RoomItem.h"
+#include "RoomListDelegate.h"
+#include "RoomListModel.h"
 #include "RoomNameDrawing.h"
 #include "TOrbeListBox.h"
 #include "Tform_salons_rech.h"
@@ -16,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,13 +56,19 @@ Tform_salons::Tform_salons(IRoomListHost *host, const IQuickNoteSource *notes, Q
     setObjectName(u"form_salons"_s);
     setWindowTitle(u"Salons"_s);
 
-    list_dessalons = new TOrbeListBox(this);
+    m_rooms = new RoomListModel(this);
+    list_dessalons = new QListView(this);
     list_dessalons->setObjectName(u"list_dessalons"_s);
-    list_dessalons->setItemHeight(22);
-    list_dessalons->setQuickNoteSource(notes);
-    list_dessalons->setDrawItem([this](QPainter *p, const QRect &r, int row, bool selected) {
-        list_dessalonsDrawItem(p, r, row, selected);
+    list_dessalons->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_dessalons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_dessalons->setUniformItemSizes(true);
+    list_dessalons->setItemDelegate(new RoomListDelegate(list_dessalons));
+    list_dessalons->setModel(m_rooms);
+    m_roomHint = new ListHoverHint(list_dessalons, [](const QModelIndex &index) {
+        return index.data(RoomListModel::ItemTextRole).toString();
     });
+    m_roomHint->setObjectName(u"hint_salons"_s);
+    m_roomHint->setQuickNoteSource(notes);
     list_dessalons->viewport()->installEventFilter(this);
     lbl_nb_salons = new QLabel(u"0"_s, this);
     lbl_nb_salons->setObjectName(u"lbl_nb_salons"_s);
@@ -147,7 +157,7 @@ Tform_salons::Tform_salons(IRoomListHost *host, const IQuickNoteSource *notes, Q
     layout->addLayout(right, 2);
     resize(640, 440);
 
-    connect(list_dessalons, &QListWidget::itemDoubleClicked, this, &Tform_salons::list_dessalonsDblClick);
+    connect(list_dessalons, &QListView::doubleClicked, this, &Tform_salons::list_dessalonsDblClick);
     connect(btn_rejoindre, &QPushButton::clicked, this, &Tform_salons::btn_rejoindreClick);
     connect(FlatButton4, &QPushButton::clicked, this, &Tform_salons::FlatButton4Click);
     connect(FlatButton1, &QPushButton::clicked, this, &Tform_salons::FlatButton1Click);
@@ -174,10 +184,8 @@ Tform_salons::Tform_salons(IRoomListHost *host, const IQuickNoteSource *notes, Q
 
 void Tform_salons::FillRoomList(const QStringList &params)
 {
-    const QStringList items = RoomItem::BuildRoomItems(params);
-    list_dessalons->setItemTexts(items);
-    lbl_nb_salons->setText(QString::number(items.size()));
-    m_popupIndex = -1;
+    m_rooms->setRooms(params);
+    lbl_nb_salons->setText(QString::number(m_rooms->roomCount()));
 }
 
 void Tform_salons::LoadFavourites()
@@ -192,8 +200,7 @@ void Tform_salons::LoadFavourites()
 
 void Tform_salons::requestList(const QString &code)
 {
-    list_dessalons->setItemTexts({RoomItem::WaitingItem()});
-    m_popupIndex = -1;
+    m_rooms->setWaiting();
     m_host->WriteLn(code);
 }
 
@@ -207,21 +214,6 @@ void Tform_salons::FlatButton3Click()
     requestList(u"94"_s);
 }
 
-void Tform_salons::list_dessalonsDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const
-{
-    const TSalonInfos info = RoomItem::ParseRoomItem(list_dessalons->itemText(row));
-    painter->fillRect(rect, selected ? kSelected : QColor(Qt::white));
-    painter->setPen(Qt::black);
-    if (info.isWaiting()) {
-        RoomNameDrawing::paintText(*painter, rect, 1, info.Salon, Qt::black, 1);
-        return;
-    }
-    int x = RoomNameDrawing::paintName(*painter, rect, 0, info.NomAffiche);
-    x = RoomNameDrawing::paintText(*painter, rect, x, u" ("_s, Qt::black);
-    x = RoomNameDrawing::paintText(*painter, rect, x, info.Nombre, Qt::red);
-    RoomNameDrawing::paintText(*painter, rect, x, u")"_s, Qt::black);
-}
-
 void Tform_salons::list_salons_preferesDrawItem(QPainter *painter, const QRect &rect, int row,
                                                 bool selected) const
 {
@@ -233,19 +225,17 @@ void Tform_salons::list_salons_preferesDrawItem(QPainter *painter, const QRect &
 // --- Joining
 // ------------------------------------------------------------------------------------------------
 
-QString Tform_salons::selectedRoom() const
+int Tform_salons::selectedRow() const
 {
-    const QListWidgetItem *item = list_dessalons->currentItem();
-    if (!item || !item->isSelected())
-        return {};
-    return list_dessalons->itemText(list_dessalons->currentRow());
+    const QModelIndex current = list_dessalons->currentIndex();
+    return current.isValid() && list_dessalons->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
-void Tform_salons::join(const QString &item, bool force)
+void Tform_salons::join(int row, bool force)
 {
-    if (item.isEmpty())
+    if (row < 0)
         return;
-    const TSalonInfos info = RoomItem::ParseRoomItem(item);
+    const TSalonInfos info = m_rooms->room(row);
     if (info.isWaiting() || info.Salon.isEmpty())
         return;
     m_host->setForcedRoom(force ? info.Salon : QString());
@@ -255,22 +245,22 @@ void Tform_salons::join(const QString &item, bool force)
 
 void Tform_salons::btn_rejoindreClick()
 {
-    join(selectedRoom(), false);
+    join(selectedRow(), false);
 }
 
 void Tform_salons::FlatButton4Click()
 {
-    join(selectedRoom(), true);
+    join(selectedRow(), true);
 }
 
 void Tform_salons::Rejoindrelesalon1Click()
 {
-    join(list_dessalons->itemText(m_popupIndex), false);
+    join(popupIndex(), false);
 }
 
 void Tform_salons::Forcerlentre1Click()
 {
-    join(list_dessalons->itemText(m_popupIndex), true);
+    join(popupIndex(), true);
 }
 
 void Tform_salons::FlatButton1Click()
@@ -339,10 +329,10 @@ void Tform_salons::btn_addClick()
 
 void Tform_salons::Ajouterlesalonauxfavoris1Click()
 {
-    const QString item = list_dessalons->itemText(m_popupIndex);
-    if (item.isEmpty())
+    const int row = popupIndex();
+    if (row < 0)
         return;
-    const TSalonInfos info = RoomItem::ParseRoomItem(item);
+    const TSalonInfos info = m_rooms->room(row);
     if (!info.isWaiting())
         AddFavourite(info.NomAffiche);
 }
@@ -369,9 +359,9 @@ void Tform_salons::btn_rechClick()
         UiMessages::error(this, u"Impossible d'écrire le fichier "_s + m_favourites.sessionFileName() + u'.');
     const QString pattern = text_rech->text().trimmed();
     text_rech->setText(pattern);
-    if (list_dessalons->count() == 0 || pattern.isEmpty())
+    if (m_rooms->rowCount() == 0 || pattern.isEmpty())
         return;
-    Tform_salons_rech results(m_host, RoomItem::Search(list_dessalons->itemTexts(), pattern), this);
+    Tform_salons_rech results(m_host, RoomItem::Search(m_rooms->itemTexts(), pattern), this);
     if (m_runResults)
         m_runResults(results);
     else
@@ -393,9 +383,9 @@ void Tform_salons::list_dessalonsMouseUp(Qt::MouseButton button, const QPoint &p
     const QModelIndex index = list_dessalons->indexAt(pos);
     if (!index.isValid())
         return;
-    m_popupIndex = index.row();
-    list_dessalons->HideHint();
-    list_dessalons->setCurrentRow(m_popupIndex);
+    m_popupTarget = QPersistentModelIndex(index);
+    m_roomHint->HideHint();
+    list_dessalons->setCurrentIndex(index);
     list_dessalons->viewport()->update();
     const QPoint global = list_dessalons->viewport()->mapToGlobal(pos);
     if (m_runPopup)

@@ -4,17 +4,21 @@
 #include "IRoomList.h"
 #include "RoomFavourites.h"
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <functional>
 
 class IQuickNoteSource;
 class IRoomListHost;
+class ListHoverHint;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QMenu;
 class QPushButton;
+class RoomListModel;
 class TOrbeListBox;
 class Tform_salons_rech;
 
@@ -59,7 +63,8 @@ public:
     // A button released over the room list (viewport coordinates); the right one opens the popup.
     void list_dessalonsMouseUp(Qt::MouseButton button, const QPoint &pos);
 
-    int popupIndex() const { return m_popupIndex; }
+    // The row the popup was opened on; -1 when none, or when that room left the list since.
+    int popupIndex() const { return m_popupTarget.isValid() ? m_popupTarget.row() : -1; }
 
     // Replace the input box, the modal results window and the opening of the popup (tests).
     using Ask = std::function<QString(const QString &caption, const QString &prompt)>;
@@ -73,17 +78,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void list_dessalonsDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const;
     void list_salons_preferesDrawItem(QPainter *painter, const QRect &rect, int row, bool selected) const;
-    // The selected room item's text; empty without a selection.
-    QString selectedRoom() const;
-    void join(const QString &item, bool force);
+    // The selected row; -1 without a selection.
+    int selectedRow() const;
+    void join(int row, bool force);
     void createRoom(const QString &kind);
     void requestList(const QString &code);
     QString ask(const QString &caption, const QString &prompt);
 
     // Controls, as the form names them.
-    TOrbeListBox *list_dessalons = nullptr;
+    QListView *list_dessalons = nullptr;
     QLabel *lbl_nb_salons = nullptr;
     QPushButton *btn_rejoindre = nullptr;
     QPushButton *FlatButton4 = nullptr;
@@ -108,7 +112,9 @@ private:
 
     IRoomListHost *m_host;
     RoomFavourites m_favourites;
-    int m_popupIndex = -1;
+    RoomListModel *m_rooms = nullptr;
+    ListHoverHint *m_roomHint = nullptr;
+    QPersistentModelIndex m_popupTarget;
     Ask m_ask;
     std::function<void(Tform_salons_rech &)> m_runResults;
     std::function<void(QMenu &, const QPoint &)> m_runPopup;

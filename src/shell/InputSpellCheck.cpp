@@ -31,10 +31,17 @@ InputSpellCheck::InputSpellCheck(const QString &dataFolder, const TConfig &confi
         attachToWindows();
         refreshNicknames();
     });
-    // The room's members change.
+    // The room's members change: the nicknames are read again once the turn's lines are handled.
+    m_refreshLater.setSingleShot(true);
+    m_refreshLater.setInterval(0);
+    connect(&m_refreshLater, &QTimer::timeout, this, &InputSpellCheck::refreshNicknames);
+    const auto later = [this] {
+        if (!m_refreshLater.isActive())
+            m_refreshLater.start();
+    };
     CommandDispatcher *changes = &session.dispatcher();
-    connect(changes, &CommandDispatcher::roomEntered, this, &InputSpellCheck::refreshNicknames);
-    connect(&changes->members(), &MemberModel::membersTaken, this, &InputSpellCheck::refreshNicknames);
+    connect(changes, &CommandDispatcher::roomEntered, this, later);
+    connect(&changes->members(), &MemberModel::membersTaken, this, later);
     attachToWindows();
 }
 
@@ -61,6 +68,7 @@ void InputSpellCheck::attachToWindows()
 
 void InputSpellCheck::refreshNicknames()
 {
+    m_refreshLater.stop();
     // The room's members and the open conversations' correspondents, as the session keeps them.
     QStringList nicknames = m_session.dispatcher().members().nicknames();
     nicknames += m_session.dispatcher().correspondents().openAliases();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 class SpellChecker;
 class ChatSession;
@@ -11,8 +12,8 @@ struct TConfig;
 // The spell check of the room and private input lines in the running program: one checker for every
 // input line (the French dictionary, loaded in the background at start, and the personal list
 // dictionnaire.qel of the data folder), put on each conversation window's input line as its tab
-// comes, told the nicknames of the room as its member list changes, and switched by the
-// "Orthographe" preference.
+// comes, told the nicknames of the room as its member list changes (once per turn of the event loop,
+// however many member lines came), and switched by the "Orthographe" preference.
 class InputSpellCheck : public QObject
 {
     Q_OBJECT
@@ -40,4 +41,6 @@ private:
     const WindowManager &m_windows;
     ChatSession &m_session;
     SpellChecker *m_checker = nullptr;
+    // The member lines of a turn ask for one refresh, at its end.
+    QTimer m_refreshLater;
 };

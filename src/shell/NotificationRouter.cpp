@@ -5,6 +5,7 @@
 #include "INotificationHost.h"
 #include "IProtections.h"
 #include "NotificationPolicy.h"
+#include "RenderLimits.h"
 #include "UnreadMailWatcher.h"
 
 using namespace Qt::StringLiterals;
@@ -12,16 +13,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A room or private text starts with its four style digits.
+// The text without its style digits, as a view shows it (a flood's 500,000 characters are not copied).
 QString messageText(const QString &text)
 {
-    return text.mid(4);
+    return RenderLimits::shownText(QStringView(text).mid(4));
 }
 
 } // namespace
 
 NotificationRouter::NotificationRouter(INotificationHost &host, const IProtections &protections,
-                                       CommandDispatcher *session, UnreadMailWatcher *mail, QDBusConnection bus,
-                                       QObject *parent)
+                                       CommandDispatcher *session, UnreadMailWatcher *mail,
+                                       QDBusConnection bus, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_protections(protections)
@@ -29,12 +31,14 @@ NotificationRouter::NotificationRouter(INotificationHost &host, const IProtectio
 {
     makeNotifier(bus);
     if (session) {
-        connect(session, &CommandDispatcher::privateLine, this, [this](const QString &alias, const QString &text, bool own) {
-            if (!own)
-                privateLine(alias, text);
-        });
-        connect(session, &CommandDispatcher::roomMessage, this,
-                [this](const QString &, const QString &text, const QString &alias) { roomLine(alias, text); });
+        connect(session, &CommandDispatcher::privateLine, this,
+                [this](const QString &alias, const QString &text, bool own) {
+                    if (!own)
+                        privateLine(alias, text);
+                });
+        connect(
+            session, &CommandDispatcher::roomMessage, this,
+            [this](const QString &, const QString &text, const QString &alias) { roomLine(alias, text); });
         connect(session, &CommandDispatcher::roomTextQueued, this, [this](const TSalonText &line) {
             if (!line.Replayed)
                 roomLine(line.Pseudo, line.Texte);

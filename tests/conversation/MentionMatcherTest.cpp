@@ -1,4 +1,5 @@
 #include <MentionMatcher.h>
+#include <RenderLimits.h>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, MentionTable,
                                          // A dot in a word is a dot, not "any character".
                                          MentionCase{"DotIsLiteral", u"axb"_s, false},
                                          MentionCase{"Dot", u"a.b"_s, true},
-                                         MentionCase{"Nothing", u"bonjour à tous"_s, false}),
+                                         MentionCase{"Nothing", u"bonjour à tous"_s, false},
+                                         // Only what a view shows of a text is read.
+                                         MentionCase{"AliasLastShown",
+                                                     QString(RenderLimits::MaxShownCharacters - 4, u'x') + u"demo"_s,
+                                                     true},
+                                         MentionCase{"AliasPastTheShownPart",
+                                                     QString(RenderLimits::MaxShownCharacters - 3, u'x') + u"demo"_s,
+                                                     false},
+                                         MentionCase{"WordPastTheShownPart",
+                                                     QString(RenderLimits::MaxShownCharacters, u' ') + u"concert"_s,
+                                                     false}),
                          [](const testing::TestParamInfo<MentionCase> &info) {
                              return std::string(info.param.name);
                          });

@@ -114,7 +114,8 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     auto carol = std::make_unique<ChatPeer>(server, u"carol"_s, u"carol"_s);
     ASSERT_TRUE(carol->login(u"Musique"_s));
     QTRY_VERIFY_WITH_TIMEOUT(friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s));
+    // The log writes a turn's lines at its end.
+    QTRY_VERIFY_WITH_TIMEOUT(rich_infos->document()->toPlainText().contains(u"Connexion de carol"_s), 5000);
     EXPECT_GT(player.played.size(), playedBefore);
     // The service reports its friends too: carol is listed, in colour.
     QTRY_VERIFY_WITH_TIMEOUT(keys(list_amis).contains(u"carol"_s), 10000);
@@ -124,7 +125,7 @@ TEST(DirectoriesEndToEndTest, SearchFindsPeopleAndTheNotifyListFollowsABuddy)
     carol->disconnectFromService();
     carol.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!friends->notifyList().entries().first().connected(), 20000);
-    EXPECT_TRUE(rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(rich_infos->document()->toPlainText().contains(u"Déconnexion de carol"_s), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(identOfItem(list_amis, u"carol"_s), u"null"_s, 10000);
 
     window.reset();

@@ -2,9 +2,8 @@
 #include "CommandDispatcher.h"
 #include "EndToEndClient.h"
 #include "LocalServer.h"
-#include "RoomItem.h"
+#include "RoomListModel.h"
 #include "TCaramail.h"
-#include "TOrbeListBox.h"
 #include "Tform_main.h"
 #include "Tform_salons.h"
 #include "UiMessages.h"
@@ -16,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,8 +35,9 @@ QStringList roomKeys(Tform_salons *rooms)
 {
     QStringList keys;
     if (rooms) {
-        for (const QString &item : testui::child<TOrbeListBox>(rooms, "list_dessalons")->itemTexts())
-            keys << RoomItem::Key(item);
+        const QAbstractItemModel *model = testui::child<QListView>(rooms, "list_dessalons")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys << model->index(row, 0).data(RoomListModel::KeyRole).toString();
     }
     return keys;
 }
@@ -46,7 +47,8 @@ bool selectRoom(Tform_salons *rooms, const QString &key)
     const int row = static_cast<int>(roomKeys(rooms).indexOf(key));
     if (row < 0)
         return false;
-    testui::child<TOrbeListBox>(rooms, "list_dessalons")->setCurrentRow(row);
+    auto *list = testui::child<QListView>(rooms, "list_dessalons");
+    list->setCurrentIndex(list->model()->index(row, 0));
     return true;
 }
 

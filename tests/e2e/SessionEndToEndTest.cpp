@@ -5,7 +5,6 @@
 #include "EndToEndClient.h"
 #include "LocalServer.h"
 #include "TCaramail.h"
-#include "TOrbeListBox.h"
 #include "Tform_main.h"
 #include "Tform_salons.h"
 #include "UiMessages.h"
@@ -73,7 +72,8 @@ TEST(SessionEndToEndTest, LogsInJoinsAndComesBackAfterTheServerRestarts)
                               5000);
     auto *rooms = qobject_cast<Tform_salons *>(window->SessionWindow(TChildKind::RoomList));
     ASSERT_NE(rooms, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(testui::child<TOrbeListBox>(rooms, "list_dessalons")->count() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(testui::child<QListView>(rooms, "list_dessalons")->model()->rowCount() > 0,
+                             5000);
     ASSERT_NE(window->SessionWindow(TChildKind::Room), nullptr);
     QWidget *roomWindow = window->SessionWindow(TChildKind::Room);
 

@@ -174,4 +174,57 @@ TEST(InfosLog, AServiceFloodKeepsTheNewestLinesEachCut)
     EXPECT_LE(last.size(), InfosLog::MaxLineCharacters + 30);
 }
 
+TEST(InfosLog, QueuedLinesWaitForTheFlushAndKeepTheirOrderAndCap)
+{
+    struct Case {
+        const char *name;
+        int lines;
+        int blocksAfterFlush;
+        QString first; // the first paragraph after the flush
+    };
+    const Case cases[] = {
+        {"None", 0, 1, QString()},
+        {"One", 1, 1, u"ligne 0 "_s},
+        {"Three", 3, 3, u"ligne 0 "_s},
+        {"OverTheCap", InfosLog::MaxLines + 7, InfosLog::MaxLines, u"ligne 7 "_s},
+    };
+    for (const Case &c : cases) {
+        ChatRenderState::shared().reset();
+        QTextDocument document;
+        InfosLog log(&document);
+        for (int i = 0; i < c.lines; ++i)
+            log.queueLine(u"ligne %1"_s.arg(i), 24);
+        EXPECT_TRUE(document.isEmpty()) << c.name;
+        EXPECT_EQ(log.pendingLines(), qMin(c.lines, InfosLog::MaxLines)) << c.name;
+        EXPECT_EQ(log.flush(), c.lines > 0) << c.name;
+        EXPECT_EQ(log.pendingLines(), 0) << c.name;
+        EXPECT_EQ(document.blockCount(), c.blocksAfterFlush) << c.name;
+        EXPECT_EQ(document.firstBlock().text(), c.first) << c.name;
+        if (c.lines > 0) {
+            EXPECT_EQ(document.lastBlock().text(), u"ligne %1 "_s.arg(c.lines - 1)) << c.name;
+        }
+    }
+}
+
+TEST(InfosLog, AQueuedServiceTextIsWrittenAsAtOnce)
+{
+    const QString texts[] = {u"0005Bonjour"_s, u"Voir http://www.exemple.fr|ici"_s,
+                             u"0101"_s + QString(100000, u'a'),
+                             u"<img src=\"toolbar_icon_mail.gif\"> Vous avez <b>3</b> nouveaux mails"_s};
+    for (const QString &text : texts) {
+        ChatRenderState::shared().reset();
+        QTextDocument now;
+        InfosLog direct(&now);
+        direct.LogServiceText(text, u"08:00:00"_s);
+        direct.LogLine(u"Connexion de bob"_s, 30);
+        ChatRenderState::shared().reset();
+        QTextDocument later;
+        InfosLog queued(&later);
+        queued.queueServiceText(text, u"08:00:00"_s);
+        queued.queueLine(u"Connexion de bob"_s, 30);
+        queued.flush();
+        EXPECT_EQ(later.toHtml(), now.toHtml()) << text.left(40).toStdString();
+    }
+}
+
 } // namespace

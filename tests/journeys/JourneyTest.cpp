@@ -13,7 +13,6 @@
 #include "TCaramail.h"
 #include "TForm_Stats.h"
 #include "TMDITab.h"
-#include "TOrbeListBox.h"
 #include "TOrbeRichView.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
@@ -307,14 +306,15 @@ TEST_F(JoinJourney, FromTheRoomListTheSearchAndTheNotifyList)
     program().pressKeys(Qt::Key_L, Qt::ControlModifier);
     auto *list = sessionWindow<Tform_salons>(TChildKind::RoomList);
     QTRY_VERIFY_WITH_TIMEOUT(program().inFront(list), kWait);
-    QListWidget *rooms = list->findChild<QListWidget *>(u"list_dessalons"_s);
-    QListWidgetItem *lyon = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((lyon = [&]() -> QListWidgetItem * {
-                                 const auto found = rooms->findItems(u"Lyon"_s, Qt::MatchStartsWith);
-                                 return found.isEmpty() ? nullptr : found.first();
-                             }()) != nullptr,
-                             kWait);
-    rooms->scrollToItem(lyon);
+    auto *rooms = list->findChild<QListView *>(u"list_dessalons"_s);
+    const auto findLyon = [rooms] {
+        const QModelIndexList found = rooms->model()->match(rooms->model()->index(0, 0), Qt::DisplayRole,
+                                                            u"Lyon"_s, 1, Qt::MatchStartsWith);
+        return found.isEmpty() ? QModelIndex() : found.first();
+    };
+    QModelIndex lyon;
+    QTRY_VERIFY_WITH_TIMEOUT((lyon = findLyon()).isValid(), kWait);
+    rooms->scrollTo(lyon);
     program().doubleClick(rooms, lyon);
     expectRoomInFront(u"Lyon"_s);
 

@@ -19,50 +19,11 @@ QStringList keys(const QStringList &items)
     return out;
 }
 
-struct FillCase {
-    const char *name;
-    QStringList params;
-    QStringList keys;
-};
-
-void PrintTo(const FillCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class RoomListFill : public ::testing::TestWithParam<FillCase>
-{
-};
-
-TEST_P(RoomListFill, CompleteGroupsSortedByKey)
-{
-    EXPECT_EQ(keys(RoomItem::BuildRoomItems(GetParam().params)), GetParam().keys);
-}
-
-const FillCase kFillCases[] = {
-    {"SortedByKey",
-     {u"Zeta#0"_s, u"P"_s, u"bob"_s, u"4"_s, u"0"_s, u"Alpha#3"_s, u"U"_s, u"eve"_s, u"12"_s, u"0"_s},
-     {u"Alpha#3"_s, u"Zeta#0"_s}},
-    {"Empty", {}, {}},
-    {"OneFieldOnly", {u"Zeta#0"_s}, {}},
-    {"FourFields", {u"Zeta#0"_s, u"P"_s, u"bob"_s, u"4"_s}, {}},
-    {"TrailingPartialGroupDropped", {u"A#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s, u"B#0"_s, u"P"_s}, {u"A#0"_s}},
-    {"CaseIgnoredInOrder",
-     {u"b#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s, u"A#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s},
-     {u"A#0"_s, u"b#0"_s}},
-    {"LineBreakInKeyKeptInOneField", {u"a\nb#0"_s, u"P"_s, u"x"_s, u"1"_s, u"0"_s}, {u"a b#0"_s}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, RoomListFill, ::testing::ValuesIn(kFillCases),
-                         [](const auto &info) { return std::string(info.param.name); });
-
 TEST(RoomItem, ItemLayoutAndParse)
 {
-    const QStringList items =
-        RoomItem::BuildRoomItems({u"Alpha#3"_s, u"U"_s, u"eve"_s, u"1234"_s, u"ignored"_s});
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.first(), u"Alpha#3\njaune\nCréateur : eve\nU\neve\n123\n"_s);
-    const TSalonInfos info = RoomItem::ParseRoomItem(items.first());
+    const QString item = RoomItem::MakeRoomItem(u"Alpha#3"_s, u"U"_s, u"eve"_s, u"123"_s);
+    EXPECT_EQ(item, u"Alpha#3\njaune\nCréateur : eve\nU\neve\n123\n"_s);
+    const TSalonInfos info = RoomItem::ParseRoomItem(item);
     EXPECT_EQ(info.Salon, u"Alpha#3"_s);
     EXPECT_EQ(info.NomAffiche, u"Alpha 3"_s);
     EXPECT_EQ(info.Marque, u"U"_s);

@@ -1,6 +1,7 @@
 #include "IRoomListHost.h"
 #include "IniFile.h"
 #include "RoomItem.h"
+#include "RoomListModel.h"
 #include "TOrbeListBox.h"
 #include "TestSupport.h"
 #include "Tform_salons.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -84,10 +86,19 @@ protected:
         UiMessages::setHandler({});
     }
 
-    void select(int row) { list_dessalons()->setCurrentRow(row); }
+    void select(int row) { list_dessalons()->setCurrentIndex(list_dessalons()->model()->index(row, 0)); }
+    int roomRows() const { return list_dessalons()->model()->rowCount(); }
+    QString roomItem(int row) const
+    {
+        return list_dessalons()->model()->index(row, 0).data(RoomListModel::ItemTextRole).toString();
+    }
+    QString roomKey(int row) const
+    {
+        return list_dessalons()->model()->index(row, 0).data(RoomListModel::KeyRole).toString();
+    }
 
     // The window's controls, by their names.
-    TOrbeListBox *list_dessalons() const { return testui::child<TOrbeListBox>(window.get(), "list_dessalons"); }
+    QListView *list_dessalons() const { return testui::child<QListView>(window.get(), "list_dessalons"); }
     TOrbeListBox *list_salons_preferes() const
     {
         return testui::child<TOrbeListBox>(window.get(), "list_salons_preferes");
@@ -110,13 +121,13 @@ protected:
 TEST_F(RoomListWindow, ListSortedByKeyWithItsCount)
 {
     window->FillRoomList(roomParams({u"Zeta#0"_s, u"Alpha#3"_s}));
-    ASSERT_EQ(list_dessalons()->count(), 2);
-    EXPECT_EQ(RoomItem::ParseRoomItem(list_dessalons()->itemText(0)).NomAffiche, u"Alpha 3"_s);
-    EXPECT_EQ(RoomItem::ParseRoomItem(list_dessalons()->itemText(1)).NomAffiche, u"Zeta"_s);
+    ASSERT_EQ(roomRows(), 2);
+    EXPECT_EQ(RoomItem::ParseRoomItem(roomItem(0)).NomAffiche, u"Alpha 3"_s);
+    EXPECT_EQ(RoomItem::ParseRoomItem(roomItem(1)).NomAffiche, u"Zeta"_s);
     EXPECT_EQ(lbl_nb_salons()->text(), u"2"_s);
     // An answer without a complete group empties the list.
     window->FillRoomList({u"Zeta#0"_s, u"P"_s});
-    EXPECT_EQ(list_dessalons()->count(), 0);
+    EXPECT_EQ(roomRows(), 0);
     EXPECT_EQ(lbl_nb_salons()->text(), u"0"_s);
 }
 
@@ -125,8 +136,8 @@ TEST_F(RoomListWindow, RequestsGoStraightToTheSessionAndTheWaitingItemIsNeverJoi
     window->FlatButton2Click();
     window->FlatButton3Click();
     EXPECT_EQ(host.written, (QStringList{u"90"_s, u"94"_s}));
-    ASSERT_EQ(list_dessalons()->count(), 1);
-    EXPECT_EQ(list_dessalons()->itemText(0), RoomItem::WaitingItem());
+    ASSERT_EQ(roomRows(), 1);
+    EXPECT_EQ(roomItem(0), RoomItem::WaitingItem());
     select(0);
     window->btn_rejoindreClick();
     window->FlatButton4Click();
@@ -261,7 +272,7 @@ TEST_F(RoomListWindow, ContextMenuActsOnTheItemUnderTheMouse)
     window->list_dessalonsMouseUp(Qt::RightButton, second.center());
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(window->popupIndex(), 1);
-    EXPECT_EQ(list_dessalons()->currentRow(), 1);
+    EXPECT_EQ(list_dessalons()->currentIndex().row(), 1);
     action("Forcerlentre1")->trigger();
     EXPECT_EQ(host.forced, u"Beta#2"_s);
     EXPECT_EQ(host.joins, QStringList{u"Beta#2/0"_s});
@@ -274,6 +285,33 @@ TEST_F(RoomListWindow, ContextMenuActsOnTheItemUnderTheMouse)
     EXPECT_EQ(popups, 1);
     window->list_dessalonsMouseUp(Qt::LeftButton, second.center());
     EXPECT_EQ(popups, 1);
+}
+
+TEST_F(RoomListWindow, ANewListKeepsTheSelectedRoomAndItsCount)
+{
+    struct Case {
+        const char *name;
+        QStringList after;
+        QString selectedAfter; // empty: nothing selected, the room left
+    };
+    const Case cases[] = {
+        {"RoomsCameBefore", {u"Alpha#0"_s, u"Beta#0"_s, u"Lyon#0"_s, u"Paris#0"_s}, u"Lyon#0"_s},
+        {"SameList", {u"Paris#0"_s, u"Lyon#0"_s}, u"Lyon#0"_s},
+        {"TheRoomLeft", {u"Paris#0"_s, u"Nice#0"_s}, {}},
+    };
+    for (const Case &c : cases) {
+        window->FillRoomList(roomParams({u"Paris#0"_s, u"Lyon#0"_s}));
+        select(0);
+        ASSERT_EQ(roomKey(0), u"Lyon#0"_s) << c.name;
+        window->FillRoomList(roomParams(c.after));
+        EXPECT_EQ(lbl_nb_salons()->text(), QString::number(c.after.size())) << c.name;
+        host.joins.clear();
+        window->list_dessalonsDblClick();
+        EXPECT_EQ(host.joins,
+                  c.selectedAfter.isEmpty() ? QStringList() : QStringList{c.selectedAfter + u"/0"_s})
+            << c.name;
+        window->FillRoomList({});
+    }
 }
 
 TEST_F(RoomListWindow, HelpBoxAndRefusedClose)
