@@ -15,6 +15,7 @@ using namespace Qt::StringLiterals;
 ListHoverHint::ListHoverHint(QAbstractItemView *view, ItemText itemText)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_itemText(std::move(itemText))
 {
     view->setMouseTracking(true);
@@ -62,9 +63,11 @@ ListHoverHint::ListHoverHint(QAbstractItemView *view, ItemText itemText)
 
 bool ListHoverHint::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseMove)
+    // Compared by address only: the view sends events while it is being destroyed, when it is no
+    // longer a view to ask anything.
+    if (event->type() == QEvent::MouseMove && watched == m_viewport)
         hoverAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-    else if (watched == m_view && event->type() == QEvent::Leave)
+    else if (event->type() == QEvent::Leave && watched == m_view)
         left();
     return QObject::eventFilter(watched, event);
 }

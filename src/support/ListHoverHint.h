@@ -56,6 +56,7 @@ private:
     void closeBalloon();
 
     QAbstractItemView *m_view;
+    QObject *m_viewport; // the view's, known by its address only
     ItemText m_itemText;
     HoverTracker m_tracker;
     const IQuickNoteSource *m_notes = nullptr;
