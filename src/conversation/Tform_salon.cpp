@@ -515,20 +515,20 @@ void Tform_salon::AppendBlank()
 
 void Tform_salon::ShowMemberArrived(const QString &alias)
 {
-    if (!CheckEnterLeave())
-        return;
-    AppendBlank();
-    m_view->ShowNotice(u"[NOTIFY] - ["_s + m_now().toString(u"hh:mm:ss"_s) + u"] "_s + alias + u" est entré dans le salon."_s,
-                       u"00"_s, false, u"08"_s);
+    showPresenceNotice(alias + u" est entré dans le salon."_s, u"08"_s);
 }
 
 void Tform_salon::ShowMemberLeft(const QString &alias)
 {
+    showPresenceNotice(alias + u" a quitté le salon."_s, u"05"_s);
+}
+
+void Tform_salon::showPresenceNotice(const QString &what, const QString &colorCode)
+{
     if (!CheckEnterLeave())
         return;
     AppendBlank();
-    m_view->ShowNotice(u"[NOTIFY] - ["_s + m_now().toString(u"hh:mm:ss"_s) + u"] "_s + alias + u" a quitté le salon."_s,
-                       u"00"_s, false, u"05"_s);
+    m_view->ShowNotice(u"[NOTIFY] - ["_s + m_now().toString(u"hh:mm:ss"_s) + u"] "_s + what, u"00"_s, false, colorCode);
 }
 
 void Tform_salon::QueueRoomText(const TSalonText &message)

@@ -122,6 +122,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // An arrival or a departure, with the time, when the enter/leave box is checked.
+    void showPresenceNotice(const QString &what, const QString &colorCode);
     void buildControls();
     void buildMenus();
     void list_membresMouseUp(QMouseEvent *event);

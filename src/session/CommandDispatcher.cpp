@@ -129,11 +129,6 @@ void CommandDispatcher::RequestPrivateWith(const QString &ident, const QString &
     SendLine(ChatCommands::profileRequest(ident));
 }
 
-void CommandDispatcher::privateWindowOpened(const QString &alias)
-{
-    m_correspondents.open(alias);
-}
-
 void CommandDispatcher::privateWindowClosed(const QString &alias)
 {
     m_correspondents.close(alias);
@@ -457,11 +452,6 @@ void CommandDispatcher::roomLine(const ChatEvents::RoomMessage &e)
         return;
     }
     emit roomMessage(e.ident.toString(), e.text.toString(), alias);
-}
-
-bool CommandDispatcher::isClientAnnouncement(const QString &text)
-{
-    return text.contains(u"::XZV.::"_s) || text.contains(u"!rapJ'utilise"_s);
 }
 
 void CommandDispatcher::privateMessage(const ChatEvents::PrivateMessage &e)

@@ -60,16 +60,13 @@ public:
     // The correspondents of the private conversations: their identifiers on this connection.
     PrivateCorrespondents &correspondents() { return m_correspondents; }
     const PrivateCorrespondents &correspondents() const { return m_correspondents; }
-    // The window of a conversation opened again (it is told where things stand), or closed: the
-    // session forgets the conversation.
-    void privateWindowOpened(const QString &alias);
+    // The window of a conversation closed: the session forgets the conversation.
     void privateWindowClosed(const QString &alias);
     // The user wants to write to that correspondent: a search goes when they are not there.
     void lookFor(const QString &alias);
     // The ignores, bans and anti-spam patterns (one owner, here).
     ProtectionState &protection() { return m_protection; }
     const ProtectionState &protection() const { return m_protection; }
-    bool IsIgnored(const QString &alias) const { return m_protection.IsIgnored(alias); }
 
     // The preferences it reads, and the time of its notices ("hh:mm:ss"; tests fix it).
     const TConfig &config() const { return m_config; }
@@ -150,9 +147,6 @@ public:
     // The room name of a join answer: '#' become spaces, and the instance " 0" at the end is
     // dropped ("France#0" -> "France", "Paris#2" -> "Paris 2", "Paris#10" stays "Paris 10").
     static QString roomDisplayName(const QString &roomKey);
-    // Whether a private text from someone else is another client's announcement, which goes to the
-    // debug console instead of a conversation.
-    static bool isClientAnnouncement(const QString &text);
 
 signals:
     // --- The session and the main window ------------------------------------------------------------

@@ -65,7 +65,7 @@ void ProtectionState::ToggleIgnore(const QString &alias)
 
 bool ProtectionState::changeBans(const QString &alias, bool add)
 {
-    LineListFile bans = LineListFile::inDataFolder(u"BANS.qel"_s);
+    LineListFile bans(files().bansFile());
     if (!bans.load())
         return false; // an unreadable file is never overwritten
     const bool changed =

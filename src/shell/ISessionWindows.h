@@ -6,17 +6,16 @@ class IFriends;
 class IPrivateWindow;
 class IProtectionLists;
 class IRoomList;
-class IRoomWindow;
 class IUserSearch;
 
-// The windows that show the session, each nullptr while it is not open. The window manager keeps
-// them; what follows the session (SessionWindows) finds them here.
+// The windows that show the session, each nullptr while it is not open (the room window follows
+// the session itself). The window manager keeps them; what follows the session (SessionWindows)
+// finds them here.
 class ISessionWindows
 {
 public:
     virtual ~ISessionWindows() = default;
 
-    virtual IRoomWindow *roomWindow() const = 0;
     virtual IRoomList *roomList() const = 0;
     virtual IUserSearch *userSearch() const = 0;
     virtual IFriends *friends() const = 0;

@@ -12,6 +12,7 @@
 #include <functional>
 
 class ConversationPane;
+class IRoomWindow;
 class QMdiArea;
 class QSize;
 class QMdiSubWindow;
@@ -71,7 +72,7 @@ public:
     static TChildKind kindOf(QWidget *window);
 
     // --- ISessionWindows (nullptr when absent) ------------------------------------------------------
-    IRoomWindow *roomWindow() const override;
+    IRoomWindow *roomWindow() const;
     IRoomList *roomList() const override;
     IUserSearch *userSearch() const override;
     IFriends *friends() const override;

@@ -38,7 +38,7 @@ std::shared_ptr<FakePrivate> openPrivate(Chat &c, const QString &ident, const QS
     auto window = std::make_shared<FakePrivate>(ident, alias);
     c.host.privates.append(window);
     c.d.correspondents().seen(ident, alias);
-    c.d.privateWindowOpened(alias);
+    c.d.correspondents().open(alias);
     return window;
 }
 
@@ -265,7 +265,7 @@ TEST(CommandDispatcherTest, PrivateLinesReachTheirWindowAndAnAliasFollowsANewIde
     EXPECT_TRUE(c.d.correspondents().currentIdent(u"bob"_s).isEmpty());
     EXPECT_TRUE(c.sent().isEmpty() || !c.sent().contains(u"82\tNEW1"_s));
     // Revenge is on by default: bob is ignored back, and his private lines stop.
-    EXPECT_TRUE(c.d.IsIgnored(u"bob"_s));
+    EXPECT_TRUE(c.d.protection().IsIgnored(u"bob"_s));
     EXPECT_TRUE(c.sent().contains(u"18\t0\tbob:0"_s));
     EXPECT_EQ(c.host.protection->calls,
               QStringList{u"LogLine([12:00:00] Vous avez été ignoré par bob,38,1)"_s});

@@ -239,7 +239,6 @@ public:
     };
 
     // --- ISessionWindows ---------------------------------------------------------------------------
-    IRoomWindow *roomWindow() const override { return room.get(); }
     IRoomList *roomList() const override { return rooms.get(); }
     IUserSearch *userSearch() const override { return search.get(); }
     IFriends *friends() const override { return friendsWindow.get(); }

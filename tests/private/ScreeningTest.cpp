@@ -186,7 +186,7 @@ TEST_F(Screening, FilterSkippedForUserOpenedAndOpenConversations)
 {
     presence.toggleMen();
     EXPECT_TRUE(screen(u"Marc"_s, QString(), u"1"_s, true));
-    dispatcher.privateWindowOpened(u"Paul"_s);
+    dispatcher.correspondents().open(u"Paul"_s);
     // Paul came back with a new identifier: his window is found by his nickname, and no filter
     // answers him.
     EXPECT_TRUE(screen(u"Paul"_s, u"0100re"_s, u"1"_s, false, u"4300"_s));

@@ -3,7 +3,6 @@
 #include "CommandDispatcher.h"
 #include "ConnectionNotice.h"
 #include "LocalServer.h"
-#include "MemberModel.h"
 #include "PendingPrivates.h"
 #include "PresenceModes.h"
 #include "TCaramail.h"
@@ -11,7 +10,6 @@
 #include "TestPaths.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
